@@ -1,0 +1,2 @@
+// Placeholder until the console text layer is written.
+#include "KernDos/kerndos.h"

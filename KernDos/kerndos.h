@@ -1,0 +1,42 @@
+// KernDos: the console text layer. Texts are byte strings, one byte a character; the
+// program's own literals are code page 1252, what the user types arrives as it is and is
+// never converted.
+//
+// DosChar/DosText turn the seven German letters of code page 1252 into the OEM code page
+// 437/850 and leave every other byte as it is. WriteDosText shows a text of the program's
+// own as the console shows letters: the OEM bytes of DosText when output is not a terminal
+// (or a terminal of another character set), UTF-8 on a UTF-8 terminal, the 1252 bytes on an
+// ISO 8859-1/-15 or 1252 terminal.
+// Writes go to the console buffer; a line end is CR LF and ends a group of writes (flush).
+// ReadLine reads one line: it ends at LF or CR LF, a lone CR is dropped, and a byte 26 or
+// the end of the data ends the input for good (InputEnded); after that every read is empty.
+// IoCheck follows every group of console operations: after a failed read or write it ends
+// the run with the error report (exit status 1).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+unsigned char DosChar(unsigned char c);
+std::string DosText(std::string text);
+
+// Writes prompt (through WriteDosText) and, when defaultText is not empty, " (" defaultText
+// ") "; reads one line; a non-empty line replaces defaultText exactly as typed.
+void AskText(std::string prompt, std::string &defaultText);
+// Asks with current as a one-character default; current becomes the last character of
+// the answer (kept when the answer is empty).
+void AskChar(std::string prompt, char &current);
+
+void WriteText(std::string_view text);     // bytes as they are
+void WriteDosText(std::string_view text);  // the program's own text, in the console's letters
+void WriteChar(char c);
+void WriteLineEnd();                       // CR LF, then flush
+void Flush();                              // end of a group of writes
+void WriteRealFixed(long double value, int width, int decimals);
+void WriteRealDefault(long double value);
+void WriteLine(std::string_view text);     // text, line end, I/O check: one group
+
+std::string ReadLine();  // the rest of the line, its line end consumed
+bool InputEnded();       // a byte 26 or the end of the data has been met
+
+void IoCheck();

@@ -1,0 +1,2 @@
+// Placeholder until the real forms are written.
+#include "KernDos/realform.h"

@@ -1,0 +1,17 @@
+// The two text forms of a real number, from its 64-bit-significand value.
+//
+// Fixed form (width w, decimals d): sign ("-" for every negative value, -0 included),
+// the integer digits, and "." with d decimals when d > 0, rounded half away from zero and
+// right-aligned in w columns; a longer text grows the field. A magnitude of 10^36 or more
+// takes the exponent layout below for width w.
+// Exponent layout for width w: n = w - 8 significant digits, at least 2 and at most 18:
+// sign character (blank or "-"), digit, ".", n - 1 digits, "E", exponent sign, four
+// exponent digits, right-aligned in w. The default form is width 23 (15 digits).
+// Infinities and NaN are "+Inf", "-Inf", "Nan" right-aligned in the width.
+// Digits come from an 18-significant-digit expansion of the value; places beyond it are 0.
+#pragma once
+
+#include <string>
+
+std::string FixedRealText(long double value, int width, int decimals);
+std::string DefaultRealText(long double value);

@@ -1,0 +1,2 @@
+// Placeholder until TextToReal is written.
+#include "KernDos/textreal.h"

@@ -1,0 +1,18 @@
+// TextToReal: reads a whole text as a real number with "." as the decimal point.
+//
+// Syntax: blanks (byte 32 only), an optional sign, then (the text must not end here)
+// digits, optionally "." and digits, optionally an exponent "E"/"e", optional sign and at
+// least one digit, then the end of the text. No digits are needed around the point: "."
+// and "e5" read as 0.
+// errorPosition is 0 on success, else the 1-based position of the first character that
+// does not fit; where the text ends while more is required it is length + 1.
+// The value is the decimal number correctly rounded to double; too small for a double it
+// becomes a subnormal or 0 (sign kept). Too large for a double (beyond DBL_MAX after
+// rounding) it is rejected with errorPosition length + 1. Time is linear in the length.
+// On failure value is left as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void TextToReal(std::string text, double &value, std::int32_t &errorPosition);

@@ -1,0 +1,2 @@
+// Placeholder until the angle functions are written.
+#include "Mathe/mathe.h"

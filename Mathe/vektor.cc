@@ -1,0 +1,2 @@
+// Placeholder until the vector operations are written.
+#include "Mathe/vektor.h"

@@ -1,0 +1,2 @@
+// Placeholder until the number entry is written.
+#include "ModulDos/moduldos.h"

@@ -1,0 +1,4 @@
+// Placeholder until the fault trap is written.
+#include "Runtime/fault.h"
+
+void RuntimeStart() {}

@@ -1,0 +1,24 @@
+// The end of a run: the normal exit, and the two-line error report of a failure.
+//
+// The report goes directly to standard output, after the pending console output:
+//   "Exception " KIND " in Modul " PROGRAM " bei " ADDRESS "." LF MESSAGE "." CR LF
+// PROGRAM is the file name of the running executable, ADDRESS the code address where the
+// failure was detected, counted from the start of the loaded image, as 8 upper-case
+// hexadecimal digits. MESSAGE is code page 1252; on a UTF-8 terminal its letters are
+// written in UTF-8. The exit status is 1. Every function here is async-signal-safe.
+#pragma once
+
+#include <cstdint>
+
+// Ends the run normally: pending output is written out; the status becomes 1 if that fails.
+[[noreturn]] void EndRun(int status);
+
+// A failed console read or write with its error number; address is the caller's.
+[[noreturn]] void ReportIoError(int errorNumber, const void *address);
+
+// A failure of kind (e.g. "EInvalidOp") with its message, detected at address.
+[[noreturn]] void ReportFailure(const char *kind, const char *message, const void *address);
+
+// The message of an error number: the worded ones, or "E/A-Fehler N".
+// Writes at most 31 bytes and a NUL into text.
+void IoErrorMessage(int errorNumber, char text[32]);

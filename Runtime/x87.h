@@ -1,0 +1,65 @@
+// The x87 unit: 80-bit extended arithmetic (long double), its own instructions for sine,
+// cosine, square root and arctangent, and the control word that makes faults of some
+// conditions.
+//
+// X87Sin/X87Cos are fsin/fcos: they reduce the argument with the processor's 66-bit pi
+// (glibc's sinl/cosl reduce exactly and differ in the last bits), and give 0 for
+// |x| >= 2^63, where the instruction sets C2 and leaves x as it was. X87Sqrt is fsqrt,
+// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). Inline assembly is never folded
+// at compile time, so these are the processor's results whatever the compiler knows.
+// X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
+// the fault is not deferred to some later, unrelated x87 instruction.
+#pragma once
+
+#if !defined(__x86_64__)
+#error "earthradius computes in the x87 80-bit extended format: it builds for x86-64 only"
+#endif
+
+#include <cstdint>
+
+// Invalid operation, zero divide and overflow unmasked; denormal, underflow and inexact
+// masked; 64-bit significand; round to nearest. Read back, bit 6 (reserved) shows as 1.
+inline constexpr std::uint16_t kX87ControlWord = 0x1332;
+
+inline void X87SetControlWord(std::uint16_t word) {
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(word));
+}
+
+inline std::uint16_t X87GetControlWord() {
+  std::uint16_t word;
+  asm volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+
+inline long double X87Sin(long double x) {
+  std::uint16_t status;
+  asm("fsin\n\tfnstsw %w1" : "+t"(x), "=a"(status));
+  if (status & 0x400)  // C2: |x| >= 2^63, not reduced
+    x = 0.0L;
+  return x;
+}
+
+inline long double X87Cos(long double x) {
+  std::uint16_t status;
+  asm("fcos\n\tfnstsw %w1" : "+t"(x), "=a"(status));
+  if (status & 0x400)
+    x = 0.0L;
+  return x;
+}
+
+inline long double X87Sqrt(long double x) {
+  asm("fsqrt" : "+t"(x));
+  return x;
+}
+
+inline long double X87Atan(long double q) {
+  long double r;
+  asm("fpatan" : "=t"(r) : "0"(1.0L), "u"(q) : "st(1)");
+  return r;
+}
+
+inline double X87StoreDouble(long double x) {
+  double d;
+  asm volatile("fstpl %0\n\tfwait" : "=m"(d) : "t"(x) : "st");
+  return d;
+}

@@ -1,0 +1,4 @@
+// Placeholder until the radius determination is written.
+#include "main/radius.h"
+
+bool ComputeRadius(double &) { return false; }
