@@ -21,13 +21,17 @@ struct Expansion {
 };
 
 Expansion Expand(long double magnitude) {
-  char text[48];
+  char text[64];
   std::snprintf(text, sizeof text, "%.17Le", magnitude);
+  // Digits are picked out one by one, so a locale's decimal point of any length is skipped.
   Expansion x;
-  x.digits[0] = text[0];
-  for (int k = 1; k < kExpansionDigits; ++k)
-    x.digits[k] = text[k + 1];
-  x.exponent = std::atoi(text + kExpansionDigits + 2);
+  const char *p = text;
+  for (int k = 0; k < kExpansionDigits; ++p)
+    if (*p >= '0' && *p <= '9')
+      x.digits[k++] = *p;
+  while (*p != 'e')
+    ++p;
+  x.exponent = std::atoi(p + 1);
   return x;
 }
 
