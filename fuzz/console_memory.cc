@@ -1,0 +1,66 @@
+#include "Runtime/console.h"
+
+#include <cstring>
+
+#include "fuzz/memory_console.h"
+
+namespace {
+
+const char *inputAt;
+std::size_t inputLeft;
+bool inputInPieces;
+std::size_t pieceIndex;
+std::string output;
+
+// Block sizes of the pieces, taken in turn.
+constexpr std::size_t kPieceSizes[] = {1, 2, 3, 5, 8, 13, 1, 1, 4, 7};
+
+}  // namespace
+
+void MemoryConsoleStart(const char *input, std::size_t size, bool pieces) {
+  inputAt = input;
+  inputLeft = size;
+  inputInPieces = pieces;
+  pieceIndex = 0;
+  output.clear();
+}
+
+const std::string &MemoryConsoleOutput() { return output; }
+
+void ConsoleStart() {}
+bool ConsoleIsTerminal() { return false; }
+ConsoleLetters ConsoleLettersShown() { return ConsoleLetters::Oem; }
+
+void ConsoleWrite(const char *bytes, std::size_t count) { output.append(bytes, count); }
+void ConsoleFlush() {}
+
+std::size_t ConsoleRead(char *block, std::size_t capacity) {
+  std::size_t n = inputLeft < capacity ? inputLeft : capacity;
+  if (inputInPieces) {
+    std::size_t piece = kPieceSizes[pieceIndex++ % (sizeof kPieceSizes / sizeof *kPieceSizes)];
+    n = n < piece ? n : piece;
+  }
+  std::memcpy(block, inputAt, n);
+  inputAt += n;
+  inputLeft -= n;
+  return n;
+}
+
+int ConsoleError() { return 0; }
+void ConsoleWriteOut() {}
+void ConsoleWriteOutNow() {}
+void ConsoleWriteDirect(const char *bytes, std::size_t count) { output.append(bytes, count); }
+
+std::size_t Utf8FromAnsi(const char *text, std::size_t count, char *out) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      out[n++] = static_cast<char>(b);
+    } else {
+      out[n++] = static_cast<char>(0xC0 | (b >> 6));
+      out[n++] = static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return n;
+}
