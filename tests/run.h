@@ -55,6 +55,15 @@ inline std::string FileContents(int fd) {
   return bytes;
 }
 
+inline std::string FileBytes(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0)
+    return {};
+  std::string bytes = ReadAll(fd);
+  close(fd);
+  return bytes;
+}
+
 struct Conversation {
   std::string output;  // what went to standard output
   std::string result;  // what the body returned
@@ -146,6 +155,32 @@ inline bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Plays the answers of input to a running dialogue as a person would: each line only once
+// its question (expected up to the question's default, " (" ... ") ") has been received.
+// Closes toProgram at the end and reads what follows. False when a question did not come.
+inline bool Drive(int toProgram, int fromProgram, std::string_view input,
+                  std::string_view expected, std::string &received) {
+  std::size_t asked = 0, answered = 0;
+  bool inTime = true;
+  // Every prompt ends in a blank, so "  (" opens a question's default and nothing else.
+  while (inTime && (asked = expected.find("  (", asked)) != std::string::npos) {
+    asked = expected.find(") ", asked) + 2;
+    inTime = ReadUntil(fromProgram, received, asked) &&
+             received.compare(0, std::string::npos, expected.substr(0, asked)) == 0;
+    std::size_t lineEnd = input.find('\n', answered);
+    if (!inTime || lineEnd == std::string::npos)
+      break;
+    inTime = WriteAll(toProgram, input.substr(answered, lineEnd + 1 - answered));
+    answered = lineEnd + 1;
+  }
+  // The last answer ends the run without waiting for the end of the input.
+  if (inTime)
+    ReadUntil(fromProgram, received, expected.size());
+  close(toProgram);
+  received += ReadAll(fromProgram);
+  return inTime;
 }
 
 }  // namespace testrun

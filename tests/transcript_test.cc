@@ -9,19 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "tests/run.h"
 
 namespace {
-
-std::string Slurp(const std::filesystem::path &path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 struct Transcript {
   std::string input, output;
@@ -30,8 +21,8 @@ struct Transcript {
 
 Transcript Load(const std::string &name) {
   std::filesystem::path base = std::filesystem::path(TRANSCRIPT_DIR) / name;
-  return {Slurp(base.string() + ".in"), Slurp(base.string() + ".out"),
-          std::stoi(Slurp(base.string() + ".status"))};
+  return {testrun::FileBytes(base.string() + ".in"), testrun::FileBytes(base.string() + ".out"),
+          std::stoi(testrun::FileBytes(base.string() + ".status"))};
 }
 
 std::vector<std::string> TranscriptNames() {
@@ -122,28 +113,12 @@ TEST_P(PipeDriven, EachQuestionArrivesBeforeItsAnswer) {
   close(toProgram[0]);
   close(fromProgram[1]);
 
-  // Every question ends with its default: a prompt ending in a blank, then " (" ... ") ".
   std::string received;
-  std::size_t asked = 0, answered = 0;
-  bool inTime = true;
-  while ((asked = t.output.find("  (", asked)) != std::string::npos && inTime) {
-    asked = t.output.find(") ", asked) + 2;
-    inTime = testrun::ReadUntil(fromProgram[0], received, asked);
-    ASSERT_TRUE(inTime) << "question not shown before the answer was needed:\n"
-                        << FirstDifference(t.output.substr(0, asked), received);
-    ASSERT_EQ(received, t.output.substr(0, asked));
-    std::size_t lineEnd = t.input.find('\n', answered);
-    ASSERT_NE(lineEnd, std::string::npos);
-    ASSERT_TRUE(testrun::WriteAll(toProgram[1], t.input.substr(answered, lineEnd + 1 - answered)));
-    answered = lineEnd + 1;
-  }
-  // The last answer ends the run without waiting for the end of the input.
-  testrun::ReadUntil(fromProgram[0], received, t.output.size());
-  close(toProgram[1]);
-  received += testrun::ReadAll(fromProgram[0]);
+  bool inTime = testrun::Drive(toProgram[1], fromProgram[0], t.input, t.output, received);
   close(fromProgram[0]);
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);
+  EXPECT_TRUE(inTime) << "a question was not shown before its answer was needed";
   EXPECT_TRUE(received == t.output) << FirstDifference(t.output, received);
   EXPECT_EQ(testrun::ExitStatus(waitStatus), t.status);
 }
