@@ -1,2 +1,125 @@
-// Placeholder until the real forms are written.
+// Both forms start from the 18-significant-digit expansion that snprintf gives of the
+// 64-bit-significand value (it does not trap under the armed x87 control word), and
+// round that expansion half away from zero at the place they need.
 #include "KernDos/realform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kExpansionDigits = 18;
+constexpr int kDefaultWidth = 23;
+constexpr int kFixedExponentLimit = 36;  // from 10^36 on the fixed form takes the exponent layout
+
+// magnitude = digits[0].digits[1..17] * 10^exponent; zero has exponent 0.
+struct Expansion {
+  char digits[kExpansionDigits];
+  int exponent;
+};
+
+Expansion Expand(long double magnitude) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17Le", magnitude);
+  // Digits are picked out one by one, so a locale's decimal point of any length is skipped.
+  Expansion x;
+  const char *p = text;
+  for (int k = 0; k < kExpansionDigits; ++p)
+    if (*p >= '0' && *p <= '9')
+      x.digits[k++] = *p;
+  while (*p != 'e')
+    ++p;
+  x.exponent = std::atoi(p + 1);
+  return x;
+}
+
+// Rounds digits[0..count) half away from zero by the digit that follows; true when the
+// carry ran through every digit (all are then '0' and a leading 1 is due).
+bool RoundAway(char *digits, int count, char next) {
+  if (next < '5')
+    return false;
+  for (int k = count - 1; k >= 0; --k) {
+    if (digits[k] != '9') {
+      ++digits[k];
+      return false;
+    }
+    digits[k] = '0';
+  }
+  return true;
+}
+
+std::string RightAligned(std::string text, int width) {
+  if (static_cast<long long>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string SpecialText(long double value) {
+  if (std::isnan(value))
+    return "Nan";
+  return std::signbit(value) ? "-Inf" : "+Inf";
+}
+
+std::string ExponentText(Expansion x, bool negative, int width) {
+  const int count = std::clamp(width - 8, 2, kExpansionDigits);
+  int exponent = x.exponent;
+  if (count < kExpansionDigits && RoundAway(x.digits, count, x.digits[count])) {
+    x.digits[0] = '1';
+    ++exponent;
+  }
+  std::string text(1, negative ? '-' : ' ');
+  text += x.digits[0];
+  text += '.';
+  text.append(x.digits + 1, static_cast<std::size_t>(count - 1));
+  text += 'E';
+  text += exponent < 0 ? '-' : '+';
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", std::abs(exponent));
+  text += digits;
+  return RightAligned(text, width);
+}
+
+}  // namespace
+
+std::string FixedRealText(long double value, int width, int decimals) {
+  if (std::isnan(value) || std::isinf(value))
+    return RightAligned(SpecialText(value), width);
+  const bool negative = std::signbit(value);
+  Expansion x = Expand(std::fabs(value));
+  if (x.exponent >= kFixedExponentLimit)
+    return ExponentText(x, negative, width);
+  decimals = std::max(decimals, 0);
+
+  // The digits of magnitude * 10^decimals rounded to an integer: those down to the
+  // 10^-decimals place, of which the expansion supplies at most 18.
+  const long long count = static_cast<long long>(x.exponent) + decimals + 1;
+  std::string digits;
+  if (count <= 0) {
+    digits = count == 0 && x.digits[0] >= '5' ? "1" : "0";
+  } else {
+    const int taken = static_cast<int>(std::min<long long>(count, kExpansionDigits));
+    if (taken < kExpansionDigits && RoundAway(x.digits, taken, x.digits[taken]))
+      digits = "1";
+    digits.append(x.digits, static_cast<std::size_t>(taken));
+    digits.append(static_cast<std::size_t>(count - taken), '0');
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    digits.erase(0, first);
+  }
+  if (decimals > 0) {
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places)
+      digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, 1, '.');
+  }
+  if (negative)
+    digits.insert(0, 1, '-');
+  return RightAligned(digits, width);
+}
+
+std::string DefaultRealText(long double value) {
+  if (std::isnan(value) || std::isinf(value))
+    return RightAligned(SpecialText(value), kDefaultWidth);
+  return ExponentText(Expand(std::fabs(value)), std::signbit(value), kDefaultWidth);
+}

@@ -2,8 +2,8 @@
 //
 // Fixed form (width w, decimals d): sign ("-" for every negative value, -0 included),
 // the integer digits, and "." with d decimals when d > 0, rounded half away from zero and
-// right-aligned in w columns; a longer text grows the field. A magnitude of 10^36 or more
-// takes the exponent layout below for width w.
+// right-aligned in w columns; a longer text grows the field. A negative d counts as 0.
+// A magnitude whose expansion (below) reaches 10^36 takes the exponent layout for width w.
 // Exponent layout for width w: n = w - 8 significant digits, at least 2 and at most 18:
 // sign character (blank or "-"), digit, ".", n - 1 digits, "E", exponent sign, four
 // exponent digits, right-aligned in w. The default form is width 23 (15 digits).

@@ -5,10 +5,12 @@
 // least one digit, then the end of the text. No digits are needed around the point: "."
 // and "e5" read as 0.
 // errorPosition is 0 on success, else the 1-based position of the first character that
-// does not fit; where the text ends while more is required it is length + 1.
+// does not fit; where the text ends while more is required it is length + 1. Positions
+// beyond INT32_MAX saturate at INT32_MAX.
 // The value is the decimal number correctly rounded to double; too small for a double it
 // becomes a subnormal or 0 (sign kept). Too large for a double (beyond DBL_MAX after
 // rounding) it is rejected with errorPosition length + 1. Time is linear in the length.
+// The locale plays no part, and nothing traps under the armed x87 control word.
 // On failure value is left as it was.
 #pragma once
 

@@ -1,0 +1,118 @@
+#include "KernDos/realform.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct Fixed {
+  long double value;
+  int width;
+  int decimals;
+  const char *text;
+};
+
+TEST(FixedRealText, WritesTheResultLineForm) {
+  const Fixed cases[] = {
+      {6371.04, 7, 1, " 6371.0"},  {6371.05, 7, 1, " 6371.1"},     {6371.25, 7, 1, " 6371.3"},
+      {6370.95, 7, 1, " 6370.9"},  {12.34, 7, 1, "   12.3"},       {9.96, 7, 1, "   10.0"},
+      {999.95, 7, 1, " 1000.0"},   {0, 7, 1, "    0.0"},         {0.25, 7, 1, "    0.3"},
+      {-0.04, 7, 1, "   -0.0"},    {-6371.04, 7, 1, "-6371.0"},    {123456.789, 7, 1, "123456.8"},
+      {1e40, 7, 1, " 1.0E+0040"},
+  };
+  for (const Fixed &c : cases)
+    EXPECT_EQ(FixedRealText(c.value, c.width, c.decimals), c.text) << (double)c.value;
+}
+
+TEST(FixedRealText, RoundsHalfAwayFromZeroAtAnyPlace) {
+  const Fixed cases[] = {
+      {0.05, 7, 1, "    0.1"},     {-0.05, 7, 1, "   -0.1"},      {0.96, 7, 1, "    1.0"},
+      {0.04, 7, 1, "    0.0"},     {1e-30, 7, 1, "    0.0"},      {-1e-30, 7, 1, "   -0.0"},
+      {2.5, 0, 0, "3"},            {-2.5, 4, 0, "  -3"},          {0.5, 1, 0, "1"},
+      {0.4, 1, 0, "0"},            {9.5, 3, 0, " 10"},            {99.5, 1, 0, "100"},
+      {0.125, 6, 2, "  0.13"},     {0.001, 6, 3, " 0.001"},       {0.0005, 6, 3, " 0.001"},
+      {0.00049, 6, 3, " 0.000"},   {1.5, 0, -2, "2"},             {3.0, 9, 4, "   3.0000"},
+      {0.1L, 0, 25, "0.1000000000000000000000000"},
+      {1e20, 0, 1, "100000000000000000000.0"},
+      {123456789.123456789L, 0, 3, "123456789.123"},
+      // The 18 digits of 1/3 run out; later places are 0.
+      {1.0L / 3.0L, 0, 20, "0.33333333333333333300"},
+  };
+  for (const Fixed &c : cases)
+    EXPECT_EQ(FixedRealText(c.value, c.width, c.decimals), c.text)
+        << (double)c.value << " w=" << c.width << " d=" << c.decimals;
+}
+
+TEST(FixedRealText, SignsAndSpecialValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(FixedRealText(-0.0, 7, 1), "   -0.0");
+  EXPECT_EQ(FixedRealText(-0.0, 0, 0), "-0");
+  EXPECT_EQ(FixedRealText(inf, 7, 1), "   +Inf");
+  EXPECT_EQ(FixedRealText(-inf, 7, 1), "   -Inf");
+  EXPECT_EQ(FixedRealText(nan, 7, 1), "    Nan");
+  EXPECT_EQ(FixedRealText(-nan, 7, 1), "    Nan");
+  EXPECT_EQ(FixedRealText(inf, 2, 1), "+Inf");
+}
+
+TEST(FixedRealText, FromTenToTheThirtySixTakesTheExponentLayout) {
+  const Fixed cases[] = {
+      {1e36L, 7, 1, " 1.0E+0036"},
+      {1e40, 7, 1, " 1.0E+0040"},
+      {-1e40, 7, 1, "-1.0E+0040"},
+      {9.96e37, 7, 1, " 1.0E+0038"},
+      {1e40, 12, 1, " 1.000E+0040"},
+      {1e40, 16, 3, " 1.0000000E+0040"},  // width 16: 8 digits
+      {DBL_MAX, 30, 1, "     1.79769313486231571E+0308"},
+      {1e35L, 0, 1, "100000000000000000000000000000000000.0"},
+  };
+  for (const Fixed &c : cases)
+    EXPECT_EQ(FixedRealText(c.value, c.width, c.decimals), c.text) << c.width;
+}
+
+struct Default {
+  long double value;
+  const char *text;
+};
+
+TEST(DefaultRealText, WritesFifteenSignificantDigits) {
+  const Default cases[] = {
+      {48.5, " 4.85000000000000E+0001"},
+      {-23.4366, "-2.34366000000000E+0001"},
+      {6371, " 6.37100000000000E+0003"},
+      {0.1, " 1.00000000000000E-0001"},
+      {2.0 / 3.0, " 6.66666666666667E-0001"},
+      {1.0 / 3.0, " 3.33333333333333E-0001"},
+      {0, " 0.00000000000000E+0000"},
+      {-0.0, "-0.00000000000000E+0000"},
+      {99999.99999999999, " 1.00000000000000E+0005"},
+      {9.999999999999999e22, " 1.00000000000000E+0023"},
+      {-9.9999999999999995e-5, "-1.00000000000000E-0004"},
+      {0.000123456789012345, " 1.23456789012345E-0004"},
+      {1.000000000000005, " 1.00000000000001E+0000"},
+      {1e4000L, " 1.00000000000000E+4000"},
+      {-1e-4000L, "-1.00000000000000E-4000"},
+      {DBL_MAX, " 1.79769313486232E+0308"},
+      {DBL_MIN, " 2.22507385850720E-0308"},
+      {DBL_TRUE_MIN, " 4.94065645841247E-0324"},
+      {-4e-320, "-3.99995546873073E-0320"},
+      {LDBL_TRUE_MIN, " 3.64519953188247E-4951"},
+  };
+  for (const Default &c : cases)
+    EXPECT_EQ(DefaultRealText(c.value), c.text) << (double)c.value;
+}
+
+TEST(DefaultRealText, SpecialValuesFillTwentyThreeColumns) {
+  EXPECT_EQ(DefaultRealText(std::numeric_limits<long double>::infinity()),
+            std::string(19, ' ') + "+Inf");
+  EXPECT_EQ(DefaultRealText(-std::numeric_limits<long double>::infinity()),
+            std::string(19, ' ') + "-Inf");
+  EXPECT_EQ(DefaultRealText(std::numeric_limits<long double>::quiet_NaN()),
+            std::string(20, ' ') + "Nan");
+}
+
+}  // namespace
