@@ -26,11 +26,12 @@ void AppendWithoutCr(std::string &line, const char *from, const char *to) {
   }
 }
 
+// One pass without early exit, so the compiler can vectorise it.
 bool HasHighBytes(std::string_view text) {
+  unsigned char seen = 0;
   for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return true;
-  return false;
+    seen |= static_cast<unsigned char>(c);
+  return seen & 0x80;
 }
 
 }  // namespace
