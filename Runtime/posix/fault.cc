@@ -1,6 +1,6 @@
 #include "Runtime/fault.h"
 
-#include <csignal>
+#include <signal.h>
 #include <ucontext.h>
 #include <xmmintrin.h>
 
