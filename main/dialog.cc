@@ -1,14 +1,13 @@
 #include "main/dialog.h"
 
 #include "KernDos/kerndos.h"
+#include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
 #include "main/radius.h"
 
 DialogState Dialog;
 
 namespace {
-
-constexpr long double kDegree = 0x8.efa351294e9c8aep-9L;  // pi/180, 0.0174532925199432957691
 
 void ToRadians(double &angle) { angle = (double)(angle * kDegree); }
 
@@ -77,8 +76,11 @@ int RunDialog() {
   ShowIntro();
   for (;;) {
     ReadObservations();
-    ComputeRadius(Dialog.RE);
-    ShowResult();
+    // A pass without a radius shows none: RE still holds an earlier pass's.
+    if (ComputeRadius(Dialog.RE))
+      ShowResult();
+    else
+      WriteLine("");
     AskChar(" once more (y/n) ? ", Dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (Dialog.Answer == 'n' || InputEnded())
