@@ -56,6 +56,10 @@ Child Start() {
   Child child;
   child.pid = fork();
   if (child.pid == 0) {
+    // A job of its own, as a shell starts it: a stop from the terminal's Ctrl+Z is then
+    // honoured (the kernel drops SIGTSTP to a process group without a parent outside it).
+    setpgid(0, 0);
+    signal(SIGTSTP, SIG_DFL);
     dup2(in[0], 0);
     dup2(out[1], 1);
     close(in[0]), close(in[1]), close(out[0]), close(out[1]);
@@ -89,12 +93,30 @@ bool Send(Child &child, const std::string &text) {
   return write(child.input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
+// waitpid with options, given up after 10 s; the status, or -1.
+int WaitFor(pid_t pid, int options) {
+  for (int i = 0; i < 10000; ++i) {
+    int status = 0;
+    pid_t got = waitpid(pid, &status, options | WNOHANG);
+    if (got == pid)
+      return status;
+    if (got < 0)
+      return -1;
+    usleep(1000);
+  }
+  return -1;
+}
+
 int Finish(Child &child) {
   close(child.input);
   ReadUntil(child, "\x01never");  // drains to the end of the output
   close(child.output);
-  int status = 0;
-  waitpid(child.pid, &status, 0);
+  int status = WaitFor(child.pid, 0);
+  if (status == -1) {
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    return -1;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -107,12 +129,11 @@ TEST(Signals, StopAndContinueAtAPromptResumesTheDialogue) {
     // Stopped while it waits in read for the answer.
     EXPECT_TRUE(WaitInSyscall(child.pid, child.pid, SYS_read));
     ASSERT_EQ(kill(child.pid, stop), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
-    EXPECT_TRUE(WIFSTOPPED(status));
+    int status = WaitFor(child.pid, WUNTRACED);
+    EXPECT_TRUE(status != -1 && WIFSTOPPED(status));
     ASSERT_EQ(kill(child.pid, SIGCONT), 0);
-    ASSERT_EQ(waitpid(child.pid, &status, WCONTINUED), child.pid);
-    EXPECT_TRUE(WIFCONTINUED(status));
+    status = WaitFor(child.pid, WCONTINUED);
+    EXPECT_TRUE(status != -1 && WIFCONTINUED(status));
 
     const std::size_t before = child.seen.size();
     ASSERT_TRUE(Send(child, "7,5\n"));
