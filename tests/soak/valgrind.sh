@@ -6,7 +6,8 @@
 # only; the figures shown may differ from a native run. EXE defaults to the release build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-exe=${1:-$here/../../build/release/main/earthradius}
+exe=${1:-$here/../../build/release/earthradius}
+[[ -x $exe ]] || { echo "no executable $exe: build the release preset first" >&2; exit 1; }
 passes=${2:-1000}
 log=$(mktemp)
 output=$(mktemp)
