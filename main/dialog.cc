@@ -1,6 +1,87 @@
-// Placeholder until the dialogue is written.
 #include "main/dialog.h"
+
+#include "KernDos/kerndos.h"
+#include "ModulDos/moduldos.h"
+#include "main/radius.h"
 
 DialogState Dialog;
 
-int RunDialog() { return 0; }
+namespace {
+
+constexpr long double kDegree = 0x8.efa351294e9c8aep-9L;  // pi/180, 0.0174532925199432957691
+
+void ToRadians(double &angle) { angle = (double)(angle * kDegree); }
+
+}  // namespace
+
+void ShowIntro() {
+  Dialog.Azimuth1Text = " 7.2";
+  Dialog.Altitude1Text = "39.5";
+  Dialog.Azimuth2Text = "39.1";
+  Dialog.Altitude2Text = "43.0";
+  Dialog.DistanceText = "2035";
+  Dialog.DeclinationText = "1.13";
+  Dialog.Answer = 'y';
+
+  WriteLine("");
+  WriteLine("                       The Radius of the Earth");
+  WriteLine("                       =======================");
+  WriteDosText("          K. Brandhorst, Universit\xE4t Lindwerder, Germany");
+  WriteLineEnd();
+  IoCheck();
+  WriteLine("");
+  WriteLine("    This little program derives a self-determined measure of the radius ");
+  WriteLine(" of the earth from two positions of the sun which have been simultaneously");
+  WriteLine(" measured by two distant observers.");
+  WriteLine("    The program needs two additional informations:");
+  WriteLine("        - The distance between the observation sites and");
+  WriteLine("        - the declination of the sun of the observation day.");
+  WriteLine("    The algorithm used which is a little bit complicated will be described");
+  WriteLine(" in a little paper.");
+  WriteLine("");
+}
+
+void ReadObservations() {
+  WriteLine("");
+  WriteLine(" position of the sun at site 1:");
+  WriteLine(" ------------------------------");
+  AskReal("   azimuth in deg = ", Dialog.Azimuth1Text, Dialog.Azimuth1);
+  AskReal("  altitude in deg = ", Dialog.Altitude1Text, Dialog.Altitude1);
+  WriteLine("");
+  WriteLine(" position of the sun at site 2:");
+  WriteLine(" ------------------------------");
+  AskReal("   azimuth in deg = ", Dialog.Azimuth2Text, Dialog.Azimuth2);
+  AskReal("  altitude in deg = ", Dialog.Altitude2Text, Dialog.Altitude2);
+  ToRadians(Dialog.Azimuth1);
+  ToRadians(Dialog.Altitude1);
+  ToRadians(Dialog.Azimuth2);
+  ToRadians(Dialog.Altitude2);
+  WriteLine("");
+  AskReal(" distance between the sites in km = ", Dialog.DistanceText, Dialog.Distance);
+  AskReal(" declination of the sun in deg = ", Dialog.DeclinationText, Dialog.Declination);
+  ToRadians(Dialog.Declination);
+}
+
+void ShowResult() {
+  WriteLine("");
+  WriteText(" Result: RE =");
+  WriteRealFixed(Dialog.RE, 7, 1);
+  WriteText(" km");
+  WriteLineEnd();
+  IoCheck();
+  WriteLine("=======================");
+  WriteLine("");
+}
+
+int RunDialog() {
+  ShowIntro();
+  for (;;) {
+    ReadObservations();
+    ComputeRadius(Dialog.RE);
+    ShowResult();
+    AskChar(" once more (y/n) ? ", Dialog.Answer);
+    // At the end of the input no answer can ever end the run: it ends as after n.
+    if (Dialog.Answer == 'n' || InputEnded())
+      return 0;
+  }
+}

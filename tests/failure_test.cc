@@ -1,0 +1,90 @@
+// Failed console reads and writes: the program ends with exit status 1 and, where standard
+// output still works, the pending output followed by the two-line error report.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <regex>
+
+#include "tests/run.h"
+
+namespace {
+
+// The output of the program up to its first question, which comes before the first read.
+std::string UpToFirstQuestion() {
+  std::string all = testrun::FileBytes(std::string(TRANSCRIPT_DIR) + "/defaults_n.out");
+  std::string question = "   azimuth in deg =  ( 7.2) ";
+  std::size_t at = all.find(question);
+  return at == std::string::npos ? std::string() : all.substr(0, at + question.size());
+}
+
+void ExpectReport(const testrun::Run &run, const std::string &message) {
+  std::string pending = UpToFirstQuestion();
+  ASSERT_FALSE(pending.empty());
+  ASSERT_GE(run.output.size(), pending.size());
+  EXPECT_EQ(run.output.substr(0, pending.size()), pending);
+  std::string report = run.output.substr(pending.size());
+  EXPECT_TRUE(std::regex_match(
+      report, std::regex("Exception EInOutError in Modul earthradius bei [0-9A-F]{8}\\.\n" +
+                         message + "\r\n")))
+      << report;
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(ReadFailure, ClosedStandardInputIs104) {
+  ExpectReport(testrun::RunProgram("<&-"), "E/A-Fehler 104\\.");
+}
+
+TEST(ReadFailure, DirectoryAsStandardInputIsEisdir) {
+  ExpectReport(testrun::RunProgram("</"), "E/A-Fehler 21\\.");
+}
+
+TEST(ReadFailure, WriteOnlyStandardInputIs104) {
+  ExpectReport(testrun::RunProgram("0>/dev/null"), "E/A-Fehler 104\\.");
+}
+
+// The report goes to the output that failed and is lost; the status still tells.
+TEST(WriteFailure, FullDevice) {
+  testrun::Run run = testrun::RunProgram(">/dev/full", "\n\n\n\n\n\nn\n");
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(WriteFailure, ClosedStandardOutput) {
+  testrun::Run run = testrun::RunProgram(">&-", "\n\n\n\n\n\nn\n");
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(WriteFailure, ReadOnlyStandardOutput) {
+  testrun::Run run = testrun::RunProgram("1</dev/null", "\n\n\n\n\n\nn\n");
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+// SIGPIPE is ignored: the write fails with EPIPE and the run ends with status 1.
+TEST(WriteFailure, PipeWhoseReaderHasGone) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  std::string redirect = ">&" + std::to_string(ends[1]);
+  testrun::Run run = testrun::RunProgram(redirect, "\n\n\n\n\n\nn\n");
+  close(ends[1]);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+// A failed read with the output gone as well: still status 1, no signal, no hang.
+TEST(WriteFailure, ReaderGoneWhileAtTheFirstQuestion) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  std::string redirect = "<&- >&" + std::to_string(ends[1]);
+  testrun::Run run = testrun::RunProgram(redirect);
+  close(ends[1]);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+}  // namespace

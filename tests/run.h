@@ -1,0 +1,186 @@
+// Test helpers: a conversation with the console layer in a child process, and runs of the
+// built program with chosen standard streams.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Runtime/console.h"
+
+namespace testrun {
+
+// An anonymous file: regular-file semantics, so neither side ever blocks on it.
+inline int MemoryFile(std::string_view bytes) {
+  int fd = memfd_create("earthradius-test", 0);
+  if (fd < 0)
+    std::abort();
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0)
+      std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+inline std::string ReadAll(int fd) {
+  std::string bytes;
+  char block[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return bytes;
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+}
+
+inline std::string FileContents(int fd) {
+  lseek(fd, 0, SEEK_SET);
+  std::string bytes = ReadAll(fd);
+  close(fd);
+  return bytes;
+}
+
+inline std::string FileBytes(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0)
+    return {};
+  std::string bytes = ReadAll(fd);
+  close(fd);
+  return bytes;
+}
+
+struct Conversation {
+  std::string output;  // what went to standard output
+  std::string result;  // what the body returned
+  int status;          // exit status, or -1 after a signal
+};
+
+inline int ExitStatus(int waitStatus) {
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+}
+
+// Runs body in a child whose standard input holds input and whose standard output is
+// captured. The child starts by dropping console output it inherited from this process.
+inline Conversation Converse(std::string_view input, const std::function<std::string()> &body) {
+  int in = MemoryFile(input), out = MemoryFile(""), result = MemoryFile("");
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    ConsoleWriteOutNow();
+    dup2(out, 1);
+    dup2(in, 0);
+    std::string r = body();
+    ConsoleWriteOut();
+    if (write(result, r.data(), r.size()) < 0)
+      _exit(99);
+    _exit(ConsoleError() ? 98 : 0);
+  }
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(in);
+  return {FileContents(out), FileContents(result), ExitStatus(waitStatus)};
+}
+
+struct Run {
+  std::string output;
+  int status;  // exit status, or -1 after a signal
+  int signal;  // the signal that ended it, or 0
+};
+
+// Runs the program under /bin/sh -c "exec PROGRAM REDIRECTIONS", standard input from
+// input unless the redirections say otherwise, standard output captured unless they
+// say otherwise.
+inline Run RunProgram(const std::string &redirections, std::string_view input = {}) {
+  int in = MemoryFile(input), out = MemoryFile("");
+  std::string command = std::string("exec '") + EARTHRADIUS_EXE + "' " + redirections;
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(in, 0);
+    dup2(out, 1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(in);
+  return {FileContents(out), ExitStatus(waitStatus),
+          WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0};
+}
+
+// Reads from fd until received holds at least size bytes; false when the timeout passes
+// without new bytes or the other side closes first.
+inline bool ReadUntil(int fd, std::string &received, std::size_t size, int timeoutMs = 20000) {
+  while (received.size() < size) {
+    pollfd ready = {fd, POLLIN, 0};
+    int n = poll(&ready, 1, timeoutMs);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    char block[4096];
+    ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
+    received.append(block, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+inline bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Plays the answers of input to a running dialogue as a person would: each line only once
+// its question (expected up to the question's default, " (" ... ") ") has been received.
+// Closes toProgram at the end and reads what follows. False when a question did not come.
+inline bool Drive(int toProgram, int fromProgram, std::string_view input,
+                  std::string_view expected, std::string &received) {
+  std::size_t asked = 0, answered = 0;
+  bool inTime = true;
+  // Every prompt ends in a blank, so "  (" opens a question's default and nothing else.
+  while (inTime && (asked = expected.find("  (", asked)) != std::string::npos) {
+    asked = expected.find(") ", asked) + 2;
+    inTime = ReadUntil(fromProgram, received, asked) &&
+             received.compare(0, std::string::npos, expected.substr(0, asked)) == 0;
+    std::size_t lineEnd = input.find('\n', answered);
+    if (!inTime || lineEnd == std::string::npos)
+      break;
+    inTime = WriteAll(toProgram, input.substr(answered, lineEnd + 1 - answered));
+    answered = lineEnd + 1;
+  }
+  // The last answer ends the run without waiting for the end of the input.
+  if (inTime)
+    ReadUntil(fromProgram, received, expected.size());
+  close(toProgram);
+  received += ReadAll(fromProgram);
+  return inTime;
+}
+
+}  // namespace testrun

@@ -1,0 +1,130 @@
+// The whole program against golden transcripts: NAME.in goes to standard input, standard
+// output must equal NAME.out byte for byte and the exit status NAME.status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/run.h"
+
+namespace {
+
+struct Transcript {
+  std::string input, output;
+  int status;
+};
+
+Transcript Load(const std::string &name) {
+  std::filesystem::path base = std::filesystem::path(TRANSCRIPT_DIR) / name;
+  return {testrun::FileBytes(base.string() + ".in"), testrun::FileBytes(base.string() + ".out"),
+          std::stoi(testrun::FileBytes(base.string() + ".status"))};
+}
+
+std::vector<std::string> TranscriptNames() {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(TRANSCRIPT_DIR))
+    if (entry.path().extension() == ".in")
+      names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Shows where two byte strings first differ, with the bytes escaped.
+std::string FirstDifference(const std::string &expected, const std::string &actual) {
+  std::size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+    ++at;
+  auto show = [at](const std::string &s) {
+    std::string shown;
+    std::size_t from = at > 40 ? at - 40 : 0;
+    for (std::size_t i = from; i < s.size() && i < at + 40; ++i) {
+      auto c = static_cast<unsigned char>(s[i]);
+      char escaped[8];
+      if (c >= 32 && c < 127 && c != '\\')
+        shown += static_cast<char>(c);
+      else
+        shown += (std::snprintf(escaped, sizeof escaped, "\\x%02X", c), escaped);
+    }
+    return shown;
+  };
+  return "at byte " + std::to_string(at) + " (of " + std::to_string(expected.size()) + " / " +
+         std::to_string(actual.size()) + ")\n  expected: " + show(expected) +
+         "\n  actual:   " + show(actual);
+}
+
+class TranscriptTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TranscriptTest, OutputAndStatusFromFileInput) {
+  Transcript t = Load(GetParam());
+  testrun::Run run = testrun::RunProgram("", t.input);
+  EXPECT_TRUE(run.output == t.output) << FirstDifference(t.output, run.output);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, t.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, TranscriptTest, ::testing::ValuesIn(TranscriptNames()),
+                         [](const auto &info) { return info.param; });
+
+// A line of twenty million characters is read whole and offered whole in the next pass:
+// the 300-character transcript with its long line made longer.
+TEST(HugeLine, ReadWholeAndShownAgain) {
+  Transcript t = Load("long_line");
+  std::string shortLine = "7,2" + std::string(297, '0');
+  std::string longLine = "7,2" + std::string(20'000'000, '0');
+  auto grow = [&](std::string &s) {
+    std::string grown;
+    std::size_t from = 0;
+    for (std::size_t at; (at = s.find(shortLine, from)) != std::string::npos; from = at + shortLine.size())
+      grown.append(s, from, at - from).append(longLine);
+    s = grown.append(s, from);
+  };
+  grow(t.input);
+  grow(t.output);
+  ASSERT_NE(t.output.find(longLine), std::string::npos);
+  testrun::Run run = testrun::RunProgram("", t.input);
+  EXPECT_TRUE(run.output == t.output) << FirstDifference(t.output, run.output);
+  EXPECT_EQ(run.status, 0);
+}
+
+// Driven through pipes, as another program would drive it: each answer is written only
+// after the whole question has arrived, so unflushed questions make the read time out.
+class PipeDriven : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PipeDriven, EachQuestionArrivesBeforeItsAnswer) {
+  Transcript t = Load(GetParam());
+  signal(SIGPIPE, SIG_IGN);
+  int toProgram[2], fromProgram[2];
+  ASSERT_EQ(pipe(toProgram), 0);
+  ASSERT_EQ(pipe(fromProgram), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(toProgram[0], 0);
+    dup2(fromProgram[1], 1);
+    close(toProgram[0]), close(toProgram[1]), close(fromProgram[0]), close(fromProgram[1]);
+    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(toProgram[0]);
+  close(fromProgram[1]);
+
+  std::string received;
+  bool inTime = testrun::Drive(toProgram[1], fromProgram[0], t.input, t.output, received);
+  close(fromProgram[0]);
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  EXPECT_TRUE(inTime) << "a question was not shown before its answer was needed";
+  EXPECT_TRUE(received == t.output) << FirstDifference(t.output, received);
+  EXPECT_EQ(testrun::ExitStatus(waitStatus), t.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, PipeDriven,
+                         ::testing::Values("defaults_n", "comma_defaults", "rejected", "answers"),
+                         [](const auto &info) { return info.param; });
+
+}  // namespace
