@@ -77,8 +77,11 @@ int RunDialog() {
   ShowIntro();
   for (;;) {
     ReadObservations();
-    ComputeRadius(Dialog.RE);
-    ShowResult();
+    // A pass without a radius shows none: RE still holds an earlier pass's.
+    if (ComputeRadius(Dialog.RE))
+      ShowResult();
+    else
+      WriteLine("");
     AskChar(" once more (y/n) ? ", Dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (Dialog.Answer == 'n' || InputEnded())

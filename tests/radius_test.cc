@@ -137,7 +137,7 @@ TEST_F(Radius, NoSolutionLeavesTheRadius) {
   const Observation cases[] = {
       {90, 5, 39.1, 43.0, 2035, 20},          // no triangle at site 1
       {7.2, 39.5, 90, 5, 2035, 20},           // no triangle at site 2
-      {-60, 5, 39.1, 43.0, 2035, 20},         // the sun east of the meridian, no triangle
+      {-80, 5, 39.1, 43.0, 2035, 20},         // the sun east of the meridian, no triangle
       {7.2, 39.5, 39.1, 43.0, 2035, 90},      // declination at the pole
       {7.2, 39.5, 7.2, 39.5, 2035, 1.13},     // coinciding observations
       {7.2, 39.5, 39.1, 43.0, 1e308, 1.13},   // a radius beyond a double
