@@ -34,7 +34,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void TextToReal(std::string text, double &value, std::int32_t &errorPosition) {
+void TextToReal(std::string_view text, double &value, std::int32_t &errorPosition) {
   const std::size_t length = text.size();
   const char *s = text.data();
   std::size_t i = 0;
