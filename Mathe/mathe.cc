@@ -8,9 +8,6 @@ namespace {
 
 constexpr long double kSmall = 0xd.6bf94d5e57a42bcp-27L;  // 1e-7, 9.99999999999999999984552e-8
 constexpr double kPole = 0x1.312dp+23;                      // 1e7, exact
-constexpr long double kHalfPi = 0xc.90fdaa22168c235p-3L;    // pi/2, 1.57079632679489661926
-constexpr double kHalfPiDouble = 0x1.921fb54442d18p+0;      // pi/2, 1.5707963267948966
-constexpr long double kPi = 0xc.90fdaa22168c235p-2L;        // pi, 3.14159265358979323851
 
 }  // namespace
 

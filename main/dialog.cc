@@ -1,14 +1,13 @@
 #include "main/dialog.h"
 
 #include "KernDos/kerndos.h"
+#include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
 #include "main/radius.h"
 
 DialogState Dialog;
 
 namespace {
-
-constexpr long double kDegree = 0x8.efa351294e9c8aep-9L;  // pi/180, 0.0174532925199432957691
 
 void ToRadians(double &angle) { angle = (double)(angle * kDegree); }
 

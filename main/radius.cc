@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr long double kPi = 0xc.90fdaa22168c235p-2L;      // 3.14159265358979323851
-constexpr long double kHalfPi = 0xc.90fdaa22168c235p-3L;  // 1.57079632679489661926
-constexpr long double kDegree = 0x8.efa351294e9c8aep-9L;  // pi/180, 0.0174532925199432957691
-constexpr double kRightAngle = 0x1.921fb54442d18p+0;      // pi/2 as a double, 1.5707963267948966
 // Half an ulp above the largest double: an extended value from here on stores as inf.
 constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
 
@@ -71,7 +67,7 @@ bool SolveSite(int site, double declination, double azimuth, double altitude,
   if (siteCase == 2) {
     t = a;
   } else if (siteCase == 4) {
-    t = kRightAngle;
+    t = kHalfPiDouble;
   } else {
     if (sinP == 0.0L)
       return NoSolution();

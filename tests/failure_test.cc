@@ -44,47 +44,31 @@ TEST(ReadFailure, WriteOnlyStandardInputIs104) {
   ExpectReport(testrun::RunProgram("0>/dev/null"), "E/A-Fehler 104\\.");
 }
 
-// The report goes to the output that failed and is lost; the status still tells.
-TEST(WriteFailure, FullDevice) {
-  testrun::Run run = testrun::RunProgram(">/dev/full", "\n\n\n\n\n\nn\n");
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
-}
-
-TEST(WriteFailure, ClosedStandardOutput) {
-  testrun::Run run = testrun::RunProgram(">&-", "\n\n\n\n\n\nn\n");
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
-}
-
-TEST(WriteFailure, ReadOnlyStandardOutput) {
-  testrun::Run run = testrun::RunProgram("1</dev/null", "\n\n\n\n\n\nn\n");
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
-}
-
-// SIGPIPE is ignored: the write fails with EPIPE and the run ends with status 1.
-TEST(WriteFailure, PipeWhoseReaderHasGone) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  close(ends[0]);
-  std::string redirect = ">&" + std::to_string(ends[1]);
-  testrun::Run run = testrun::RunProgram(redirect, "\n\n\n\n\n\nn\n");
-  close(ends[1]);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
-}
-
-// A failed read with the output gone as well: still status 1, no signal, no hang.
-TEST(WriteFailure, ReaderGoneWhileAtTheFirstQuestion) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  close(ends[0]);
-  std::string redirect = "<&- >&" + std::to_string(ends[1]);
-  testrun::Run run = testrun::RunProgram(redirect);
-  close(ends[1]);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
+// The report goes to the output that failed and is lost; the status still tells. SIGPIPE
+// is ignored, so a reader that has gone makes the write fail (EPIPE) instead of killing.
+TEST(WriteFailure, EndsWithStatusOneAndNoSignal) {
+  struct Case {
+    const char *redirections;  // PIPE stands for a pipe whose reader has gone
+    const char *input;
+  } cases[] = {
+      {">/dev/full", "\n\n\n\n\n\nn\n"},
+      {">&-", "\n\n\n\n\n\nn\n"},
+      {"1</dev/null", "\n\n\n\n\n\nn\n"},
+      {">&PIPE", "\n\n\n\n\n\nn\n"},
+      {"<&- >&PIPE", ""},  // the read fails too, with the output already gone
+  };
+  for (const Case &c : cases) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    std::string redirections = c.redirections;
+    if (std::size_t at = redirections.find("PIPE"); at != std::string::npos)
+      redirections.replace(at, 4, std::to_string(ends[1]));
+    testrun::Run run = testrun::RunProgram(redirections, c.input);
+    close(ends[1]);
+    EXPECT_EQ(run.signal, 0) << c.redirections;
+    EXPECT_EQ(run.status, 1) << c.redirections;
+  }
 }
 
 }  // namespace
