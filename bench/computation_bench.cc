@@ -1,6 +1,7 @@
-// The computation without the console: ComputeRadius on the default observation and on a
-// pair of sites with two solutions each, and TextToReal on typical answers (after the
-// comma has become a point), under the armed x87 control word as in the program.
+// The computation without the console: ComputeRadius on the default observation, on a
+// pair of sites with two solutions each and on a first site without one (the passes of
+// bench/run's session), TextToReal on typical answers (after the comma has become a
+// point) and the two real forms, under the armed x87 control word as in the program.
 // The program's own output (the case-3 lines) goes to /dev/null; the table goes to
 // standard error, and --benchmark_out=FILE writes it to a file as well.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "KernDos/realform.h"
 #include "KernDos/textreal.h"
 #include "Runtime/fault.h"
 #include "Runtime/x87.h"
@@ -53,15 +55,28 @@ void TextToRealOf(benchmark::State &state, const char *text) {
   }
 }
 
+void FixedFormOf(benchmark::State &state, long double value) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FixedRealText(value, 7, 1));
+}
+
+void DefaultFormOf(benchmark::State &state, long double value) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DefaultRealText(value));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, Observation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
 BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, Observation{125, 4, 110, 9, 2035, 20});
+BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, Observation{90, 5, 39.1, 43.0, 2035, 20});
 BENCHMARK_CAPTURE(TextToRealOf, azimuth, " 7.2");
 BENCHMARK_CAPTURE(TextToRealOf, altitude, "39.5");
 BENCHMARK_CAPTURE(TextToRealOf, distance, "2035");
 BENCHMARK_CAPTURE(TextToRealOf, declination, "1.13");
 BENCHMARK_CAPTURE(TextToRealOf, exponent, "-1.5e3");
+BENCHMARK_CAPTURE(FixedFormOf, result, 6385.378L);
+BENCHMARK_CAPTURE(DefaultFormOf, latitude, 60.5552601081415L);
 
 int main(int argc, char **argv) {
   RuntimeStart();
