@@ -9,8 +9,12 @@
 // The time of a run spans from before the first fork to the end of the last child, so
 // both modes count the same work for every job. One line per job on standard output:
 //   median_seconds minimum_seconds peak_rss_kib output_bytes
-// peak_rss_kib is the largest ru_maxrss (wait4) of the program over all runs;
 // output_bytes is the size of OUT after the last run (file mode) or what the pipe carried.
+// peak_rss_kib is ru_maxrss (wait4) of one more, untimed run from a forked child, input
+// from IN and output to OUT (or /dev/null for "pipe"). A child's ru_maxrss includes the
+// memory of the process image it replaced: posix_spawn shares this program's whole
+// image (about 1.4 MiB would hide a small program's figure), a forked copy only what
+// this program has written.
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -140,8 +144,6 @@ static void RunOnce(struct Job *job, double *seconds) {
   }
   *seconds = Now() - start;
   posix_spawn_file_actions_destroy(&actions);
-  if (usage.ru_maxrss > job->peakKib)
-    job->peakKib = usage.ru_maxrss;
   if (job->pipe) {
     if (read(count[0], &job->outputBytes, sizeof job->outputBytes) != sizeof job->outputBytes)
       Fail("drainer");
@@ -150,6 +152,24 @@ static void RunOnce(struct Job *job, double *seconds) {
     struct stat st;
     job->outputBytes = stat(job->out, &st) == 0 ? (long long)st.st_size : -1;
   }
+}
+
+static void MeasureMemory(struct Job *job) {
+  pid_t pid = fork();
+  if (pid < 0)
+    Fail("fork");
+  if (pid == 0) {
+    int in = open(job->in, O_RDONLY);
+    int out = open(job->pipe ? "/dev/null" : job->out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0)
+      _exit(3);
+    CloseAllBut(-1, -1);
+    execvp(job->argv[0], job->argv);
+    _exit(3);
+  }
+  struct rusage usage;
+  WaitFor(pid, &usage, job->argv[0]);
+  job->peakKib = usage.ru_maxrss;
 }
 
 static int CompareDoubles(const void *a, const void *b) {
@@ -191,6 +211,8 @@ int main(int argc, char **argv) {
   for (int r = 0; r < runs; ++r)
     for (int j = 0; j < jobCount; ++j)
       RunOnce(&jobs[j], &jobs[j].seconds[r]);
+  for (int j = 0; j < jobCount; ++j)
+    MeasureMemory(&jobs[j]);
   for (int j = 0; j < jobCount; ++j) {
     struct Job *job = &jobs[j];
     qsort(job->seconds, (size_t)runs, sizeof(double), CompareDoubles);
