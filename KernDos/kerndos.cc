@@ -140,7 +140,7 @@ void IoCheck() {
     ReportIoError(error, __builtin_return_address(0));
 }
 
-void AskText(std::string prompt, std::string &defaultText) {
+void AskText(std::string_view prompt, std::string &defaultText) {
   WriteDosText(prompt);
   if (!defaultText.empty()) {
     WriteText(" (");
@@ -155,8 +155,8 @@ void AskText(std::string prompt, std::string &defaultText) {
     defaultText = std::move(line);
 }
 
-void AskChar(std::string prompt, char &current) {
+void AskChar(std::string_view prompt, char &current) {
   std::string answer(1, current);
-  AskText(std::move(prompt), answer);
+  AskText(prompt, answer);
   current = answer.back();
 }

@@ -22,10 +22,10 @@ std::string DosText(std::string text);
 
 // Writes prompt (through WriteDosText) and, when defaultText is not empty, " (" defaultText
 // ") "; reads one line; a non-empty line replaces defaultText exactly as typed.
-void AskText(std::string prompt, std::string &defaultText);
+void AskText(std::string_view prompt, std::string &defaultText);
 // Asks with current as a one-character default; current becomes the last character of
 // the answer (kept when the answer is empty).
-void AskChar(std::string prompt, char &current);
+void AskChar(std::string_view prompt, char &current);
 
 void WriteText(std::string_view text);     // bytes as they are
 void WriteDosText(std::string_view text);  // the program's own text, in the console's letters

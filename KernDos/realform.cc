@@ -1,12 +1,16 @@
-// Both forms start from the 18-significant-digit expansion that snprintf gives of the
-// 64-bit-significand value (it does not trap under the armed x87 control word), and
-// round that expansion half away from zero at the place they need.
+// Both forms start from the 18-significant-digit expansion of the 64-bit-significand
+// value, correctly rounded (half to even) as snprintf("%.17Le") gives it, and round that
+// expansion half away from zero at the place they need. Magnitudes from 2^-61 to below
+// 2^64 are expanded exactly in 128-bit integers; the rest goes through snprintf (which
+// does not trap under the armed x87 control word).
 #include "KernDos/realform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -20,11 +24,78 @@ struct Expansion {
   int exponent;
 };
 
+// magnitude = significand / 2^shift with shift in 0..124, so the fraction times 10 still
+// fits 128 bits. Digits are generated exactly up to the 19th; that one and whether
+// anything follows it round the 18th half to even, as printf does in round-to-nearest.
+bool ExpandExactly(long double magnitude, Expansion &x) {
+  unsigned char bytes[10];
+  std::memcpy(bytes, &magnitude, sizeof bytes);
+  std::uint64_t significand;
+  std::memcpy(&significand, bytes, sizeof significand);
+  const int biased = (bytes[8] | bytes[9] << 8) & 0x7FFF;
+  if (significand == 0) {
+    std::memset(x.digits, '0', sizeof x.digits);
+    x.exponent = 0;
+    return biased == 0;
+  }
+  const int shift = 16383 + 63 - biased;
+  if (biased == 0 || shift < 0 || shift > 124)
+    return false;
+  using Wide = unsigned __int128;
+  const Wide mask = (Wide(1) << shift) - 1;
+  std::uint64_t whole = shift < 64 ? significand >> shift : 0;
+  Wide fraction = Wide(significand) & mask;
+
+  char wholeDigits[20];
+  int wholeCount = 0;
+  for (; whole != 0; whole /= 10)
+    wholeDigits[wholeCount++] = static_cast<char>('0' + whole % 10);
+  char digits[kExpansionDigits + 1];
+  int count = 0;
+  bool sticky = false;
+  for (int k = wholeCount - 1; k >= 0; --k) {
+    if (count <= kExpansionDigits)
+      digits[count++] = wholeDigits[k];
+    else if (wholeDigits[k] != '0')
+      sticky = true;
+  }
+  int exponent = wholeCount - 1;
+  while (count <= kExpansionDigits) {
+    fraction *= 10;
+    const char digit = static_cast<char>('0' + static_cast<int>(fraction >> shift));
+    fraction &= mask;
+    if (count == 0 && digit == '0')
+      --exponent;
+    else
+      digits[count++] = digit;
+  }
+  sticky = sticky || fraction != 0;
+
+  const char next = digits[kExpansionDigits];
+  const bool odd = (digits[kExpansionDigits - 1] - '0') % 2 == 1;
+  if (next > '5' || (next == '5' && (sticky || odd))) {
+    int k = kExpansionDigits - 1;
+    for (; k >= 0 && digits[k] == '9'; --k)
+      digits[k] = '0';
+    if (k >= 0) {
+      ++digits[k];
+    } else {
+      digits[0] = '1';
+      ++exponent;
+    }
+  }
+  std::memcpy(x.digits, digits, sizeof x.digits);
+  x.exponent = exponent;
+  return true;
+}
+
 Expansion Expand(long double magnitude) {
+  Expansion x;
+  if (ExpandExactly(magnitude, x))
+    return x;
   char text[64];
   std::snprintf(text, sizeof text, "%.17Le", magnitude);
   // Digits are picked out one by one, so a locale's decimal point of any length is skipped.
-  Expansion x;
   const char *p = text;
   for (int k = 0; k < kExpansionDigits; ++p)
     if (*p >= '0' && *p <= '9')
@@ -75,9 +146,11 @@ std::string ExponentText(Expansion x, bool negative, int width) {
   text.append(x.digits + 1, static_cast<std::size_t>(count - 1));
   text += 'E';
   text += exponent < 0 ? '-' : '+';
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%04d", std::abs(exponent));
-  text += digits;
+  // An extended exponent has at most four decimal digits.
+  const int e = std::abs(exponent);
+  const char digits[4] = {static_cast<char>('0' + e / 1000), static_cast<char>('0' + e / 100 % 10),
+                          static_cast<char>('0' + e / 10 % 10), static_cast<char>('0' + e % 10)};
+  text.append(digits, sizeof digits);
   return RightAligned(text, width);
 }
 

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -32,9 +34,45 @@ std::int32_t Position(std::size_t index) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr std::uint64_t kEightZeros = 0x3030303030303030;
+
+std::uint64_t Eight(const char *s) {
+  std::uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
+}
+
+// All eight bytes are '0' to '9': each high nibble is 3, and adding 6 carries none out.
+bool EightDigits(std::uint64_t word) {
+  return ((word & 0xF0F0F0F0F0F0F0F0) |
+          (((word + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+}
+
+// Long runs of digits are skipped eight at a time, so a line of any length reads quickly.
+std::size_t SkipZeros(const char *s, std::size_t i, std::size_t length) {
+  while (length - i >= 8 && Eight(s + i) == kEightZeros)
+    i += 8;
+  while (i < length && s[i] == '0')
+    ++i;
+  return i;
+}
+
+std::size_t SkipDigits(const char *s, std::size_t i, std::size_t length, bool &nonZero) {
+  for (std::uint64_t word; length - i >= 8 && EightDigits(word = Eight(s + i)); i += 8)
+    nonZero = nonZero || word != kEightZeros;
+  for (; i < length && IsDigit(s[i]); ++i)
+    nonZero = nonZero || s[i] != '0';
+  return i;
+}
+
+// Powers of ten that are exact doubles.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
-void TextToReal(std::string text, double &value, std::int32_t &errorPosition) {
+void TextToReal(std::string_view text, double &value, std::int32_t &errorPosition) {
   const std::size_t length = text.size();
   const char *s = text.data();
   std::size_t i = 0;
@@ -51,39 +89,33 @@ void TextToReal(std::string text, double &value, std::int32_t &errorPosition) {
   char digits[kKeptDigits];
   std::size_t kept = 0;
   bool droppedNonZero = false;
-  bool significant = false;
-  long long leadExponent = 0;  // decimal exponent of the first significant digit
-  auto keep = [&](char c) {
-    if (kept < kKeptDigits)
-      digits[kept++] = c;
-    else if (c != '0')
-      droppedNonZero = true;
+  auto keepDigits = [&] {
+    while (i < length && IsDigit(s[i]) && kept < kKeptDigits)
+      digits[kept++] = s[i++];
+    i = SkipDigits(s, i, length, droppedNonZero);
   };
 
-  for (; i < length && IsDigit(s[i]); ++i) {
-    if (significant) {
-      if (leadExponent < kExponentLimit)
-        ++leadExponent;
-      keep(s[i]);
-    } else if (s[i] != '0') {
-      significant = true;
-      leadExponent = 0;
-      keep(s[i]);
-    }
-  }
+  // Leading zeros carry nothing; the first other digit is the first significant one.
+  i = SkipZeros(s, i, length);
+  const std::size_t wholeStart = i;
+  keepDigits();
+  bool significant = i > wholeStart;
+  // decimal exponent of the first significant digit
+  long long leadExponent =
+      significant ? static_cast<long long>(std::min<std::size_t>(i - wholeStart - 1, kExponentLimit))
+                  : 0;
   if (i < length && s[i] == '.') {
-    long long zerosAfterPoint = 0;
-    for (++i; i < length && IsDigit(s[i]); ++i) {
-      if (significant) {
-        keep(s[i]);
-      } else if (s[i] != '0') {
+    ++i;
+    if (!significant) {
+      const std::size_t zerosStart = i;
+      i = SkipZeros(s, i, length);
+      if (i < length && IsDigit(s[i])) {
         significant = true;
-        leadExponent = -zerosAfterPoint - 1;
-        keep(s[i]);
-      } else if (zerosAfterPoint < kExponentLimit) {
-        ++zerosAfterPoint;
+        leadExponent = -static_cast<long long>(std::min<std::size_t>(i - zerosStart, kExponentLimit)) - 1;
       }
     }
+    if (significant)
+      keepDigits();
   }
   long long exponent = 0;
   if (i < length && (s[i] == 'e' || s[i] == 'E')) {
@@ -116,7 +148,16 @@ void TextToReal(std::string text, double &value, std::int32_t &errorPosition) {
       errorPosition = Position(length);
       return;
     }
-    if (decimalExponent >= kMinDecimalExponent) {
+    // Up to 15 digits and a power of ten up to 10^22 are exact doubles, so one division
+    // or product rounds correctly: the same double as the general path.
+    const long long scale = decimalExponent - static_cast<long long>(kept) + 1;
+    if (kept <= 15 && !droppedNonZero && scale >= -22 && scale <= 22) {
+      std::int64_t whole = 0;
+      for (std::size_t k = 0; k < kept; ++k)
+        whole = whole * 10 + (digits[k] - '0');
+      magnitude = scale < 0 ? (double)whole / kExactPowers[-scale]
+                            : (double)whole * kExactPowers[scale];
+    } else if (decimalExponent >= kMinDecimalExponent) {
       // D.DDDD[1]e[-]N: kept digits, a sticky 1, and an exponent of at most four digits.
       char normal[kKeptDigits + 16];
       char *p = normal;

@@ -15,6 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
-void TextToReal(std::string text, double &value, std::int32_t &errorPosition);
+void TextToReal(std::string_view text, double &value, std::int32_t &errorPosition);

@@ -8,5 +8,6 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-void AskReal(std::string prompt, std::string &defaultText, double &value);
+void AskReal(std::string_view prompt, std::string &defaultText, double &value);

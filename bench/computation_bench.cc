@@ -1,0 +1,95 @@
+// The computation without the console: ComputeRadius on the default observation, on a
+// pair of sites with two solutions each and on a first site without one (the passes of
+// bench/run's session), TextToReal on typical answers (after the comma has become a
+// point) and the two real forms, under the armed x87 control word as in the program.
+// The program's own output (the case-3 lines) goes to /dev/null; the table goes to
+// standard error, and --benchmark_out=FILE writes it to a file as well.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fcntl.h>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#include "KernDos/realform.h"
+#include "KernDos/textreal.h"
+#include "Runtime/fault.h"
+#include "Runtime/x87.h"
+#include "main/dialog.h"
+#include "main/radius.h"
+
+namespace {
+
+constexpr long double kDegree = 0x8.efa351294e9c8aep-9L;  // pi/180, 0.0174532925199432957691
+
+struct Observation {
+  double azimuth1, altitude1, azimuth2, altitude2, distance, declination;  // degrees, km
+};
+
+void SetObservation(const Observation &o) {
+  Dialog.Azimuth1 = (double)(o.azimuth1 * kDegree);
+  Dialog.Altitude1 = (double)(o.altitude1 * kDegree);
+  Dialog.Azimuth2 = (double)(o.azimuth2 * kDegree);
+  Dialog.Altitude2 = (double)(o.altitude2 * kDegree);
+  Dialog.Distance = o.distance;
+  Dialog.Declination = (double)(o.declination * kDegree);
+}
+
+void ComputeRadiusOf(benchmark::State &state, Observation o) {
+  SetObservation(o);
+  for (auto _ : state) {
+    ComputeRadius(Dialog.RE);
+    benchmark::DoNotOptimize(Dialog.RE);
+  }
+}
+
+void TextToRealOf(benchmark::State &state, const char *text) {
+  const std::string answer = text;
+  double value = 0.0;
+  std::int32_t errorPosition = 0;
+  for (auto _ : state) {
+    TextToReal(answer, value, errorPosition);
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(errorPosition);
+  }
+}
+
+void FixedFormOf(benchmark::State &state, long double value) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FixedRealText(value, 7, 1));
+}
+
+void DefaultFormOf(benchmark::State &state, long double value) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DefaultRealText(value));
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, Observation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
+BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, Observation{125, 4, 110, 9, 2035, 20});
+BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, Observation{90, 5, 39.1, 43.0, 2035, 20});
+BENCHMARK_CAPTURE(TextToRealOf, azimuth, " 7.2");
+BENCHMARK_CAPTURE(TextToRealOf, altitude, "39.5");
+BENCHMARK_CAPTURE(TextToRealOf, distance, "2035");
+BENCHMARK_CAPTURE(TextToRealOf, declination, "1.13");
+BENCHMARK_CAPTURE(TextToRealOf, exponent, "-1.5e3");
+BENCHMARK_CAPTURE(FixedFormOf, result, 6385.378L);
+BENCHMARK_CAPTURE(DefaultFormOf, latitude, 60.5552601081415L);
+
+int main(int argc, char **argv) {
+  RuntimeStart();
+  int devNull = open("/dev/null", O_WRONLY);
+  if (devNull < 0 || dup2(devNull, 1) < 0)
+    return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::ConsoleReporter table;
+  table.SetOutputStream(&std::cerr);
+  table.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&table);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,22 @@
+// minimal: the start-up floor. Writes the bytes the program writes when its input is
+// empty (STARTUP_BYTES, taken from the built program) in one write, and exits.
+#include <unistd.h>
+
+extern const char kStartup[], kStartupEnd[];
+
+__asm__(".section .rodata\n"
+        "kStartup:\n"
+        ".incbin \"" STARTUP_BYTES "\"\n"
+        "kStartupEnd:\n"
+        ".previous\n");
+
+int main(void) {
+  const char *p = kStartup;
+  while (p < kStartupEnd) {
+    ssize_t n = write(1, p, (size_t)(kStartupEnd - p));
+    if (n <= 0)
+      return 1;
+    p += n;
+  }
+  return 0;
+}
