@@ -36,6 +36,12 @@ bool HasHighBytes(std::string_view text) {
 
 }  // namespace
 
+void KernDosStart() {
+  inputAt = 0;
+  inputCount = 0;
+  inputEnded = false;
+}
+
 unsigned char DosChar(unsigned char c) {
   switch (c) {
   case 0xC4: return 0x8E;  // Ä

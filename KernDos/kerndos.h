@@ -17,6 +17,9 @@
 #include <string>
 #include <string_view>
 
+// Module start: the line input at a fresh start, nothing read and not ended. Writes nothing.
+void KernDosStart();
+
 unsigned char DosChar(unsigned char c);
 std::string DosText(std::string text);
 

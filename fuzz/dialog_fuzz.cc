@@ -28,7 +28,7 @@ struct Outcome {
 
 Outcome RunOnce(const std::uint8_t *data, std::size_t size, bool pieces) {
   MemoryConsoleStart(reinterpret_cast<const char *>(data), size, pieces);
-  KernDosResetInput();
+  KernDosStart();
   Dialog = DialogState{};
   X87SetControlWord(kX87ControlWord);
   int status;

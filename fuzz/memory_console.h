@@ -18,6 +18,3 @@ struct RunEnded {
 
 void MemoryConsoleStart(const char *input, std::size_t size, bool pieces);
 const std::string &MemoryConsoleOutput();
-
-// The text layer's input state back to a fresh start (fuzz/kerndos_reset.cc).
-void KernDosResetInput();
