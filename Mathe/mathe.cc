@@ -15,14 +15,15 @@ constexpr double kPole = 0x1.312dp+23;                      // 1e7, exact
  *
  * The cosine, rounded to double, decides: below 1e-7 in magnitude the result is the pole
  * value 1e7 with the sign of that cosine alone (+1e7 for a zero of either sign), so just
- * above -pi/2 the result is +1e7. Otherwise both sine and cosine are taken afresh in
- * extended precision and only the quotient is rounded. |x| >= 2^63: both are 0, +1e7.
+ * above -pi/2 the result is +1e7. Otherwise the quotient of the extended sine and cosine
+ * (not the rounded c) is rounded. |x| >= 2^63: both are 0, +1e7.
  */
 double Tangens(double x) {
-  double c = (double)X87Cos(x);  // rounding point: the guard sees the double
+  long double cosine = X87Cos(x);  // fcos is exact to repeat: taken once, used twice
+  double c = (double)cosine;       // rounding point: the guard sees the double
   if (__builtin_isless(std::fabs(c), kSmall))
     return __builtin_isless(c, 0.0) ? -kPole : kPole;
-  return (double)(X87Sin(x) / X87Cos(x));
+  return (double)(X87Sin(x) / cosine);
 }
 
 /* ArcSinus(x) = atan(x / sqrt(1 - x*x)), for -1 <= x <= 1.
