@@ -122,9 +122,9 @@ bool RoundAway(char *digits, int count, char next) {
 }
 
 std::string RightAligned(std::string text, int width) {
-  if (static_cast<long long>(text.size()) < width)
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
+  if (static_cast<long long>(text.size()) >= width)
+    return text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
 std::string SpecialText(long double value) {
@@ -170,25 +170,28 @@ std::string FixedRealText(long double value, int width, int decimals) {
   const long long count = static_cast<long long>(x.exponent) + decimals + 1;
   std::string digits;
   if (count <= 0) {
-    digits = count == 0 && x.digits[0] >= '5' ? "1" : "0";
+    digits.push_back(count == 0 && x.digits[0] >= '5' ? '1' : '0');
   } else {
     const int taken = static_cast<int>(std::min<long long>(count, kExpansionDigits));
     if (taken < kExpansionDigits && RoundAway(x.digits, taken, x.digits[taken]))
-      digits = "1";
+      digits.push_back('1');
     digits.append(x.digits, static_cast<std::size_t>(taken));
     digits.append(static_cast<std::size_t>(count - taken), '0');
     const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
     digits.erase(0, first);
   }
+  std::string text(negative ? "-" : "");
   if (decimals > 0) {
     const std::size_t places = static_cast<std::size_t>(decimals);
     if (digits.size() <= places)
-      digits.insert(0, places + 1 - digits.size(), '0');
-    digits.insert(digits.size() - places, 1, '.');
+      digits = std::string(places + 1 - digits.size(), '0') + digits;
+    text.append(digits, 0, digits.size() - places);
+    text += '.';
+    text.append(digits, digits.size() - places);
+  } else {
+    text += digits;
   }
-  if (negative)
-    digits.insert(0, 1, '-');
-  return RightAligned(digits, width);
+  return RightAligned(text, width);
 }
 
 std::string DefaultRealText(long double value) {
