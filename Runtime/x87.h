@@ -2,9 +2,10 @@
 // cosine, square root and arctangent, and the control word that makes faults of some
 // conditions.
 //
-// X87Sin/X87Cos are fsin/fcos: they reduce the argument with the processor's 66-bit pi
-// (glibc's sinl/cosl reduce exactly and differ in the last bits), and give 0 for
-// |x| >= 2^63, where the instruction sets C2 and leaves x as it was. X87Sqrt is fsqrt,
+// X87Sin/X87Cos are fsin/fcos, X87SinCos both at once through fsincos: they reduce the
+// argument with the processor's 66-bit pi (glibc's sinl/cosl reduce exactly and differ in
+// the last bits), and give 0 for |x| >= 2^63, where the instruction sets C2 and leaves x
+// as it was. X87Sqrt is fsqrt,
 // X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). Inline assembly is never folded
 // at compile time, so these are the processor's results whatever the compiler knows.
 // X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
@@ -45,6 +46,17 @@ inline long double X87Cos(long double x) {
   if (status & 0x400)
     x = 0.0L;
   return x;
+}
+
+// fsincos gives both at once, the same bits as fsin and fcos; out of its range (|x| >= 2^63,
+// an infinity, a NaN) the two single instructions decide.
+inline void X87SinCos(long double x, long double &sine, long double &cosine) {
+  if (__builtin_isless(__builtin_fabsl(x), 0x1p63L)) {
+    asm("fsincos" : "=t"(cosine), "=u"(sine) : "0"(x));
+  } else {
+    sine = X87Sin(x);
+    cosine = X87Cos(x);
+  }
 }
 
 inline long double X87Sqrt(long double x) {

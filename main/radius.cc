@@ -101,13 +101,15 @@ bool SolveSite(int site, double declination, double azimuth, double altitude,
 // azimuth, the normal of the vertical plane through the sun; E = (-sin t, cos t, 0) and
 // N = (-sin phi cos t, -sin phi sin t, cos phi) are the site's east and north.
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth) {
-  long double sinT = X87Sin(hourAngle), cosT = X87Cos(hourAngle);
-  long double sinPhi = X87Sin(latitude), cosPhi = X87Cos(latitude);
+  long double sinT, cosT, sinPhi, cosPhi, sinA, cosA;
+  X87SinCos(hourAngle, sinT, cosT);
+  X87SinCos(latitude, sinPhi, cosPhi);
+  X87SinCos(azimuth, sinA, cosA);
   Vektor east, north, normal;
   MakeVektor(east, (double)-sinT, (double)cosT, 0.0);
   MakeVektor(north, (double)(-sinPhi * cosT), (double)(-sinPhi * sinT), (double)cosPhi);
-  ScaleVektor(east, (double)X87Cos(azimuth));
-  ScaleVektor(north, (double)-X87Sin(azimuth));
+  ScaleVektor(east, (double)cosA);
+  ScaleVektor(north, (double)-sinA);
   AddVektor(east, north, normal);
   return normal;
 }
@@ -120,8 +122,11 @@ bool RadiusFromSites(SiteSolution site1, SiteSolution site2, double &re) {
   Vektor h1 = VerticalPlaneNormal(site1.Latitude, site1.HourAngle, Dialog.Azimuth1);
   Vektor h2 = VerticalPlaneNormal(site2.Latitude, site2.HourAngle, Dialog.Azimuth2);
   double q = DotVektor(h1, h2);
-  long double sines = X87Sin(Dialog.Altitude1) * X87Sin(Dialog.Altitude2);
-  long double cosines = X87Cos(Dialog.Altitude1) * X87Cos(Dialog.Altitude2) * q;
+  long double sin1, cos1, sin2, cos2;
+  X87SinCos(Dialog.Altitude1, sin1, cos1);
+  X87SinCos(Dialog.Altitude2, sin2, cos2);
+  long double sines = sin1 * sin2;
+  long double cosines = cos1 * cos2 * q;
   double k = (double)(cosines + sines);
   if (k > 1.0)
     k = 1.0;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Mathe/mathe.h"
 #include "Runtime/x87.h"
@@ -202,6 +203,28 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
   }
   EXPECT_GE(differing, 4) << "fsin and sinl agree on almost every candidate";
   EXPECT_GE(tangentsDiffering, 3);
+}
+
+// The radius takes sine and cosine of one angle together through fsincos: it must give
+// the bits of fsin and fcos, inside its range and at its edges.
+TEST_F(Mathe, SinCosGivesTheBitsOfTheSingleInstructions) {
+  std::vector<double> arguments = {0.0,    -0.0,   kHalfPi, -kHalfPi, kPi,     1e-300,
+                                   4e-320, 1e15,   1e300,   -1e300,   0x1p63,  -0x1p63,
+                                   0x1.fffffffffffffp62,   -0x1.fffffffffffffp62};
+  std::uint64_t state = 20261222;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    double unit = (double)(state >> 11) * 0x1p-53;
+    arguments.push_back(i % 2 ? (unit - 0.5) * 20 : (unit - 0.5) * 2e6);
+  }
+  for (double argument : arguments) {
+    volatile double x = argument;
+    long double sine, cosine;
+    X87SinCos(x, sine, cosine);
+    long double singleSine = X87Sin(x), singleCosine = X87Cos(x);
+    ASSERT_EQ(std::memcmp(&sine, &singleSine, 10), 0) << Hex(argument) << " sine";
+    ASSERT_EQ(std::memcmp(&cosine, &singleCosine, 10), 0) << Hex(argument) << " cosine";
+  }
 }
 
 }  // namespace
