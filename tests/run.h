@@ -124,6 +124,40 @@ inline Run RunProgram(const std::string &redirections, std::string_view input = 
           WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0};
 }
 
+struct Piped {
+  pid_t pid = -1;
+  int input = -1;   // the program's standard input, to write to
+  int output = -1;  // its standard output, to read from
+};
+
+// Starts the program with a pipe for each standard stream and the signals at their
+// defaults, as a shell leaves them. ownJob gives it a process group of its own, as a shell
+// starts a job: a stop from the terminal (SIGTSTP) is then honoured, since the kernel
+// drops it for a process group without a parent outside it.
+inline Piped StartPiped(bool ownJob = false) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0)
+    return {};
+  Piped program;
+  program.pid = fork();
+  if (program.pid == 0) {
+    if (ownJob)
+      setpgid(0, 0);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGTSTP, SIG_DFL);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  program.input = in[1];
+  program.output = out[0];
+  return program;
+}
+
 // Reads from fd until received holds at least size bytes; false when the timeout passes
 // without new bytes or the other side closes first.
 inline bool ReadUntil(int fd, std::string &received, std::size_t size, int timeoutMs = 20000) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "Runtime/console.h"
+#include "tests/run.h"
 
 namespace {
 
@@ -50,26 +51,11 @@ struct Child {
 };
 
 Child Start() {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0)
-    return {};
+  testrun::Piped program = testrun::StartPiped(true);
   Child child;
-  child.pid = fork();
-  if (child.pid == 0) {
-    // A job of its own, as a shell starts it: a stop from the terminal's Ctrl+Z is then
-    // honoured (the kernel drops SIGTSTP to a process group without a parent outside it).
-    setpgid(0, 0);
-    signal(SIGTSTP, SIG_DFL);
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  child.input = in[1];
-  child.output = out[0];
+  child.pid = program.pid;
+  child.input = program.input;
+  child.output = program.output;
   return child;
 }
 

@@ -98,26 +98,13 @@ class PipeDriven : public ::testing::TestWithParam<std::string> {};
 TEST_P(PipeDriven, EachQuestionArrivesBeforeItsAnswer) {
   Transcript t = Load(GetParam());
   signal(SIGPIPE, SIG_IGN);
-  int toProgram[2], fromProgram[2];
-  ASSERT_EQ(pipe(toProgram), 0);
-  ASSERT_EQ(pipe(fromProgram), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    dup2(toProgram[0], 0);
-    dup2(fromProgram[1], 1);
-    close(toProgram[0]), close(toProgram[1]), close(fromProgram[0]), close(fromProgram[1]);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(toProgram[0]);
-  close(fromProgram[1]);
-
+  testrun::Piped program = testrun::StartPiped();
+  ASSERT_GT(program.pid, 0);
   std::string received;
-  bool inTime = testrun::Drive(toProgram[1], fromProgram[0], t.input, t.output, received);
-  close(fromProgram[0]);
+  bool inTime = testrun::Drive(program.input, program.output, t.input, t.output, received);
+  close(program.output);
   int waitStatus = 0;
-  waitpid(child, &waitStatus, 0);
+  waitpid(program.pid, &waitStatus, 0);
   EXPECT_TRUE(inTime) << "a question was not shown before its answer was needed";
   EXPECT_TRUE(received == t.output) << FirstDifference(t.output, received);
   EXPECT_EQ(testrun::ExitStatus(waitStatus), t.status);
