@@ -2,6 +2,8 @@
 // output still works, the pending output followed by the two-line error report.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -69,6 +71,38 @@ TEST(WriteFailure, EndsWithStatusOneAndNoSignal) {
     EXPECT_EQ(run.signal, 0) << c.redirections;
     EXPECT_EQ(run.status, 1) << c.redirections;
   }
+}
+
+// An answer longer than the memory the program may have ends the run with a report, not
+// an abort: the pending output, then EOutOfMemory, exit status 1.
+TEST(MemoryFailure, AnswerBeyondTheMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  std::string line(96 << 20, '7');
+  line += '\n';
+  int in = testrun::MemoryFile(line), out = testrun::MemoryFile("");
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit limit = {64 << 20, 64 << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    dup2(in, 0);
+    dup2(out, 1);
+    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(in);
+  std::string output = testrun::FileContents(out);
+  EXPECT_TRUE(WIFEXITED(waitStatus)) << "ended by signal " << WTERMSIG(waitStatus);
+  EXPECT_EQ(testrun::ExitStatus(waitStatus), 1);
+  EXPECT_EQ(output.substr(0, UpToFirstQuestion().size()), UpToFirstQuestion());
+  EXPECT_TRUE(std::regex_search(
+      output, std::regex("Exception EOutOfMemory in Modul earthradius bei [0-9A-F]{8}\\.\n"
+                         "Zu wenig Arbeitsspeicher\\.\r\n$")))
+      << output.substr(output.size() > 200 ? output.size() - 200 : 0);
+#endif
 }
 
 }  // namespace

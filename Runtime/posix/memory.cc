@@ -2,11 +2,14 @@
 // (an answer line of that size, its copy, the default text that keeps it) is marked for
 // transparent huge pages before it is first touched, so filling it costs one page fault
 // per 2 MiB rather than per 4 KiB. Memory use and contents are the same either way.
+// When memory runs out the run ends with the error report (EOutOfMemory), exit status 1.
 // Under AddressSanitizer its own operator new stays, with its checks.
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
+
+#include "Runtime/report.h"
 
 #if !defined(__SANITIZE_ADDRESS__)
 
@@ -27,8 +30,8 @@ void AdviseHugePages(void *block, std::size_t size) {
 
 void *operator new(std::size_t size) {
   void *block = std::malloc(size ? size : 1);
-  if (!block)
-    throw std::bad_alloc();
+  if (!block)  // an answer too long to hold ends the run with a report, not an abort
+    ReportFailure("EOutOfMemory", "Zu wenig Arbeitsspeicher", __builtin_return_address(0));
   if (size >= 2 * kHugePage)
     AdviseHugePages(block, size);
   return block;
