@@ -19,11 +19,12 @@ constexpr double kPole = 0x1.312dp+23;                      // 1e7, exact
  * (not the rounded c) is rounded. |x| >= 2^63: both are 0, +1e7.
  */
 double Tangens(double x) {
-  long double cosine = X87Cos(x);  // fcos is exact to repeat: taken once, used twice
-  double c = (double)cosine;       // rounding point: the guard sees the double
+  long double sine, cosine;
+  X87SinCos(x, sine, cosine);  // the bits of fsin and fcos, in one instruction
+  double c = (double)cosine;   // rounding point: the guard sees the double
   if (__builtin_isless(std::fabs(c), kSmall))
     return __builtin_isless(c, 0.0) ? -kPole : kPole;
-  return (double)(X87Sin(x) / cosine);
+  return (double)(sine / cosine);
 }
 
 /* ArcSinus(x) = atan(x / sqrt(1 - x*x)), for -1 <= x <= 1.
