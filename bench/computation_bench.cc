@@ -1,7 +1,9 @@
 // The computation without the console: ComputeRadius on the default observation, on a
 // pair of sites with two solutions each and on a first site without one (the passes of
 // bench/run's session), TextToReal on typical answers (after the comma has become a
-// point) and the two real forms, under the armed x87 control word as in the program.
+// point) and the two real forms, under the armed x87 control word as in the program;
+// and the x87 instructions the computation stands on, each over a spread of arguments
+// (their time depends on the argument), which no rewriting of the code can make faster.
 // The program's own output (the case-3 lines) goes to /dev/null; the table goes to
 // standard error, and --benchmark_out=FILE writes it to a file as well.
 #include <benchmark/benchmark.h>
@@ -14,14 +16,13 @@
 
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
+#include "Mathe/mathe.h"
 #include "Runtime/fault.h"
 #include "Runtime/x87.h"
 #include "main/dialog.h"
 #include "main/radius.h"
 
 namespace {
-
-constexpr long double kDegree = 0x8.efa351294e9c8aep-9L;  // pi/180, 0.0174532925199432957691
 
 struct Observation {
   double azimuth1, altitude1, azimuth2, altitude2, distance, declination;  // degrees, km
@@ -65,6 +66,33 @@ void DefaultFormOf(benchmark::State &state, long double value) {
     benchmark::DoNotOptimize(DefaultRealText(value));
 }
 
+enum class Instruction { Sin, Cos, SinCos, Atan, Sqrt };
+
+// 64 arguments across (-pi, pi) for the angle instructions, (0, 2) for fpatan's quotient
+// and fsqrt; one call per iteration, cycling through them.
+void X87InstructionOf(benchmark::State &state, Instruction instruction) {
+  long double arguments[64];
+  for (int i = 0; i < 64; ++i) {
+    long double spread = (i + 0.5L) / 64;
+    arguments[i] = instruction == Instruction::Atan || instruction == Instruction::Sqrt
+                       ? 2 * spread
+                       : kPi * (2 * spread - 1);
+  }
+  unsigned i = 0;
+  for (auto _ : state) {
+    long double x = arguments[i++ % 64], r, s = 0.0L;
+    switch (instruction) {
+    case Instruction::Sin: r = X87Sin(x); break;
+    case Instruction::Cos: r = X87Cos(x); break;
+    case Instruction::SinCos: X87SinCos(x, r, s); break;
+    case Instruction::Atan: r = X87Atan(x); break;
+    case Instruction::Sqrt: r = X87Sqrt(x); break;
+    }
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(s);
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, Observation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
@@ -77,6 +105,11 @@ BENCHMARK_CAPTURE(TextToRealOf, declination, "1.13");
 BENCHMARK_CAPTURE(TextToRealOf, exponent, "-1.5e3");
 BENCHMARK_CAPTURE(FixedFormOf, result, 6385.378L);
 BENCHMARK_CAPTURE(DefaultFormOf, latitude, 60.5552601081415L);
+BENCHMARK_CAPTURE(X87InstructionOf, fsin, Instruction::Sin);
+BENCHMARK_CAPTURE(X87InstructionOf, fcos, Instruction::Cos);
+BENCHMARK_CAPTURE(X87InstructionOf, fsincos, Instruction::SinCos);
+BENCHMARK_CAPTURE(X87InstructionOf, fpatan, Instruction::Atan);
+BENCHMARK_CAPTURE(X87InstructionOf, fsqrt, Instruction::Sqrt);
 
 int main(int argc, char **argv) {
   RuntimeStart();
