@@ -2,6 +2,7 @@
 // output still works, the pending output followed by the two-line error report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,14 +22,15 @@ std::string UpToFirstQuestion() {
   return at == std::string::npos ? std::string() : all.substr(0, at + question.size());
 }
 
-void ExpectReport(const testrun::Run &run, const std::string &message) {
+void ExpectReport(const testrun::Run &run, const std::string &message,
+                  const std::string &program = "earthradius") {
   std::string pending = UpToFirstQuestion();
   ASSERT_FALSE(pending.empty());
   ASSERT_GE(run.output.size(), pending.size());
   EXPECT_EQ(run.output.substr(0, pending.size()), pending);
   std::string report = run.output.substr(pending.size());
   EXPECT_TRUE(std::regex_match(
-      report, std::regex("Exception EInOutError in Modul earthradius bei [0-9A-F]{8}\\.\n" +
+      report, std::regex("Exception EInOutError in Modul " + program + " bei [0-9A-F]{8}\\.\n" +
                          message + "\r\n")))
       << report;
   EXPECT_EQ(run.status, 1);
@@ -44,6 +46,40 @@ TEST(ReadFailure, DirectoryAsStandardInputIsEisdir) {
 
 TEST(ReadFailure, WriteOnlyStandardInputIs104) {
   ExpectReport(testrun::RunProgram("0>/dev/null"), "E/A-Fehler 104\\.");
+}
+
+// The report names the file the program runs from, without its folder, its bytes as they
+// are stored, and without the mark the system adds to an executable removed while it runs.
+TEST(ReadFailure, ReportNamesTheExecutableFile) {
+  struct Case {
+    const char *name;
+    bool removed;  // started from an open descriptor after the file was removed
+  } cases[] = {{"erd\xC3\xA4", false}, {"earthradius", true}};
+  for (const Case &c : cases) {
+    std::string path = testrun::CopyOfProgram(c.name);
+    int out = testrun::MemoryFile("");
+    pid_t child = fork();
+    if (child == 0) {
+      int directory = open("/", O_RDONLY);
+      dup2(directory, 0);
+      dup2(out, 1);
+      char *argv[] = {const_cast<char *>(c.name), nullptr};
+      if (c.removed) {
+        int program = open(path.c_str(), O_RDONLY);
+        unlink(path.c_str());
+        fexecve(program, argv, environ);
+      } else {
+        execv(path.c_str(), argv);
+      }
+      _exit(127);
+    }
+    int waitStatus = 0;
+    waitpid(child, &waitStatus, 0);
+    testrun::RemoveCopy(path);
+    SCOPED_TRACE(c.name);
+    ExpectReport({testrun::FileContents(out), testrun::ExitStatus(waitStatus), 0},
+                 "E/A-Fehler 21\\.", c.name);
+  }
 }
 
 // The report goes to the output that failed and is lost; the status still tells. SIGPIPE

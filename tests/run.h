@@ -20,17 +20,25 @@
 
 namespace testrun {
 
+inline bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 // An anonymous file: regular-file semantics, so neither side ever blocks on it.
 inline int MemoryFile(std::string_view bytes) {
   int fd = memfd_create("earthradius-test", 0);
   if (fd < 0)
     std::abort();
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0)
-      std::abort();
-    done += static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd, bytes))
+    std::abort();
   lseek(fd, 0, SEEK_SET);
   return fd;
 }
@@ -179,18 +187,6 @@ inline bool ReadUntil(int fd, std::string &received, std::size_t size, int timeo
   return true;
 }
 
-inline bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Plays the answers of input to a running dialogue as a person would: each line only once
 // its question (expected up to the question's default, " (" ... ") ") has been received.
 // Closes toProgram at the end and reads what follows. False when a question did not come.
@@ -215,6 +211,29 @@ inline bool Drive(int toProgram, int fromProgram, std::string_view input,
   close(toProgram);
   received += ReadAll(fromProgram);
   return inTime;
+}
+
+// A copy of the built program under the given file name in a fresh folder; its path.
+inline std::string CopyOfProgram(const std::string &name) {
+  char folder[] = "/tmp/earthradius-test-XXXXXX";
+  if (!mkdtemp(folder))
+    std::abort();
+  std::string path = std::string(folder) + "/" + name;
+  int from = open(EARTHRADIUS_EXE, O_RDONLY);
+  int to = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+  if (from < 0 || to < 0)
+    std::abort();
+  if (!WriteAll(to, ReadAll(from)))
+    std::abort();
+  close(from);
+  close(to);
+  return path;
+}
+
+// Removes a copy and its folder.
+inline void RemoveCopy(const std::string &path) {
+  unlink(path.c_str());
+  rmdir(path.substr(0, path.rfind('/')).c_str());
 }
 
 }  // namespace testrun

@@ -2,6 +2,7 @@
 // translation), so the bytes read back are exactly the bytes the program wrote.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -53,6 +54,39 @@ TEST_P(Terminal, QuestionsFlushedAndLettersInTheTerminalsCharset) {
   EXPECT_TRUE(inTime) << "a question was not shown before its answer was needed";
   EXPECT_EQ(received, expected);
   EXPECT_EQ(testrun::ExitStatus(waitStatus), 0);
+}
+
+// On a UTF-8 terminal the report's message is the program's own text and shows its letters
+// in UTF-8, but the program's file name is shown as the file system holds it.
+TEST(TerminalReport, ProgramNameKeepsItsBytes) {
+  const std::string name = "erd\xC3\xA4";
+  std::string path = testrun::CopyOfProgram(name);
+  int master;
+  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    termios mode;
+    tcgetattr(1, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(1, TCSANOW, &mode);
+    int directory = open("/", O_RDONLY);
+    dup2(directory, 0);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(path.c_str(), name.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  std::string received = testrun::ReadAll(master);
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(master);
+  testrun::RemoveCopy(path);
+  EXPECT_NE(received.find("Universit\xC3\xA4t"), std::string::npos) << received;
+  EXPECT_NE(received.find("Exception EInOutError in Modul " + name + " bei "), std::string::npos)
+      << received;
+  const std::string message = ".\nE/A-Fehler 21.\r\n";
+  ASSERT_GE(received.size(), message.size());
+  EXPECT_EQ(received.substr(received.size() - message.size()), message);
+  EXPECT_EQ(testrun::ExitStatus(waitStatus), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

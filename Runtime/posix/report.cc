@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "Runtime/console.h"
@@ -23,6 +24,12 @@ std::size_t AppendProgramName(char *out, std::size_t at) {
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0)
     return Append(out, at, "earthradius");
+  // An executable replaced or removed while it runs reads back with this mark.
+  constexpr char kDeleted[] = " (deleted)";
+  constexpr std::size_t kDeletedLength = sizeof kDeleted - 1;
+  if (static_cast<std::size_t>(n) > kDeletedLength &&
+      std::memcmp(path + n - kDeletedLength, kDeleted, kDeletedLength) == 0)
+    n -= kDeletedLength;
   path[n] = '\0';
   const char *name = path;
   for (const char *p = path; *p; ++p)
@@ -55,9 +62,11 @@ std::size_t AppendAddress(char *out, std::size_t at, const void *address) {
   if (n > start && report[n - 1] != '.')
     report[n++] = '.';
   n = Append(report, n, "\r\n");
+  // Only the message is the program's own text; the file name is shown as it is stored.
   if (ConsoleLettersShown() == ConsoleLetters::Utf8) {
     char shown[2 * sizeof report];
-    std::size_t m = Utf8FromAnsi(report, n, shown);
+    std::size_t m = Utf8FromAnsi(report + start, n - start, shown);
+    ConsoleWriteDirect(report, start);
     ConsoleWriteDirect(shown, m);
   } else {
     ConsoleWriteDirect(report, n);
