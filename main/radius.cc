@@ -38,9 +38,10 @@ bool Colatitude(double p, double z, double a, double t, double &c) {
 //   3  sin z * sin a < sin p    two: t0 and pi - t0; the second is used throughout
 //   4  sin z * sin a = sin p    right angle at the sun: t = pi/2
 //   5  otherwise                no triangle
-// The comparisons are exact, in extended precision. Only cases 1 and 3 need the arcsine;
-// there a zero sin p or an argument beyond +-1 (the sun east of the meridian with no
-// triangle) means the observation has no triangle either.
+// The comparisons are exact, in extended precision. In cases 1 to 4 a zero sin p (an
+// angle beyond the sine's range) or an arcsine argument beyond +-1 (the sun east of the
+// meridian with no triangle) means the observation has no triangle either; only cases 1
+// and 3 need the arcsine itself.
 bool SolveSite(int site, double declination, double azimuth, double altitude,
                SiteSolution &solution) {
   double p = (double)(kHalfPi - declination);
@@ -63,17 +64,17 @@ bool SolveSite(int site, double declination, double azimuth, double altitude,
   if (siteCase == 5)
     return NoSolution();
 
+  if (sinP == 0.0L)
+    return NoSolution();
+  double x = (double)(sinA * (sinZ / sinP));
+  if (!(x >= -1.0 && x <= 1.0))
+    return NoSolution();
   double t;
   if (siteCase == 2) {
     t = a;
   } else if (siteCase == 4) {
     t = kHalfPiDouble;
   } else {
-    if (sinP == 0.0L)
-      return NoSolution();
-    double x = (double)(sinA * (sinZ / sinP));
-    if (!(x >= -1.0 && x <= 1.0))
-      return NoSolution();
     double t0 = ArcSinus(x);
     if (siteCase == 1) {
       t = t0 > a ? (double)(-kPi - t0) : t0;
@@ -117,8 +118,12 @@ Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth) {
 // H is at right angles to the zenith R and to the sun S, which is the same for both
 // sites, and R . S = sin h; so R1 . R2 = sin h1 sin h2 + cos h1 cos h2 (H1 . H2) = cos D.
 // Rounding may carry k just past +-1: it is held to the arccosine's domain. Coinciding
-// observations (D = 0) and a radius beyond the range of a double give no radius.
+// observations (D = 0) and a radius beyond the range of a double give no radius. Sites of
+// the same latitude and hour angle share their zenith: D is 0 there, though the rounding
+// of H . H may leave k a little below 1 and D near 1e-8.
 bool RadiusFromSites(SiteSolution site1, SiteSolution site2, double &re) {
+  if (site1.Latitude == site2.Latitude && site1.HourAngle == site2.HourAngle)
+    return NoSolution();
   Vektor h1 = VerticalPlaneNormal(site1.Latitude, site1.HourAngle, Dialog.Azimuth1);
   Vektor h2 = VerticalPlaneNormal(site2.Latitude, site2.HourAngle, Dialog.Azimuth2);
   double q = DotVektor(h1, h2);

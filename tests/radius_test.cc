@@ -139,7 +139,8 @@ TEST_F(Radius, NoSolutionLeavesTheRadius) {
       {7.2, 39.5, 90, 5, 2035, 20},           // no triangle at site 2
       {-80, 5, 39.1, 43.0, 2035, 20},         // the sun east of the meridian, no triangle
       {7.2, 39.5, 39.1, 43.0, 2035, 90},      // declination at the pole
-      {7.2, 39.5, 7.2, 39.5, 2035, 1.13},     // coinciding observations
+      {7.2, 39.5, 7.2, 39.5, 2035, 1.13},     // coinciding observations, k rounded above 1
+      {39.1, 43.0, 39.1, 43.0, 2035, 1.13},   // coinciding observations, k rounded below 1
       {7.2, 39.5, 39.1, 43.0, 1e308, 1.13},   // a radius beyond a double
       {1e300, 39.5, 39.1, 43.0, 2035, 1.13},  // an azimuth beyond the sine's range
   };
@@ -148,6 +149,21 @@ TEST_F(Radius, NoSolutionLeavesTheRadius) {
     Dialog.RE = 1234.5;
     EXPECT_FALSE(ComputeRadius(Dialog.RE)) << o.azimuth1 << " " << o.declination;
     EXPECT_EQ(Dialog.RE, 1234.5);
+  }
+}
+
+// A zero sine of the polar distance (an angle beyond the sine's range) leaves no triangle
+// in any case, also in those that need no arcsine.
+TEST_F(Radius, ZeroSineOfThePolarDistanceHasNoSolution) {
+  struct Case { double declination, azimuth, altitude; } cases[] = {  // radians
+      {Radians(1e300), Radians(7.2), Radians(100)},    // case 1: sin z below 0
+      {Radians(1e300), Radians(7.2), Radians(1e300)},  // case 2: sin z = sin p = 0
+      // case 4: sin a = 0, while (a +- pi/2) / 2 stays within the cosine's range
+      {0x1.6ded6fa760a54p+989, 0x1.24cb4f59f55bap+63, -0x1.7c3f7df53a913p+0},
+  };
+  for (const Case &c : cases) {
+    SiteSolution s;
+    EXPECT_FALSE(SolveSite(1, c.declination, c.azimuth, c.altitude, s)) << c.altitude;
   }
 }
 
