@@ -20,6 +20,27 @@ struct Case {
   const char *authorLetter;  // the ä of the author line as the terminal must receive it
 };
 
+// Starts program, named name, on a fresh pseudo-terminal in raw mode under locale;
+// standard input is the terminal, or the file input. The terminal's master end goes to
+// master.
+pid_t StartOnTerminal(int &master, const char *program, const char *name, const char *locale,
+                      const char *input = nullptr) {
+  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    termios mode;
+    tcgetattr(1, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(1, TCSANOW, &mode);
+    if (input)
+      dup2(open(input, O_RDONLY), 0);
+    signal(SIGPIPE, SIG_DFL);
+    setenv("LC_ALL", locale, 1);
+    execl(program, name, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  return child;
+}
+
 class Terminal : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Terminal, QuestionsFlushedAndLettersInTheTerminalsCharset) {
@@ -32,18 +53,8 @@ TEST_P(Terminal, QuestionsFlushedAndLettersInTheTerminalsCharset) {
 
   signal(SIGPIPE, SIG_IGN);
   int master;
-  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  pid_t child = StartOnTerminal(master, EARTHRADIUS_EXE, EARTHRADIUS_EXE, GetParam().locale);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    termios mode;
-    tcgetattr(0, &mode);
-    cfmakeraw(&mode);
-    tcsetattr(0, TCSANOW, &mode);
-    signal(SIGPIPE, SIG_DFL);
-    setenv("LC_ALL", GetParam().locale, 1);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
-    _exit(127);
-  }
   std::string received;
   // Drive closes its writing end; here both ends are the master, so keep one for reading.
   int reading = dup(master);
@@ -56,25 +67,19 @@ TEST_P(Terminal, QuestionsFlushedAndLettersInTheTerminalsCharset) {
   EXPECT_EQ(testrun::ExitStatus(waitStatus), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Locales, Terminal,
+    ::testing::Values(Case{"Utf8", "C.UTF-8", "\xC3\xA4"}, Case{"Ascii", "C", "\x84"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // On a UTF-8 terminal the report's message is the program's own text and shows its letters
 // in UTF-8, but the program's file name is shown as the file system holds it.
 TEST(TerminalReport, ProgramNameKeepsItsBytes) {
   const std::string name = "erd\xC3\xA4";
   std::string path = testrun::CopyOfProgram(name);
   int master;
-  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  pid_t child = StartOnTerminal(master, path.c_str(), name.c_str(), "C.UTF-8", "/");
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    termios mode;
-    tcgetattr(1, &mode);
-    cfmakeraw(&mode);
-    tcsetattr(1, TCSANOW, &mode);
-    int directory = open("/", O_RDONLY);
-    dup2(directory, 0);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(path.c_str(), name.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
   std::string received = testrun::ReadAll(master);
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);
@@ -88,10 +93,5 @@ TEST(TerminalReport, ProgramNameKeepsItsBytes) {
   EXPECT_EQ(received.substr(received.size() - message.size()), message);
   EXPECT_EQ(testrun::ExitStatus(waitStatus), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Locales, Terminal,
-    ::testing::Values(Case{"Utf8", "C.UTF-8", "\xC3\xA4"}, Case{"Ascii", "C", "\x84"}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
