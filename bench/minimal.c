@@ -2,13 +2,7 @@
 // empty (STARTUP_BYTES, taken from the built program) in one write, and exits.
 #include <unistd.h>
 
-extern const char kStartup[], kStartupEnd[];
-
-__asm__(".section .rodata\n"
-        "kStartup:\n"
-        ".incbin \"" STARTUP_BYTES "\"\n"
-        "kStartupEnd:\n"
-        ".previous\n");
+#include "startup_bytes.h"
 
 int main(void) {
   const char *p = kStartup;

@@ -4,13 +4,7 @@
 #include <string>
 #include <unistd.h>
 
-extern const char kStartup[], kStartupEnd[];
-
-__asm__(".section .rodata\n"
-        "kStartup:\n"
-        ".incbin \"" STARTUP_BYTES "\"\n"
-        "kStartupEnd:\n"
-        ".previous\n");
+#include "startup_bytes.h"
 
 int main() {
   const std::string bytes(kStartup, kStartupEnd);
