@@ -34,19 +34,23 @@ void CommasToPoints(std::string &text) {
 
 }  // namespace
 
+void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosition) {
+  // A text without a comma is read as it stands; only a copy of one with a comma changes.
+  if (typed.find(',') == std::string_view::npos) {
+    TextToReal(typed, value, errorPosition);
+    return;
+  }
+  std::string number(typed);
+  CommasToPoints(number);
+  TextToReal(number, value, errorPosition);
+}
+
 void AskReal(std::string_view prompt, std::string &defaultText, double &value) {
   for (;;) {
     AskText(prompt, defaultText);
-    // The default text keeps the comma as typed; only the copy that is read changes, and
-    // a text without a comma is read as it stands.
+    // The default text keeps the comma as typed.
     std::int32_t errorPosition;
-    if (defaultText.find(',') == std::string::npos) {
-      TextToReal(defaultText, value, errorPosition);
-    } else {
-      std::string number = defaultText;
-      CommasToPoints(number);
-      TextToReal(number, value, errorPosition);
-    }
+    TypedToReal(defaultText, value, errorPosition);
     if (errorPosition == 0)
       return;
     WriteChar('\a');

@@ -1,0 +1,102 @@
+#include "Runtime/batchio.h"
+
+#include <windows.h>
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+int BatchOpen(const std::string &name, BatchSource &source) {
+  if (name == "-") {
+    source = {reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE)), false};
+    return 0;
+  }
+  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
+                                   static_cast<int>(name.size()), nullptr, 0);
+  if (length <= 0 && !name.empty())
+    return static_cast<int>(GetLastError());
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                      wide.data(), length);
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return static_cast<int>(GetLastError());
+  source = {reinterpret_cast<std::intptr_t>(file), true};
+  return 0;
+}
+
+int BatchRead(BatchSource &source, char *block, std::size_t capacity, std::size_t &got) {
+  HANDLE handle = AsHandle(source.Handle);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+    return ERROR_INVALID_HANDLE;
+  DWORD ask = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
+  DWORD n = 0;
+  if (!ReadFile(handle, block, ask, &n, nullptr)) {
+    DWORD error = GetLastError();
+    // The writer of a pipe has closed it: the end of the data.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+      got = 0;
+      return 0;
+    }
+    return static_cast<int>(error);
+  }
+  got = n;
+  return 0;
+}
+
+void BatchClose(BatchSource &source) {
+  if (source.Owned)
+    CloseHandle(AsHandle(source.Handle));
+  source.Owned = false;
+}
+
+int BatchWrite(const char *bytes, std::size_t count) {
+  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+    return ERROR_INVALID_HANDLE;
+  while (count) {
+    DWORD ask = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
+    DWORD n = 0;
+    if (!WriteFile(handle, bytes, ask, &n, nullptr))
+      return static_cast<int>(GetLastError());
+    if (n == 0)
+      return ERROR_WRITE_FAULT;
+    bytes += n;
+    count -= n;
+  }
+  return 0;
+}
+
+void BatchMessage(std::string_view line) {
+  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+    return;
+  std::string text(line);
+  text += "\r\n";
+  const char *p = text.data();
+  DWORD count = static_cast<DWORD>(text.size());
+  while (count) {
+    DWORD n = 0;
+    if (!WriteFile(handle, p, count, &n, nullptr) || n == 0)
+      return;
+    p += n;
+    count -= n;
+  }
+}
+
+std::string BatchErrorText(int error) {
+  char text[512];
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                           text, sizeof text, nullptr);
+  // The system's sentence ends in ".\r\n"; the message it goes into has its own end.
+  while (n && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' ||
+               text[n - 1] == '.'))
+    --n;
+  if (n == 0)
+    return "system error " + std::to_string(error);
+  return std::string(text, n);
+}

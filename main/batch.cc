@@ -1,0 +1,486 @@
+#include "main/batch.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Mathe/mathe.h"
+#include "ModulDos/moduldos.h"
+#include "Runtime/batchio.h"
+#include "Runtime/parallel.h"
+#include "main/csv.h"
+#include "main/radius.h"
+#include "main/sun.h"
+#include "main/uncertainty.h"
+
+namespace {
+
+// A block reads this much (more only for a longer record): the output of a block is a few
+// times its input, so memory stays a few MiB whatever the number of rows.
+constexpr std::size_t kReadBytes = 1 << 20;
+constexpr std::size_t kTaskRows = 256;
+
+enum Column { Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Date, kColumns };
+constexpr std::array<std::string_view, kColumns> kColumnNames = {
+    "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date"};
+constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+constexpr std::string_view kResultNames[] = {"case1", "latitude1", "hourangle1", "case2",
+                                             "latitude2", "hourangle2", "angle", "radius"};
+constexpr std::string_view kSpreadNames[] = {"median", "low68", "high68", "low95", "high95"};
+
+struct Table {
+  std::string Source;  // the input as messages name it
+  char Separator = ',';
+  bool DecimalComma = false;
+  bool DecimalKnown = false;
+  std::string_view LineEnd = "\n";
+  std::size_t Fields = 6;
+  std::array<std::size_t, kColumns> Column{0, 1, 2, 3, 4, 5, kAbsent};
+};
+
+struct Input {
+  BatchSource Source{};
+  std::string Buffer = std::string(kReadBytes, '\0');
+  std::size_t Begin = 0, End = 0;
+  bool AtEnd = false;
+};
+
+struct Row {
+  std::size_t Begin, End;  // in Input::Buffer, the line end left out
+  std::uint64_t Line;
+};
+
+// What a task of a block makes of its rows: their output, and the bad rows' messages.
+struct Piece {
+  std::string Output;
+  std::vector<std::pair<std::uint64_t, std::string>> Bad;
+};
+
+bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+bool BlankRecord(std::string_view record, const std::vector<CsvField> &fields,
+                 std::string &scratch) {
+  for (const CsvField &field : fields)
+    if (!Blank(CsvFieldText(record, field, scratch)))
+      return false;
+  return true;
+}
+
+void AppendNumber(std::string &out, double value, bool decimalComma) {
+  char text[32];
+  char *end = std::to_chars(text, text + sizeof text, value).ptr;
+  if (decimalComma)
+    std::replace(text, end, '.', ',');
+  out.append(text, end);
+}
+
+double Degrees(double radians) { return (double)((long double)radians / kDegree); }
+
+// A text as one field: quoted where it holds the separator, a quote or a line end.
+void AppendField(std::string &out, std::string_view text, char separator) {
+  const char special[] = {separator, '"', '\n', '\r', '\0'};
+  if (text.find_first_of(special) == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"')
+      out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// The six values of a row, as the dialogue would read them typed; the reason when not.
+std::string ReadRow(const Table &table, std::string_view record,
+                    const std::vector<CsvField> &fields, std::string &scratch,
+                    Observation &typed) {
+  double *values[] = {&typed.Azimuth1, &typed.Altitude1, &typed.Azimuth2,
+                      &typed.Altitude2, &typed.Distance,  &typed.Declination};
+  for (int c = Azimuth1; c <= Declination; ++c) {
+    bool byDate = c == Declination && table.Column[Declination] == kAbsent;
+    int column = byDate ? Date : c;
+    std::string_view text = CsvFieldText(record, fields[table.Column[column]], scratch);
+    std::string name(kColumnNames[column]);
+    if (Blank(text))
+      return name + " is empty";
+    std::string offered;
+    if (byDate) {
+      Instant instant;
+      if (!ParseInstant(text, instant))
+        return "date is not a date and time of ISO 8601 from 1900 to 2100";
+      offered = DeclinationText(instant);
+      text = offered;
+    }
+    std::int32_t errorPosition;
+    TypedToReal(text, *values[c], errorPosition);
+    if (errorPosition == 0)
+      continue;
+    if (static_cast<std::size_t>(errorPosition) > text.size())
+      return name + " is not a number (at its end)";
+    return name + " is not a number (at character " + std::to_string(errorPosition) + ")";
+  }
+  return {};
+}
+
+std::string SiteNote(int site, const SiteSolution &s, bool decimalComma) {
+  std::string note = "site " + std::to_string(site);
+  switch (s.Reason) {
+  case NoTriangle::AltitudeDeclination:
+    return note + ": no triangle for this altitude and declination";
+  case NoTriangle::SunEast:
+    return note + ": the sun east of the meridian, no triangle";
+  case NoTriangle::AngleTooLarge:
+    return note + ": an angle of 2^63 rad or more";
+  case NoTriangle::None:
+    break;
+  }
+  if (!s.HasOther)
+    return {};
+  note += ": two solutions, the other at hour angle ";
+  AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
+  if (!s.HasOtherLatitude)
+    return note + " without a latitude";
+  note += " and latitude ";
+  AppendNumber(note, Degrees(s.OtherLatitude), decimalComma);
+  return note;
+}
+
+void AppendNote(std::string &note, const std::string &part) {
+  if (part.empty())
+    return;
+  if (!note.empty())
+    note += "; ";
+  note += part;
+}
+
+void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
+  out += table.Separator;
+  if (s.Case)
+    out += static_cast<char>('0' + s.Case);
+  out += table.Separator;
+  if (s.Case && s.Reason == NoTriangle::None)
+    AppendNumber(out, Degrees(s.Latitude), table.DecimalComma);
+  out += table.Separator;
+  if (s.Case && s.Reason == NoTriangle::None)
+    AppendNumber(out, Degrees(s.HourAngle), table.DecimalComma);
+}
+
+void ProcessRow(const Table &table, const Options &options, unsigned sampleWorkers,
+                std::string_view record, std::uint64_t line, std::vector<CsvField> &fields,
+                std::string &scratch, Piece &piece) {
+  bool unclosed;
+  CsvSplit(record, table.Separator, fields, unclosed);
+  if (!unclosed && BlankRecord(record, fields, scratch))
+    return;
+  std::string &out = piece.Output;
+  out += record;
+  if (unclosed)
+    out += '"';
+  for (std::size_t i = fields.size(); i < table.Fields; ++i)
+    out += table.Separator;
+
+  Observation typed{};
+  std::string note;
+  if (unclosed)
+    note = "a quoted field is not closed";
+  else if (fields.size() != table.Fields)
+    note = (fields.size() < table.Fields ? "too few fields (" : "too many fields (") +
+           std::to_string(fields.size()) + " of " + std::to_string(table.Fields) + ")";
+  else
+    note = ReadRow(table, record, fields, scratch, typed);
+  if (!note.empty()) {
+    piece.Bad.emplace_back(line, note);
+    std::size_t empty = std::size(kResultNames) + (options.HasUncertainty ? std::size(kSpreadNames) : 0);
+    out.append(empty, table.Separator);
+  } else {
+    RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
+    AppendSite(out, table, r.Site1);
+    AppendSite(out, table, r.Site2);
+    out += table.Separator;
+    if (r.Reason != NoRadius::Site1 && r.Reason != NoRadius::Site2)
+      AppendNumber(out, Degrees(r.D), table.DecimalComma);
+    out += table.Separator;
+    if (r.Reason == NoRadius::None)
+      AppendNumber(out, r.RE, table.DecimalComma);
+    AppendNote(note, SiteNote(1, r.Site1, table.DecimalComma));
+    AppendNote(note, SiteNote(2, r.Site2, table.DecimalComma));
+    if (r.Reason == NoRadius::SameZenith)
+      AppendNote(note, "the sites share their zenith");
+    else if (r.Reason == NoRadius::BeyondDouble)
+      AppendNote(note, "the radius is beyond the range of a double");
+    if (options.HasUncertainty) {
+      RadiusSpread spread = SampleRadius(typed, options.Uncertainty, sampleWorkers);
+      for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {
+        out += table.Separator;
+        if (spread.Solved)
+          AppendNumber(out, value, table.DecimalComma);
+      }
+      if (spread.Unsolved)
+        AppendNote(note, std::to_string(spread.Unsolved) + " of " +
+                             std::to_string(spread.Solved + spread.Unsolved) +
+                             " samples without a radius");
+    }
+  }
+  out += table.Separator;
+  AppendField(out, note, table.Separator);
+  out += table.LineEnd;
+}
+
+// Moves what is left to the front and reads until the buffer is full or the input ends;
+// a buffer that is full already grows. 0 or the error number.
+int Fill(Input &in) {
+  if (in.Begin) {
+    std::memmove(in.Buffer.data(), in.Buffer.data() + in.Begin, in.End - in.Begin);
+    in.End -= in.Begin;
+    in.Begin = 0;
+  }
+  if (in.End == in.Buffer.size())
+    in.Buffer.resize(2 * in.Buffer.size());
+  while (!in.AtEnd && in.End < in.Buffer.size()) {
+    std::size_t got = 0;
+    if (int error = BatchRead(in.Source, in.Buffer.data() + in.End, in.Buffer.size() - in.End, got))
+      return error;
+    in.End += got;
+    in.AtEnd = got == 0;
+  }
+  return 0;
+}
+
+// The next whole record in the buffer, its line end (LF or CR LF) left out; false when
+// none is there (more must be read, or the input is done).
+bool NextRecord(Input &in, char separator, Row &row, std::size_t &lineEnds, bool &crlf) {
+  if (in.Begin == in.End)
+    return false;
+  std::string_view rest(in.Buffer.data() + in.Begin, in.End - in.Begin);
+  std::size_t lf = CsvRecordEnd(rest, separator, lineEnds);
+  if (lf == std::string_view::npos) {
+    if (!in.AtEnd)
+      return false;
+    lf = rest.size();  // the last record, without a line end
+    lineEnds = 0;
+  }
+  row.Begin = in.Begin;
+  row.End = in.Begin + lf;
+  in.Begin = std::min(in.End, row.End + 1);
+  crlf = row.End > row.Begin && in.Buffer[row.End - 1] == '\r';
+  if (crlf)
+    --row.End;
+  return true;
+}
+
+void Message(const std::string &text) { BatchMessage("earthradius: " + text); }
+
+int Fatal(const std::string &what, int error) {
+  Message(what + ": " + BatchErrorText(error));
+  return 1;
+}
+
+int WriteOut(const std::string &bytes) {
+  if (int error = BatchWrite(bytes.data(), bytes.size()))
+    return Fatal("standard output", error);
+  return 0;
+}
+
+std::string Lower(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  std::size_t last = text.find_last_not_of(" \t");
+  std::string lower(first == std::string_view::npos ? std::string_view() : text.substr(first, last + 1 - first));
+  for (char &c : lower)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// The columns a header names; false when the record names none (it is data then). A
+// header that lacks a needed column or names one twice sets problem.
+bool ReadHeader(std::string_view record, const std::vector<CsvField> &fields, Table &table,
+                std::string &problem) {
+  std::array<std::size_t, kColumns> column;
+  column.fill(kAbsent);
+  bool named = false;
+  std::string scratch;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::string name = Lower(CsvFieldText(record, fields[i], scratch));
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      if (name != kColumnNames[c])
+        continue;
+      named = true;
+      if (column[c] != kAbsent && problem.empty())
+        problem = "the header names " + name + " twice";
+      column[c] = i;
+    }
+  }
+  if (!named)
+    return false;
+  for (std::size_t c = Azimuth1; c <= Declination && problem.empty(); ++c)
+    if (column[c] == kAbsent && !(c == Declination && column[Date] != kAbsent))
+      problem = "the header names no column " + std::string(kColumnNames[c]);
+  if (column[Declination] != kAbsent)
+    column[Date] = kAbsent;
+  table.Column = column;
+  table.Fields = fields.size();
+  return true;
+}
+
+std::string HeaderNames(const Table &table, bool uncertainty) {
+  std::string names;
+  for (std::string_view name : kResultNames)
+    (names += table.Separator) += name;
+  if (uncertainty)
+    for (std::string_view name : kSpreadNames)
+      (names += table.Separator) += name;
+  (names += table.Separator) += "note";
+  return names;
+}
+
+// With a tab the numbers may have either mark: the first row that has any decides.
+void DecideDecimalMark(Table &table, const Input &in, const std::vector<Row> &rows) {
+  std::vector<CsvField> fields;
+  std::string scratch;
+  for (const Row &row : rows) {
+    std::string_view record(in.Buffer.data() + row.Begin, row.End - row.Begin);
+    bool unclosed;
+    CsvSplit(record, table.Separator, fields, unclosed);
+    if (BlankRecord(record, fields, scratch))
+      continue;
+    for (std::size_t column : table.Column)
+      if (column < fields.size() &&
+          CsvFieldText(record, fields[column], scratch).find(',') != std::string_view::npos)
+        table.DecimalComma = true;
+    table.DecimalKnown = true;
+    return;
+  }
+}
+
+}  // namespace
+
+int RunBatch(const Options &options) {
+  Table table;
+  table.Source = options.BatchFile == "-" ? "standard input" : options.BatchFile;
+  const unsigned workers = Workers();
+  Input in;
+  if (int error = BatchOpen(options.BatchFile, in.Source))
+    return Fatal(table.Source, error);
+  struct Closer {
+    Input &in;
+    ~Closer() { BatchClose(in.Source); }
+  } closer{in};
+
+  if (int error = Fill(in))
+    return Fatal(table.Source, error);
+  std::string out;
+  if (in.End >= 3 && std::memcmp(in.Buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
+    in.Begin = 3;
+    out = "\xEF\xBB\xBF";  // kept, so a spreadsheet reads the output as UTF-8 too
+  }
+
+  // The first record that is not blank: the dialect, and the header or the first row.
+  std::uint64_t line = 1;
+  std::vector<CsvField> fields;
+  std::string scratch;
+  for (;;) {
+    std::string_view rest(in.Buffer.data() + in.Begin, in.End - in.Begin);
+    char separator = CsvSeparator(rest);
+    Row row;
+    std::size_t lineEnds;
+    bool crlf;
+    if (!NextRecord(in, separator, row, lineEnds, crlf)) {
+      if (in.AtEnd)
+        break;
+      if (int error = Fill(in))
+        return Fatal(table.Source, error);
+      continue;
+    }
+    std::string_view record(in.Buffer.data() + row.Begin, row.End - row.Begin);
+    bool unclosed;
+    CsvSplit(record, separator, fields, unclosed);
+    if (!unclosed && BlankRecord(record, fields, scratch)) {
+      line += lineEnds;
+      continue;
+    }
+    table.Separator = separator;
+    table.DecimalComma = separator == ';';
+    table.DecimalKnown = separator != '\t';
+    table.LineEnd = crlf ? "\r\n" : "\n";
+    std::string problem;
+    if (ReadHeader(record, fields, table, problem)) {
+      if (!problem.empty()) {
+        Message(table.Source + ":" + std::to_string(line) + ": " + problem);
+        return 1;
+      }
+      out += record;
+      line += lineEnds;
+    } else {
+      in.Begin = row.Begin;  // a row: read again with the others
+      for (std::size_t c = Azimuth1; c <= Declination; ++c)
+        (out += c == Azimuth1 ? "" : std::string(1, separator)) += kColumnNames[c];
+    }
+    break;
+  }
+  if (out.empty() || out == "\xEF\xBB\xBF")
+    for (std::size_t c = Azimuth1; c <= Declination; ++c)
+      (out += c == Azimuth1 ? "" : std::string(1, table.Separator)) += kColumnNames[c];
+  (out += HeaderNames(table, options.HasUncertainty)) += table.LineEnd;
+  if (WriteOut(out))
+    return 1;
+
+  bool bad = false;
+  std::vector<Row> rows;
+  std::vector<Piece> pieces;
+  for (;;) {
+    rows.clear();
+    Row row;
+    std::size_t lineEnds;
+    bool crlf;
+    while (NextRecord(in, table.Separator, row, lineEnds, crlf)) {
+      row.Line = line;
+      line += lineEnds;
+      rows.push_back(row);
+    }
+    if (!rows.empty()) {
+      if (!table.DecimalKnown)
+        DecideDecimalMark(table, in, rows);
+      // The sampling is the long part of a row: one row a task, and the workers a block
+      // of few rows leaves idle go to the rows' own sampling.
+      std::size_t taskRows = options.HasUncertainty ? 1 : kTaskRows;
+      unsigned sampleWorkers = options.HasUncertainty && rows.size() < workers
+                                   ? workers / static_cast<unsigned>(rows.size())
+                                   : 1;
+      std::size_t tasks = (rows.size() + taskRows - 1) / taskRows;
+      if (pieces.size() < tasks)
+        pieces.resize(tasks);
+      ParallelFor(tasks, workers, [&](std::size_t t) {
+        Piece &piece = pieces[t];
+        piece.Output.clear();
+        piece.Bad.clear();
+        std::vector<CsvField> taskFields;
+        std::string taskScratch;
+        for (std::size_t r = t * taskRows; r < rows.size() && r < (t + 1) * taskRows; ++r)
+          ProcessRow(table, options, sampleWorkers,
+                     std::string_view(in.Buffer.data() + rows[r].Begin, rows[r].End - rows[r].Begin),
+                     rows[r].Line, taskFields, taskScratch, piece);
+      });
+      for (std::size_t t = 0; t < tasks; ++t) {
+        for (const auto &[badLine, note] : pieces[t].Bad) {
+          Message(table.Source + ":" + std::to_string(badLine) + ": " + note);
+          bad = true;
+        }
+        if (WriteOut(pieces[t].Output))
+          return 1;
+      }
+    }
+    if (in.AtEnd && in.Begin == in.End)
+      break;
+    if (int error = Fill(in))
+      return Fatal(table.Source, error);
+  }
+  return bad ? 1 : 0;
+}
