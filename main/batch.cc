@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,9 @@ namespace {
 
 // A block reads this much (more only for a longer record): the output of a block is a few
 // times its input, so memory stays a few MiB whatever the number of rows.
-constexpr std::size_t kReadBytes = 1 << 20;
-constexpr std::size_t kTaskRows = 256;
+constexpr std::size_t kReadBytes = 1 << 19;
+// A task's share of a block: a few hundred rows, enough to keep the cores busy evenly.
+constexpr std::size_t kTaskBytes = 1 << 13;
 
 enum Column { Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Date, kColumns };
 constexpr std::array<std::string_view, kColumns> kColumnNames = {
@@ -56,10 +58,18 @@ struct Row {
   std::uint64_t Line;
 };
 
-// What a task of a block makes of its rows: their output, and the bad rows' messages.
+// A task of a block: whole records of the buffer, from the start of one to the end of
+// another (its line end included, but at the end of the input).
+struct Task {
+  std::size_t Begin, End;
+};
+
+// What a task makes of its records: their output, the bad rows' messages with the line
+// ends before them in the task, and the line ends of the whole task.
 struct Piece {
   std::string Output;
   std::vector<std::pair<std::uint64_t, std::string>> Bad;
+  std::uint64_t LineEnds;
 };
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -342,11 +352,14 @@ std::string HeaderNames(const Table &table, bool uncertainty) {
 }
 
 // With a tab the numbers may have either mark: the first row that has any decides.
-void DecideDecimalMark(Table &table, const Input &in, const std::vector<Row> &rows) {
+void DecideDecimalMark(Table &table, std::string_view text) {
   std::vector<CsvField> fields;
   std::string scratch;
-  for (const Row &row : rows) {
-    std::string_view record(in.Buffer.data() + row.Begin, row.End - row.Begin);
+  while (!text.empty()) {
+    std::size_t lineEnds;
+    std::size_t lf = std::min(CsvRecordEnd(text, table.Separator, lineEnds), text.size());
+    std::string_view record = text.substr(0, lf);
+    text.remove_prefix(std::min(text.size(), lf + 1));
     bool unclosed;
     CsvSplit(record, table.Separator, fields, unclosed);
     if (BlankRecord(record, fields, scratch))
@@ -358,6 +371,75 @@ void DecideDecimalMark(Table &table, const Input &in, const std::vector<Row> &ro
     table.DecimalKnown = true;
     return;
   }
+}
+
+// Cuts the whole records in the buffer into tasks of about taskBytes; in.Begin moves past
+// them. Without a quote in the buffer every LF ends a record, and memchr finds them.
+void CutTasks(Input &in, char separator, std::size_t taskBytes, std::vector<Task> &tasks) {
+  tasks.clear();
+  const char *buffer = in.Buffer.data();
+  std::string_view rest(buffer + in.Begin, in.End - in.Begin);
+  if (rest.find('"') == std::string_view::npos) {
+    std::size_t stop = in.AtEnd ? in.End : in.Begin + rest.rfind('\n') + 1;  // npos + 1 is 0
+    if (!in.AtEnd && stop == in.Begin)
+      return;
+    for (std::size_t at = in.Begin; at < stop;) {
+      std::size_t cut = at + taskBytes - 1 < stop ? in.Buffer.find('\n', at + taskBytes - 1) : stop;
+      cut = cut < stop ? cut + 1 : stop;
+      tasks.push_back({at, cut});
+      at = cut;
+    }
+    in.Begin = stop;
+    return;
+  }
+  std::size_t taskBegin = in.Begin;
+  Row row;
+  std::size_t lineEnds;
+  bool crlf;
+  while (NextRecord(in, separator, row, lineEnds, crlf))
+    if (in.Begin - taskBegin >= taskBytes || in.Begin == in.End) {
+      tasks.push_back({taskBegin, in.Begin});
+      taskBegin = in.Begin;
+    }
+  if (taskBegin != in.Begin)
+    tasks.push_back({taskBegin, in.Begin});
+}
+
+void ProcessTask(const Table &table, const Options &options, unsigned sampleWorkers,
+                 std::string_view text, Piece &piece) {
+  piece.Output.clear();
+  piece.Bad.clear();
+  piece.LineEnds = 0;
+  std::vector<CsvField> fields;
+  std::string scratch;
+  while (!text.empty()) {
+    std::size_t lineEnds;
+    std::size_t lf = CsvRecordEnd(text, table.Separator, lineEnds);
+    if (lf == std::string_view::npos) {
+      lf = text.size();  // the last record of the input, without a line end
+      lineEnds = 0;
+    }
+    std::string_view record = text.substr(0, lf);
+    text.remove_prefix(std::min(text.size(), lf + 1));
+    if (!record.empty() && record.back() == '\r')
+      record.remove_suffix(1);
+    ProcessRow(table, options, sampleWorkers, record, piece.LineEnds, fields, scratch, piece);
+    piece.LineEnds += lineEnds;
+  }
+}
+
+// Writes a block's pieces out, the bad rows' messages with their lines counted from
+// firstLine; the error number of a failed write, or 0.
+int WritePieces(const Table &table, const std::vector<Piece> &pieces, std::size_t count,
+                std::uint64_t firstLine) {
+  for (std::size_t t = 0; t < count; ++t) {
+    for (const auto &[before, note] : pieces[t].Bad)
+      Message(table.Source + ":" + std::to_string(firstLine + before) + ": " + note);
+    firstLine += pieces[t].LineEnds;
+    if (int error = BatchWrite(pieces[t].Output.data(), pieces[t].Output.size()))
+      return error;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -384,6 +466,7 @@ int RunBatch(const Options &options) {
 
   // The first record that is not blank: the dialect, and the header or the first row.
   std::uint64_t line = 1;
+  bool header = false;
   std::vector<CsvField> fields;
   std::string scratch;
   for (;;) {
@@ -411,76 +494,75 @@ int RunBatch(const Options &options) {
     table.DecimalKnown = separator != '\t';
     table.LineEnd = crlf ? "\r\n" : "\n";
     std::string problem;
-    if (ReadHeader(record, fields, table, problem)) {
-      if (!problem.empty()) {
-        Message(table.Source + ":" + std::to_string(line) + ": " + problem);
-        return 1;
-      }
+    header = ReadHeader(record, fields, table, problem);
+    if (!problem.empty()) {
+      Message(table.Source + ":" + std::to_string(line) + ": " + problem);
+      return 1;
+    }
+    if (header) {
       out += record;
       line += lineEnds;
     } else {
       in.Begin = row.Begin;  // a row: read again with the others
-      for (std::size_t c = Azimuth1; c <= Declination; ++c)
-        (out += c == Azimuth1 ? "" : std::string(1, separator)) += kColumnNames[c];
     }
     break;
   }
-  if (out.empty() || out == "\xEF\xBB\xBF")
+  if (!header)
     for (std::size_t c = Azimuth1; c <= Declination; ++c)
       (out += c == Azimuth1 ? "" : std::string(1, table.Separator)) += kColumnNames[c];
   (out += HeaderNames(table, options.HasUncertainty)) += table.LineEnd;
   if (WriteOut(out))
     return 1;
 
+  // While the cores compute a block, another thread writes the block before it.
   bool bad = false;
-  std::vector<Row> rows;
-  std::vector<Piece> pieces;
-  for (;;) {
-    rows.clear();
-    Row row;
-    std::size_t lineEnds;
-    bool crlf;
-    while (NextRecord(in, table.Separator, row, lineEnds, crlf)) {
-      row.Line = line;
-      line += lineEnds;
-      rows.push_back(row);
-    }
-    if (!rows.empty()) {
+  std::vector<Task> tasks;
+  std::vector<Piece> pieces[2];
+  std::thread writer;
+  int writeError = 0;
+  auto finishWriting = [&] {
+    if (writer.joinable())
+      writer.join();
+    return writeError ? Fatal("standard output", writeError) : 0;
+  };
+  for (int current = 0;; current ^= 1) {
+    // The sampling is the long part of a row: one row a task, and the workers a block
+    // of few rows leaves idle go to the rows' own sampling.
+    CutTasks(in, table.Separator, options.HasUncertainty ? 1 : kTaskBytes, tasks);
+    if (!tasks.empty()) {
       if (!table.DecimalKnown)
-        DecideDecimalMark(table, in, rows);
-      // The sampling is the long part of a row: one row a task, and the workers a block
-      // of few rows leaves idle go to the rows' own sampling.
-      std::size_t taskRows = options.HasUncertainty ? 1 : kTaskRows;
-      unsigned sampleWorkers = options.HasUncertainty && rows.size() < workers
-                                   ? workers / static_cast<unsigned>(rows.size())
+        DecideDecimalMark(table, std::string_view(in.Buffer.data() + tasks.front().Begin,
+                                                  tasks.back().End - tasks.front().Begin));
+      unsigned sampleWorkers = options.HasUncertainty && tasks.size() < workers
+                                   ? workers / static_cast<unsigned>(tasks.size())
                                    : 1;
-      std::size_t tasks = (rows.size() + taskRows - 1) / taskRows;
-      if (pieces.size() < tasks)
-        pieces.resize(tasks);
-      ParallelFor(tasks, workers, [&](std::size_t t) {
-        Piece &piece = pieces[t];
-        piece.Output.clear();
-        piece.Bad.clear();
-        std::vector<CsvField> taskFields;
-        std::string taskScratch;
-        for (std::size_t r = t * taskRows; r < rows.size() && r < (t + 1) * taskRows; ++r)
-          ProcessRow(table, options, sampleWorkers,
-                     std::string_view(in.Buffer.data() + rows[r].Begin, rows[r].End - rows[r].Begin),
-                     rows[r].Line, taskFields, taskScratch, piece);
+      std::vector<Piece> &block = pieces[current];
+      if (block.size() < tasks.size())
+        block.resize(tasks.size());
+      ParallelFor(tasks.size(), workers, [&](std::size_t t) {
+        ProcessTask(table, options, sampleWorkers,
+                    std::string_view(in.Buffer.data() + tasks[t].Begin, tasks[t].End - tasks[t].Begin),
+                    block[t]);
       });
-      for (std::size_t t = 0; t < tasks; ++t) {
-        for (const auto &[badLine, note] : pieces[t].Bad) {
-          Message(table.Source + ":" + std::to_string(badLine) + ": " + note);
-          bad = true;
-        }
-        if (WriteOut(pieces[t].Output))
-          return 1;
+      if (finishWriting())
+        return 1;
+      std::uint64_t firstLine = line;
+      for (std::size_t t = 0; t < tasks.size(); ++t) {
+        line += block[t].LineEnds;
+        bad = bad || !block[t].Bad.empty();
       }
+      writer = std::thread([&table, &block, &writeError, count = tasks.size(), firstLine] {
+        writeError = WritePieces(table, block, count, firstLine);
+      });
     }
     if (in.AtEnd && in.Begin == in.End)
       break;
-    if (int error = Fill(in))
+    if (int error = Fill(in)) {
+      finishWriting();
       return Fatal(table.Source, error);
+    }
   }
+  if (finishWriting())
+    return 1;
   return bad ? 1 : 0;
 }
