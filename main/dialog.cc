@@ -110,8 +110,10 @@ void ShowResult() {
   WriteLine("");
 }
 
-int RunDialog() {
+int RunDialog(const Options &options) {
   ShowIntro();
+  if (options.HasDate)
+    Dialog.DeclinationText = DeclinationText(options.Date);
   for (;;) {
     ReadObservations();
     // A pass without a radius shows none: RE still holds an earlier pass's.
