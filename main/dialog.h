@@ -22,6 +22,7 @@ struct DialogState {
   double Altitude2 = 0.0;
   double Distance = 0.0;
   double Declination = 0.0;
+  Observation Typed{};  // the six values in degrees (and km) as typed, before conversion
   double RE = 0.0;
   std::string Azimuth1Text;
   std::string Altitude1Text;
