@@ -33,7 +33,7 @@ Outcome RunOnce(const std::uint8_t *data, std::size_t size, bool pieces) {
   X87SetControlWord(kX87ControlWord);
   int status;
   try {
-    status = RunDialog();
+    status = RunDialog(Options{});
   } catch (const RunEnded &end) {
     status = end.status;
   }

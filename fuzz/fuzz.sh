@@ -21,7 +21,8 @@ sources_textreal=(fuzz/textreal_fuzz.cc KernDos/textreal.cc)
 sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc Runtime/letters.cc
                 KernDos/kerndos.cc KernDos/realform.cc KernDos/textreal.cc
                 ModulDos/moduldos.cc Mathe/mathe.cc Mathe/vektor.cc
-                main/dialog.cc main/radius.cc)
+                main/details.cc main/dialog.cc main/radius.cc main/sun.cc main/uncertainty.cc
+                Runtime/parallel.cc)
 
 build() {
   mkdir -p "$out"

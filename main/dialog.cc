@@ -3,6 +3,8 @@
 #include "KernDos/kerndos.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
+#include "Runtime/parallel.h"
+#include "main/details.h"
 #include "main/radius.h"
 
 DialogState Dialog;
@@ -89,6 +91,7 @@ void ReadObservations() {
   WriteLine(" ------------------------------");
   AskReal("   azimuth in deg = ", Dialog.Azimuth2Text, Dialog.Azimuth2);
   AskReal("  altitude in deg = ", Dialog.Altitude2Text, Dialog.Altitude2);
+  Dialog.Typed = {Dialog.Azimuth1, Dialog.Altitude1, Dialog.Azimuth2, Dialog.Altitude2, 0.0, 0.0};
   AzimuthToRadians(Dialog.Azimuth1);
   ToRadians(Dialog.Altitude1);
   AzimuthToRadians(Dialog.Azimuth2);
@@ -96,6 +99,8 @@ void ReadObservations() {
   WriteLine("");
   AskReal(" distance between the sites in km = ", Dialog.DistanceText, Dialog.Distance);
   AskReal(" declination of the sun in deg = ", Dialog.DeclinationText, Dialog.Declination);
+  Dialog.Typed.Distance = Dialog.Distance;
+  Dialog.Typed.Declination = Dialog.Declination;
   ToRadians(Dialog.Declination);
 }
 
@@ -110,15 +115,22 @@ void ShowResult() {
   WriteLine("");
 }
 
-int RunDialog() {
+int RunDialog(const Options &options) {
   ShowIntro();
+  if (options.HasDate)
+    Dialog.DeclinationText = DeclinationText(options.Date);
   for (;;) {
     ReadObservations();
     // A pass without a radius shows none: RE still holds an earlier pass's.
-    if (ShowComputation(ComputeRadius(DialogObservation())))
+    RadiusSolution result = ComputeRadius(DialogObservation());
+    if (ShowComputation(result))
       ShowResult();
     else
       WriteLine("");
+    if (options.Details)
+      ShowDetails(result);
+    if (options.HasUncertainty)
+      ShowSpread(SampleRadius(Dialog.Typed, options.Uncertainty, Workers()), options.Uncertainty);
     AskChar(" once more (y/n) ? ", Dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (Dialog.Answer == 'n' || InputEnded())

@@ -6,11 +6,13 @@
 // RE (km), the six default texts as the user last typed them, and the once-more answer.
 // RunDialog writes the intro, then runs passes (input, computation, result, question)
 // until the answer ends in "n" or the input ends at the question; it returns the exit
-// status, 0.
+// status, 0. Its options: --date makes the declination's first default, --details and
+// --uncertainty add their lines after each pass's result.
 #pragma once
 
 #include <string>
 
+#include "main/options.h"
 #include "main/radius.h"
 
 struct DialogState {
@@ -20,6 +22,7 @@ struct DialogState {
   double Altitude2 = 0.0;
   double Distance = 0.0;
   double Declination = 0.0;
+  Observation Typed{};  // the six values in degrees (and km) as typed, before conversion
   double RE = 0.0;
   std::string Azimuth1Text;
   std::string Altitude1Text;
@@ -38,4 +41,4 @@ Observation DialogObservation();
 void ShowIntro();
 void ReadObservations();
 void ShowResult();
-int RunDialog();
+int RunDialog(const Options &options);

@@ -3,11 +3,13 @@
 // ParseOptions fills Options from argv. It returns -1 to go on, or the exit status to
 // end with at once: 0 after --help or --version (written to standard output), 2 after a
 // usage error (one line naming it and "Try 'earthradius --help'." on standard error,
-// nothing on standard output).
+// nothing on standard output). Errors win over --help, and --help over --version.
+// UsageError writes such a usage error (after "earthradius: ") and returns 2.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "main/sun.h"
 #include "main/uncertainty.h"
@@ -23,3 +25,4 @@ struct Options {
 };
 
 int ParseOptions(int argc, char **argv, Options &options);
+int UsageError(std::string_view message);

@@ -4,7 +4,14 @@
 // degrees, the distance one of DistancePercent percent. Each sample goes through
 // ObservationInRadians and ComputeRadius, as the dialogue's own pass does. The samples
 // and so every figure depend on the typed values, Samples and Seed alone: the same on
-// any number of workers and on every build.
+// any number of workers and on every build. Radii are km.
+// The intervals are quantiles of the samples with a radius (2.5, 16, 50, 84, 97.5 %),
+// interpolated between neighbouring ranks. The main input is found one input at a time:
+// each moved alone by its standard deviation either way, the input whose move changes the
+// radius most (half the change between the two sides; the one side's change from the
+// radius where the other has none). That is the linear share of each error in the spread,
+// taken over the spread itself rather than at a point, so a radius that bends within one
+// standard deviation still ranks its inputs sensibly; -1 when no move gives a radius.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +31,8 @@ struct RadiusSpread {
   double Low95, High95;    // the central 95 %
   std::uint64_t Solved;    // samples with a radius
   std::uint64_t Unsolved;  // samples without one
-  int MainInput;           // 0..5: the Observation field whose error moves RE most
+  int MainInput;           // 0..5: the Observation field whose error moves RE most, or -1
+  double MainContribution; // km: that move's change of RE
 };
 
 RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &options,
