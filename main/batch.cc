@@ -14,6 +14,7 @@
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
 #include "Runtime/batchio.h"
+#include "Runtime/errors.h"
 #include "Runtime/parallel.h"
 #include "main/csv.h"
 #include "main/radius.h"
@@ -286,7 +287,11 @@ bool NextRecord(Input &in, char separator, Row &row, std::size_t &lineEnds, bool
   return true;
 }
 
-void Message(const std::string &text) { BatchMessage("earthradius: " + text); }
+// A line on standard error, with the line end of all the program's messages.
+void Message(const std::string &text) {
+  std::string line = "earthradius: " + text + "\r\n";
+  ErrorWrite(line.data(), line.size());
+}
 
 int Fatal(const std::string &what, int error) {
   Message(what + ": " + BatchErrorText(error));
@@ -447,7 +452,7 @@ int WritePieces(const Table &table, const std::vector<Piece> &pieces, std::size_
 int RunBatch(const Options &options) {
   Table table;
   table.Source = options.BatchFile == "-" ? "standard input" : options.BatchFile;
-  const unsigned workers = Workers();
+  const unsigned workers = options.Jobs ? options.Jobs : Workers();
   Input in;
   if (int error = BatchOpen(options.BatchFile, in.Source))
     return Fatal(table.Source, error);

@@ -130,7 +130,7 @@ int RunDialog(const Options &options) {
     if (options.Details)
       ShowDetails(result);
     if (options.HasUncertainty)
-      ShowSpread(SampleRadius(Dialog.Typed, options.Uncertainty, Workers()), options.Uncertainty);
+      ShowSpread(SampleRadius(Dialog.Typed, options.Uncertainty, options.Jobs ? options.Jobs : Workers()), options.Uncertainty);
     AskChar(" once more (y/n) ? ", Dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (Dialog.Answer == 'n' || InputEnded())

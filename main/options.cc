@@ -12,6 +12,7 @@
 namespace {
 
 constexpr std::uint64_t kMostSamples = 10'000'000;
+constexpr std::uint64_t kMostJobs = 1024;
 
 // The same text in both builds, so that one transcript serves them both.
 constexpr std::string_view kHelp[] = {
@@ -41,6 +42,8 @@ constexpr std::string_view kHelp[] = {
     "                           the same seed gives the same figures on every machine",
     "      --batch[=FILE]       observations from FILE, or standard input when FILE is",
     "                           absent or -, without the dialogue",
+    "      --jobs=N             compute on N threads, 1 to 1024 (default: one a core);",
+    "                           the figures are the same on any number",
     "  -h, --help               this help, then exit (also /? on Windows)",
     "      --version            the version, then exit",
     "",
@@ -96,7 +99,7 @@ int UsageError(std::string_view message) {
 
 int ParseOptions(int argc, char **argv, Options &options) {
   bool help = false, version = false;
-  std::string date, uncertainty, samples, seed, batch;
+  std::string date, uncertainty, samples, seed, batch, jobs;
   CLI::App app;
   app.set_help_flag();
   app.allow_extras();
@@ -113,6 +116,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
   CLI::Option *samplesOption = valued("--samples", samples);
   CLI::Option *seedOption = valued("--seed", seed);
   CLI::Option *batchOption = valued("--batch", batch);
+  CLI::Option *jobsOption = valued("--jobs", jobs);
 
   std::vector<std::string> arguments;
   for (int i = argc - 1; i >= 1; --i) {
@@ -134,7 +138,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
 
   const std::pair<CLI::Option *, const std::string *> values[] = {
       {dateOption, &date}, {uncertaintyOption, &uncertainty},
-      {samplesOption, &samples}, {seedOption, &seed}};
+      {samplesOption, &samples}, {seedOption, &seed}, {jobsOption, &jobs}};
   for (auto [option, text] : values)
     if (option->count() && text->empty())
       return UsageError("option '" + option->get_name() + "' needs a value");
@@ -163,6 +167,12 @@ int ParseOptions(int argc, char **argv, Options &options) {
   if ((samplesOption->count() || seedOption->count()) && !options.HasUncertainty)
     return UsageError(std::string("option '") + (samplesOption->count() ? "--samples" : "--seed") +
                       "' needs --uncertainty");
+  if (jobsOption->count()) {
+    std::uint64_t n;
+    if (!ParseWhole(jobs, n) || n < 1 || n > kMostJobs)
+      return UsageError("--jobs: " + Quoted(jobs) + " is not a whole number from 1 to 1024");
+    options.Jobs = static_cast<unsigned>(n);
+  }
   if (batchOption->count()) {
     options.Batch = true;
     options.BatchFile = batch.empty() ? "-" : batch;

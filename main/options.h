@@ -22,6 +22,7 @@ struct Options {
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
   bool Batch = false;             // --batch[=FILE]
   std::string BatchFile = "-";    // "-": standard input
+  unsigned Jobs = 0;              // --jobs=N: threads that compute; 0 all cores
 };
 
 int ParseOptions(int argc, char **argv, Options &options);

@@ -53,22 +53,6 @@ int BatchWrite(const char *bytes, std::size_t count) {
   return 0;
 }
 
-void BatchMessage(std::string_view line) {
-  std::string text(line);
-  text += '\n';
-  const char *p = text.data();
-  std::size_t count = text.size();
-  while (count) {
-    ssize_t n = write(2, p, count);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return;
-    p += n;
-    count -= static_cast<std::size_t>(n);
-  }
-}
-
 std::string BatchErrorText(int error) {
   char text[256];
   // The GNU strerror_r may return its own static text instead of filling the buffer.

@@ -70,23 +70,6 @@ int BatchWrite(const char *bytes, std::size_t count) {
   return 0;
 }
 
-void BatchMessage(std::string_view line) {
-  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-    return;
-  std::string text(line);
-  text += "\r\n";
-  const char *p = text.data();
-  DWORD count = static_cast<DWORD>(text.size());
-  while (count) {
-    DWORD n = 0;
-    if (!WriteFile(handle, p, count, &n, nullptr) || n == 0)
-      return;
-    p += n;
-    count -= n;
-  }
-}
-
 std::string BatchErrorText(int error) {
   char text[512];
   DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
