@@ -1,0 +1,279 @@
+// The batch mode, the whole program: golden tables (NAME.csv on standard input, standard
+// output NAME.out.csv, standard error NAME.err or nothing, exit status NAME.status, extra
+// arguments in NAME.args), the radius against the dialogue's for random rows, tables that
+// span many blocks, and failed reads and writes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "KernDos/realform.h"
+#include "tests/run.h"
+
+namespace {
+
+std::string BatchFile(const std::string &name) {
+  return (std::filesystem::path(BATCH_DIR) / name).string();
+}
+
+struct Result {
+  std::string output, errors;
+  int status;
+};
+
+// The program with the arguments and redirections given, standard error captured.
+Result RunBatch(const std::string &arguments, std::string_view input) {
+  char errors[] = "/tmp/earthradius-batch-XXXXXX";
+  int fd = mkstemp(errors);
+  if (fd < 0)
+    std::abort();
+  close(fd);
+  testrun::Run run = testrun::RunProgram(arguments + " 2>'" + errors + "'", input);
+  Result result{run.output, testrun::FileBytes(errors), run.signal ? -1 : run.status};
+  unlink(errors);
+  return result;
+}
+
+std::vector<std::string> TableNames() {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(BATCH_DIR)) {
+    std::string file = entry.path().filename().string();
+    if (entry.path().extension() == ".csv" && file.find(".out.") == std::string::npos)
+      names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.pop_back();
+  return text;
+}
+
+class GoldenTable : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTable, OutputMessagesAndStatus) {
+  const std::string name = GetParam();
+  std::string arguments = "--batch " + Trimmed(testrun::FileBytes(BatchFile(name + ".args")));
+  Result run = RunBatch(arguments, testrun::FileBytes(BatchFile(name + ".csv")));
+  EXPECT_EQ(run.output, testrun::FileBytes(BatchFile(name + ".out.csv")));
+  EXPECT_EQ(run.errors, testrun::FileBytes(BatchFile(name + ".err")));
+  EXPECT_EQ(run.status, std::stoi(testrun::FileBytes(BatchFile(name + ".status"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, GoldenTable, ::testing::ValuesIn(TableNames()),
+                         [](const auto &info) { return info.param; });
+
+// A named file gives the same table as standard input; its messages name the file.
+TEST(NamedFile, ReadLikeStandardInputAndNamedInMessages) {
+  std::string path = BatchFile("bad_rows.csv");
+  Result run = RunBatch("--batch='" + path + "' </dev/null", "");
+  EXPECT_EQ(run.output, testrun::FileBytes(BatchFile("bad_rows.out.csv")));
+  std::string expected = testrun::FileBytes(BatchFile("bad_rows.err"));
+  for (std::size_t at; (at = expected.find("standard input:")) != std::string::npos;)
+    expected.replace(at, std::strlen("standard input"), path);
+  EXPECT_EQ(run.errors, expected);
+  EXPECT_EQ(run.status, 1);
+}
+
+// What cannot be read or written ends the run with the stream and the system's reason;
+// standard output holds only what was written before.
+TEST(Failure, StreamAndSystemReasonOnStandardError) {
+  const std::string missing = "/nonexistent/observations.csv";
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--batch='" + missing + "'", missing + ": " + std::strerror(ENOENT)},
+      {"--batch </", std::string("standard input: ") + std::strerror(EISDIR)},
+      {"--batch <&-", std::string("standard input: ") + std::strerror(EBADF)},
+      {"--batch >/dev/full", std::string("standard output: ") + std::strerror(ENOSPC)},
+  };
+  std::string table = testrun::FileBytes(BatchFile("comma.csv"));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Result run = RunBatch(c.arguments, table);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "earthradius: " + c.message + "\r\n");
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+// A table of rows observation pairs: some default-like, some with two solutions or none;
+// with quotes every seventh row has a remark over two lines in quotes.
+std::string ManyRows(int rows, int badRow, bool quotes) {
+  std::string table = "azimuth1,altitude1,azimuth2,altitude2,distance,declination,remark\n";
+  const char *const kinds[] = {"7.2,39.5,39.1,43.0,2035,1.13", "125,4,110,9,2035,20",
+                               "90,5,39.1,43.0,2035,20"};
+  for (int row = 0; row < rows; ++row) {
+    table += row == badRow ? "7.2,39.5,39.1,x,2035,1.13" : kinds[row % 3];
+    table += row % 7 || !quotes ? ",row " + std::to_string(row) + "\n"
+                     : ",\"row " + std::to_string(row) + ",\nsecond line\"\n";
+  }
+  return table;
+}
+
+// Reads what the program writes until `keep` bytes have come, then closes the pipe.
+Result RunIntoClosingPipe(const std::string &input, std::size_t keep) {
+  int in = testrun::MemoryFile(input);
+  char errors[] = "/tmp/earthradius-batch-XXXXXX";
+  int err = mkstemp(errors);
+  int out[2];
+  if (err < 0 || pipe(out) != 0)
+    std::abort();
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(in, 0);
+    dup2(out[1], 1);
+    dup2(err, 2);
+    close(out[0]);
+    close(out[1]);
+    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, "--batch", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string received;
+  testrun::ReadUntil(out[0], received, keep);
+  close(out[0]);
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(in);
+  Result result{received, testrun::FileContents(err), testrun::ExitStatus(waitStatus)};
+  unlink(errors);
+  return result;
+}
+
+TEST(Failure, ReaderGoneIsABrokenPipe) {
+  for (std::size_t keep : {std::size_t{0}, std::size_t{100000}}) {
+    SCOPED_TRACE(keep);
+    Result run = RunIntoClosingPipe(ManyRows(50000, -1, true), keep);
+    EXPECT_EQ(run.errors, std::string("earthradius: standard output: ") + std::strerror(EPIPE) + "\r\n");
+    EXPECT_EQ(run.status, 1);
+  }
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// Many blocks, records that span the blocks' ends, line ends inside quotes: every row comes
+// out in its place after its own text, a bad row far in is named at its line, and the
+// output is the same on one thread and on many.
+class LongTable : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LongTable, RowsInOrderLinesCountedSameOnAnyThreads) {
+  const bool quotes = GetParam();
+  const int rows = 60000, badRow = 45678;
+  std::string table = ManyRows(rows, badRow, quotes);
+  Result many = RunBatch("--batch --jobs=7", table);
+  Result one = RunBatch("--batch --jobs=1", table);
+  EXPECT_TRUE(many.output == one.output);
+  EXPECT_EQ(one.status, 1);
+  // Line of the bad row: the header, then 2 lines for every row that is a multiple of 7.
+  int line = 2 + badRow + (quotes ? (badRow + 6) / 7 : 0);
+  EXPECT_EQ(one.errors, "earthradius: standard input:" + std::to_string(line) +
+                            ": altitude2 is not a number (at character 1)\r\n");
+  std::vector<std::string> in = Lines(table), out = Lines(one.output);
+  ASSERT_EQ(out.size(), in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    // The first line of a remark over two lines comes out as it went in; the results
+    // follow a record's last line.
+    if (in[i].find("\"row ") != std::string::npos) {
+      ASSERT_EQ(out[i], in[i]) << "line " << i + 1;
+      continue;
+    }
+    ASSERT_EQ(out[i].compare(0, in[i].size(), in[i]), 0) << "line " << i + 1;
+    ASSERT_EQ(out[i][in[i].size()], ',') << "line " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotes, LongTable, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "WithQuotes" : "Plain"; });
+
+// Random observations, typed with points or with commas: the batch radius, rounded as the
+// dialogue writes it, is the dialogue's result line; a row without a radius is a pass
+// without one.
+TEST(SameAsDialogue, RandomRows) {
+  std::mt19937_64 random(20270320);
+  auto typed = [&](double low, double high, int decimals, bool comma) {
+    double value = std::uniform_real_distribution<double>(low, high)(random);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string s = text;
+    if (comma)
+      std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+  };
+  std::string table, answers;
+  const int rows = 400;
+  for (int row = 0; row < rows; ++row) {
+    bool comma = row % 2 == 1;
+    std::string values[6] = {
+        typed(-400, 400, 1 + row % 4, comma), typed(0.5, 89.5, 1 + row % 3, comma),
+        typed(-400, 400, 2, comma),           typed(0.5, 89.5, 2, comma),
+        typed(1, 20000, row % 3, comma),      typed(-23.44, 23.44, 2, comma)};
+    for (int i = 0; i < 6; ++i) {
+      table += (i ? ";" : "") + values[i];
+      answers += values[i] + "\n";
+    }
+    table += "\n";
+    answers += row == rows - 1 ? "n\n" : "y\n";
+  }
+  Result batch = RunBatch("--batch", table);
+  ASSERT_EQ(batch.status, 0) << batch.errors;
+  testrun::Run dialogue = testrun::RunProgram("", answers);
+  ASSERT_EQ(dialogue.status, 0);
+
+  std::vector<std::string> out = Lines(batch.output);
+  ASSERT_EQ(out.size(), static_cast<std::size_t>(rows + 1));
+  const std::string question = " once more (y/n) ? ";
+  std::size_t from = 0;
+  int solved = 0;
+  for (int row = 0; row < rows; ++row) {
+    std::size_t to = dialogue.output.find(question, from);
+    ASSERT_NE(to, std::string::npos);
+    std::string pass = dialogue.output.substr(from, to - from);
+    from = to + question.size();
+    // Field 13 (from 0) is the radius: the six values, then three for each site and the angle.
+    std::vector<std::string> fields;
+    std::stringstream line(out[row + 1]);
+    for (std::string field; std::getline(line, field, ';');)
+      fields.push_back(field);
+    ASSERT_GT(fields.size(), 13u) << out[row + 1];
+    std::string radius = fields[13];
+    SCOPED_TRACE(out[row + 1]);
+    if (radius.empty()) {
+      EXPECT_EQ(pass.find(" Result: RE ="), std::string::npos);
+      continue;
+    }
+    std::replace(radius.begin(), radius.end(), ',', '.');
+    double re = 0;
+    auto parsed = std::from_chars(radius.data(), radius.data() + radius.size(), re);
+    ASSERT_TRUE(parsed.ec == std::errc() && parsed.ptr == radius.data() + radius.size());
+    EXPECT_NE(pass.find(" Result: RE =" + FixedRealText(re, 7, 1) + " km\r\n"), std::string::npos)
+        << pass;
+    ++solved;
+  }
+  // The table is of use only if most rows have a radius and some have none.
+  EXPECT_GT(solved, rows / 4);
+  EXPECT_LT(solved, rows);
+}
+
+}  // namespace
