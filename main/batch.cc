@@ -141,35 +141,36 @@ std::string ReadRow(const Table &table, std::string_view record,
   return {};
 }
 
-std::string SiteNote(int site, const SiteSolution &s, bool decimalComma) {
-  std::string note = "site " + std::to_string(site);
-  switch (s.Reason) {
-  case NoTriangle::AltitudeDeclination:
-    return note + ": no triangle for this altitude and declination";
-  case NoTriangle::SunEast:
-    return note + ": the sun east of the meridian, no triangle";
-  case NoTriangle::AngleTooLarge:
-    return note + ": an angle of 2^63 rad or more";
-  case NoTriangle::None:
-    break;
-  }
-  if (!s.HasOther)
-    return {};
-  note += ": two solutions, the other at hour angle ";
-  AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
-  if (!s.HasOtherLatitude)
-    return note + " without a latitude";
-  note += " and latitude ";
-  AppendNumber(note, Degrees(s.OtherLatitude), decimalComma);
+// Starts a further part of a note.
+std::string &NotePart(std::string &note) {
+  if (!note.empty())
+    note += "; ";
   return note;
 }
 
-void AppendNote(std::string &note, const std::string &part) {
-  if (part.empty())
+void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool decimalComma) {
+  const char *reason = nullptr;
+  switch (s.Reason) {
+  case NoTriangle::AltitudeDeclination: reason = ": no triangle for this altitude and declination"; break;
+  case NoTriangle::SunEast: reason = ": the sun east of the meridian, no triangle"; break;
+  case NoTriangle::AngleTooLarge: reason = ": an angle of 2^63 rad or more"; break;
+  case NoTriangle::None: break;
+  }
+  if (!reason && !s.HasOther)
     return;
-  if (!note.empty())
-    note += "; ";
-  note += part;
+  (NotePart(note) += "site ") += static_cast<char>('0' + site);
+  if (reason) {
+    note += reason;
+    return;
+  }
+  note += ": two solutions, the other at hour angle ";
+  AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
+  if (!s.HasOtherLatitude) {
+    note += " without a latitude";
+    return;
+  }
+  note += " and latitude ";
+  AppendNumber(note, Degrees(s.OtherLatitude), decimalComma);
 }
 
 void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
@@ -184,9 +185,17 @@ void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
     AppendNumber(out, Degrees(s.HourAngle), table.DecimalComma);
 }
 
+// A task's own buffers, kept from row to row so that a row allocates nothing.
+struct Scratch {
+  std::vector<CsvField> Fields;
+  std::string Text;
+  std::string Note;
+};
+
 void ProcessRow(const Table &table, const Options &options, unsigned sampleWorkers,
-                std::string_view record, std::uint64_t line, std::vector<CsvField> &fields,
-                std::string &scratch, Piece &piece) {
+                std::string_view record, std::uint64_t line, Scratch &buffers, Piece &piece) {
+  std::vector<CsvField> &fields = buffers.Fields;
+  std::string &scratch = buffers.Text;
   bool unclosed;
   CsvSplit(record, table.Separator, fields, unclosed);
   if (!unclosed && BlankRecord(record, fields, scratch))
@@ -199,7 +208,8 @@ void ProcessRow(const Table &table, const Options &options, unsigned sampleWorke
     out += table.Separator;
 
   Observation typed{};
-  std::string note;
+  std::string &note = buffers.Note;
+  note.clear();
   if (unclosed)
     note = "a quoted field is not closed";
   else if (fields.size() != table.Fields)
@@ -221,12 +231,12 @@ void ProcessRow(const Table &table, const Options &options, unsigned sampleWorke
     out += table.Separator;
     if (r.Reason == NoRadius::None)
       AppendNumber(out, r.RE, table.DecimalComma);
-    AppendNote(note, SiteNote(1, r.Site1, table.DecimalComma));
-    AppendNote(note, SiteNote(2, r.Site2, table.DecimalComma));
+    AppendSiteNote(note, 1, r.Site1, table.DecimalComma);
+    AppendSiteNote(note, 2, r.Site2, table.DecimalComma);
     if (r.Reason == NoRadius::SameZenith)
-      AppendNote(note, "the sites share their zenith");
+      NotePart(note) += "the sites share their zenith";
     else if (r.Reason == NoRadius::BeyondDouble)
-      AppendNote(note, "the radius is beyond the range of a double");
+      NotePart(note) += "the radius is beyond the range of a double";
     if (options.HasUncertainty) {
       RadiusSpread spread = SampleRadius(typed, options.Uncertainty, sampleWorkers);
       for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {
@@ -235,9 +245,9 @@ void ProcessRow(const Table &table, const Options &options, unsigned sampleWorke
           AppendNumber(out, value, table.DecimalComma);
       }
       if (spread.Unsolved)
-        AppendNote(note, std::to_string(spread.Unsolved) + " of " +
-                             std::to_string(spread.Solved + spread.Unsolved) +
-                             " samples without a radius");
+        NotePart(note) += std::to_string(spread.Unsolved) + " of " +
+                          std::to_string(spread.Solved + spread.Unsolved) +
+                          " samples without a radius";
     }
   }
   out += table.Separator;
@@ -415,8 +425,7 @@ void ProcessTask(const Table &table, const Options &options, unsigned sampleWork
   piece.Output.clear();
   piece.Bad.clear();
   piece.LineEnds = 0;
-  std::vector<CsvField> fields;
-  std::string scratch;
+  Scratch buffers;
   while (!text.empty()) {
     std::size_t lineEnds;
     std::size_t lf = CsvRecordEnd(text, table.Separator, lineEnds);
@@ -428,7 +437,7 @@ void ProcessTask(const Table &table, const Options &options, unsigned sampleWork
     text.remove_prefix(std::min(text.size(), lf + 1));
     if (!record.empty() && record.back() == '\r')
       record.remove_suffix(1);
-    ProcessRow(table, options, sampleWorkers, record, piece.LineEnds, fields, scratch, piece);
+    ProcessRow(table, options, sampleWorkers, record, piece.LineEnds, buffers, piece);
     piece.LineEnds += lineEnds;
   }
 }
