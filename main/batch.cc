@@ -425,7 +425,7 @@ void ProcessTask(const Table &table, const Options &options, unsigned sampleWork
   piece.Output.clear();
   piece.Bad.clear();
   piece.LineEnds = 0;
-  Scratch buffers;
+  thread_local Scratch buffers;  // kept from task to task of a thread
   while (!text.empty()) {
     std::size_t lineEnds;
     std::size_t lf = CsvRecordEnd(text, table.Separator, lineEnds);
