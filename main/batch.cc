@@ -7,7 +7,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -25,7 +28,7 @@ namespace {
 
 // A block reads this much (more only for a longer record): the output of a block is a few
 // times its input, so memory stays a few MiB whatever the number of rows.
-constexpr std::size_t kReadBytes = 1 << 19;
+constexpr std::size_t kReadBytes = 1 << 18;
 // A task's share of a block: a few hundred rows, enough to keep the cores busy evenly.
 constexpr std::size_t kTaskBytes = 1 << 13;
 
@@ -442,18 +445,138 @@ void ProcessTask(const Table &table, const Options &options, unsigned sampleWork
   }
 }
 
-// Writes a block's pieces out, the bad rows' messages with their lines counted from
-// firstLine; the error number of a failed write, or 0.
-int WritePieces(const Table &table, const std::vector<Piece> &pieces, std::size_t count,
-                std::uint64_t firstLine) {
-  for (std::size_t t = 0; t < count; ++t) {
-    for (const auto &[before, note] : pieces[t].Bad)
-      Message(table.Source + ":" + std::to_string(firstLine + before) + ": " + note);
-    firstLine += pieces[t].LineEnds;
-    if (int error = BatchWrite(pieces[t].Output.data(), pieces[t].Output.size()))
-      return error;
+// A block: whole records copied out of the input, cut into tasks, and their pieces.
+struct Block {
+  std::string Input;
+  std::vector<Task> Tasks;
+  std::vector<Piece> Pieces;
+  std::size_t Next = 0;  // the next task to hand out
+  std::size_t Done = 0;
+  unsigned SampleWorkers = 1;
+};
+
+// Every worker takes what is to be done next: writing out the oldest block once it is
+// computed, reading the next block while fewer than kBlocks are in hand, or a task of
+// the oldest block that has one left. So the cores never wait for one another at the end
+// of a block, and reading and writing overlap the computation. Under the lock: all but
+// what a role's holder does outside it (the input to the reader, a block's pieces to
+// the writer, a task's piece to its worker).
+constexpr std::size_t kBlocks = 3;
+
+struct Pipeline {
+  Table &table;
+  const Options &options;
+  Input &in;
+  unsigned workers;
+  std::mutex lock{};
+  std::condition_variable changed{};
+  std::deque<std::unique_ptr<Block>> blocks{};  // oldest first
+  std::vector<std::unique_ptr<Block>> spare{};
+  bool reading = false, writing = false, inputDone = false, stop = false;
+  std::uint64_t line = 1;  // the writer's: the first line of the next block
+  int ReadError = 0, WriteError = 0;
+  bool Bad = false;
+};
+
+// Reads the next whole records into block; false at the end of the input or on an error.
+bool ReadBlock(Pipeline &p, Block &block) {
+  Input &in = p.in;
+  for (;;) {
+    CutTasks(in, p.table.Separator, p.options.HasUncertainty ? 1 : kTaskBytes, block.Tasks);
+    if (!block.Tasks.empty())
+      break;
+    if (in.AtEnd && in.Begin == in.End)
+      return false;
+    if ((p.ReadError = Fill(in)) != 0)
+      return false;
   }
-  return 0;
+  std::size_t first = block.Tasks.front().Begin, last = block.Tasks.back().End;
+  block.Input.assign(in.Buffer, first, last - first);
+  for (Task &task : block.Tasks)
+    task.Begin -= first, task.End -= first;
+  if (!p.table.DecimalKnown)  // no row of a block before has been computed on
+    DecideDecimalMark(p.table, block.Input);
+  if (block.Pieces.size() < block.Tasks.size())
+    block.Pieces.resize(block.Tasks.size());
+  block.Next = block.Done = 0;
+  // The sampling is the long part of a row: one row a task, and the workers a block
+  // of few rows leaves idle go to the rows' own sampling.
+  block.SampleWorkers = p.options.HasUncertainty && block.Tasks.size() < p.workers
+                            ? p.workers / static_cast<unsigned>(block.Tasks.size())
+                            : 1;
+  return true;
+}
+
+// Writes a block's pieces out, the bad rows' messages with their line numbers.
+void WriteBlock(Pipeline &p, const Block &block) {
+  for (std::size_t t = 0; t < block.Tasks.size() && !p.WriteError; ++t) {
+    const Piece &piece = block.Pieces[t];
+    for (const auto &[before, note] : piece.Bad) {
+      Message(p.table.Source + ":" + std::to_string(p.line + before) + ": " + note);
+      p.Bad = true;
+    }
+    p.line += piece.LineEnds;
+    p.WriteError = BatchWrite(piece.Output.data(), piece.Output.size());
+  }
+}
+
+void Work(Pipeline &p) {
+  std::unique_lock<std::mutex> hold(p.lock);
+  for (;;) {
+    if (p.stop)
+      return;
+    Block *oldest = p.blocks.empty() ? nullptr : p.blocks.front().get();
+    if (!p.writing && oldest && oldest->Done == oldest->Tasks.size()) {
+      p.writing = true;
+      hold.unlock();
+      WriteBlock(p, *oldest);
+      hold.lock();
+      p.writing = false;
+      p.spare.push_back(std::move(p.blocks.front()));
+      p.blocks.pop_front();
+      p.stop = p.WriteError != 0 || (p.inputDone && p.blocks.empty() && !p.reading);
+      p.changed.notify_all();
+      continue;
+    }
+    if (!p.reading && !p.inputDone && p.blocks.size() < kBlocks) {
+      p.reading = true;
+      std::unique_ptr<Block> block;
+      if (p.spare.empty())
+        block = std::make_unique<Block>();
+      else
+        block = std::move(p.spare.back()), p.spare.pop_back();
+      hold.unlock();
+      bool read = ReadBlock(p, *block);
+      hold.lock();
+      p.reading = false;
+      if (read)
+        p.blocks.push_back(std::move(block));
+      else
+        p.inputDone = true, p.spare.push_back(std::move(block));
+      p.stop = p.ReadError != 0 || (p.inputDone && p.blocks.empty() && !p.writing);
+      p.changed.notify_all();
+      continue;
+    }
+    Block *open = nullptr;
+    for (auto &block : p.blocks)
+      if (block->Next < block->Tasks.size()) {
+        open = block.get();
+        break;
+      }
+    if (!open) {
+      p.changed.wait(hold);
+      continue;
+    }
+    std::size_t t = open->Next++;
+    hold.unlock();
+    const Task &task = open->Tasks[t];
+    ProcessTask(p.table, p.options, open->SampleWorkers,
+                std::string_view(open->Input.data() + task.Begin, task.End - task.Begin),
+                open->Pieces[t]);
+    hold.lock();
+    if (++open->Done == open->Tasks.size())
+      p.changed.notify_all();
+  }
 }
 
 }  // namespace
@@ -528,55 +651,12 @@ int RunBatch(const Options &options) {
   if (WriteOut(out))
     return 1;
 
-  // While the cores compute a block, another thread writes the block before it.
-  bool bad = false;
-  std::vector<Task> tasks;
-  std::vector<Piece> pieces[2];
-  std::thread writer;
-  int writeError = 0;
-  auto finishWriting = [&] {
-    if (writer.joinable())
-      writer.join();
-    return writeError ? Fatal("standard output", writeError) : 0;
-  };
-  for (int current = 0;; current ^= 1) {
-    // The sampling is the long part of a row: one row a task, and the workers a block
-    // of few rows leaves idle go to the rows' own sampling.
-    CutTasks(in, table.Separator, options.HasUncertainty ? 1 : kTaskBytes, tasks);
-    if (!tasks.empty()) {
-      if (!table.DecimalKnown)
-        DecideDecimalMark(table, std::string_view(in.Buffer.data() + tasks.front().Begin,
-                                                  tasks.back().End - tasks.front().Begin));
-      unsigned sampleWorkers = options.HasUncertainty && tasks.size() < workers
-                                   ? workers / static_cast<unsigned>(tasks.size())
-                                   : 1;
-      std::vector<Piece> &block = pieces[current];
-      if (block.size() < tasks.size())
-        block.resize(tasks.size());
-      ParallelFor(tasks.size(), workers, [&](std::size_t t) {
-        ProcessTask(table, options, sampleWorkers,
-                    std::string_view(in.Buffer.data() + tasks[t].Begin, tasks[t].End - tasks[t].Begin),
-                    block[t]);
-      });
-      if (finishWriting())
-        return 1;
-      std::uint64_t firstLine = line;
-      for (std::size_t t = 0; t < tasks.size(); ++t) {
-        line += block[t].LineEnds;
-        bad = bad || !block[t].Bad.empty();
-      }
-      writer = std::thread([&table, &block, &writeError, count = tasks.size(), firstLine] {
-        writeError = WritePieces(table, block, count, firstLine);
-      });
-    }
-    if (in.AtEnd && in.Begin == in.End)
-      break;
-    if (int error = Fill(in)) {
-      finishWriting();
-      return Fatal(table.Source, error);
-    }
-  }
-  if (finishWriting())
-    return 1;
-  return bad ? 1 : 0;
+  Pipeline pipe{table, options, in, workers};
+  pipe.line = line;
+  ParallelFor(workers, workers, [&pipe](std::size_t) { Work(pipe); });
+  if (pipe.ReadError)
+    return Fatal(table.Source, pipe.ReadError);
+  if (pipe.WriteError)
+    return Fatal("standard output", pipe.WriteError);
+  return pipe.Bad ? 1 : 0;
 }
