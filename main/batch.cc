@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,7 +59,6 @@ struct Input {
 
 struct Row {
   std::size_t Begin, End;  // in Input::Buffer, the line end left out
-  std::uint64_t Line;
 };
 
 // A task of a block: whole records of the buffer, from the start of one to the end of
