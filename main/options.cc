@@ -26,10 +26,11 @@ constexpr std::string_view kHelp[] = {
     "                           difference in longitude, the angle at the earth's centre,",
     "                           the radius, the circumference and the radius against the",
     "                           mean earth radius of 6371.0 km",
-    "      --date=WHEN          offer the sun's apparent declination at WHEN as the first",
-    "                           answer to the declination question; WHEN is ISO 8601 from",
-    "                           1900 to 2100: 2027-03-20 (12:00 UTC), 2027-03-20T11:42",
-    "                           (UTC), 2027-03-20T11:42:30Z, 2027-03-20T13:42+02:00",
+    "      --date=WHEN          the sun's apparent declination at WHEN becomes the first",
+    "                           default of the declination question; WHEN is ISO 8601",
+    "                           from 1900 to 2100: 2027-03-20 (12:00 UTC),",
+    "                           2027-03-20T11:42 (UTC), 2027-03-20T11:42:30Z,",
+    "                           2027-03-20T13:42+02:00",
     "      --uncertainty=DEG[,PERCENT]",
     "                           after each result, the radius's spread when every typed",
     "                           angle has a normal error of DEG degrees (0 to 90) and the",
@@ -114,20 +115,31 @@ int ParseOptions(int argc, char **argv, Options &options) {
   CLI::Option *seedOption = valued("--seed", seed);
   CLI::Option *batchOption = valued("--batch", batch);
 
+  // CLI11 takes the arguments last first.
   std::vector<std::string> arguments;
   for (int i = argc - 1; i >= 1; --i) {
-    if (kPlatformHelpSwitch[0] != '\0' && std::string_view(argv[i]) == kPlatformHelpSwitch)
+    std::string_view argument = argv[i];
+    for (std::string_view flag : {"--help", "--version", "--details"})
+      if (argument.substr(0, flag.size() + 1) == std::string(flag) + "=")
+        return UsageError("option '" + std::string(flag) + "' takes no value");
+    if (kPlatformHelpSwitch[0] != '\0' && argument == kPlatformHelpSwitch)
       help = true;
     else
-      arguments.emplace_back(argv[i]);
+      arguments.emplace_back(argument);
   }
   try {
     app.parse(arguments);
   } catch (const CLI::ParseError &error) {
     return UsageError(error.what());
   }
+  // "--" ends the options: what follows it is an operand, and the program takes none.
+  bool operands = false;
   for (const std::string &extra : app.remaining()) {
-    if (extra.size() > 1 && extra[0] == '-')
+    if (!operands && extra == "--") {
+      operands = true;
+      continue;
+    }
+    if (!operands && extra.size() > 1 && extra[0] == '-')
       return UsageError("unknown option " + Quoted(extra));
     return UsageError("unexpected operand " + Quoted(extra));
   }
