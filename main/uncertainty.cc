@@ -1,37 +1,66 @@
 #include "main/uncertainty.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include "Runtime/parallel.h"
-#include "Runtime/x87.h"
 
 namespace {
 
 // Samples come in blocks of this many, each block from a stream of its own: the figures
 // depend on the seed and the samples alone, never on how the blocks meet the threads.
-constexpr std::uint64_t kBlock = 1024;
+constexpr std::uint64_t kBlock = 256;
 
-// Normal deviates by Marsaglia's polar method from a block's std::mt19937_64, seeded
-// through std::seed_seq with the seed and the block's number (both fixed to the bit by
-// the standard, unlike the library's distributions). The logarithm and the square root
-// are the processor's, so both builds draw the same numbers.
+// ln x for x in (0, 1], normal, in plain double arithmetic (each C library's log has
+// bits of its own, and the processor's fyl2x is slow): x = m 2^e, m in [sqrt 1/2, sqrt 2),
+// ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172, by the series to s^17, within
+// 1e-15 of ln m. It only shapes the samples' noise.
+double SampleLn(double x) {
+  auto bits = std::bit_cast<std::uint64_t>(x);
+  int exponent = static_cast<int>(bits >> 52) - 1022;
+  double m = std::bit_cast<double>((bits & 0x000fffffffffffffu) | 0x3fe0000000000000u);
+  if (m < 0x1.6a09e667f3bcdp-1) {
+    m *= 2.0;
+    exponent -= 1;
+  }
+  double s = (m - 1.0) / (m + 1.0), s2 = s * s;
+  double series = 1.0 / 17.0;
+  for (int k = 15; k >= 1; k -= 2)
+    series = series * s2 + 1.0 / k;
+  return exponent * 0x1.62e42fefa39efp-1 + 2.0 * s * series;
+}
+
+// Normal deviates by Marsaglia's polar method from uniform bits of SplitMix64 (Steele,
+// Lea and Flood, "Fast splittable pseudorandom number generators", OOPSLA 2014: a
+// Weyl sequence of step kGamma through a bijective mix). Block b's stream starts 2^32
+// steps after block b - 1's, so no two blocks share a number; the seed, mixed, is the
+// start of block 0. Everything is integer or correctly rounded double arithmetic, so
+// every build draws the same numbers (the C++ library's distributions are not fixed).
+constexpr std::uint64_t kGamma = 0x9e3779b97f4a7c15u;
+
+std::uint64_t Mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+  return z ^ (z >> 31);
+}
+
 struct NormalSource {
-  std::mt19937_64 bits;
+  std::uint64_t state;
   double spare = 0.0;
   bool hasSpare = false;
 };
 
-std::mt19937_64 BlockBits(std::uint64_t seed, std::uint64_t block) {
-  std::seed_seq seeds{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                      static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(block >> 32)};
-  return std::mt19937_64(seeds);
+NormalSource BlockSource(std::uint64_t seed, std::uint64_t block) {
+  return {Mix(seed) + (block << 32) * kGamma};
 }
 
 // In [-1, 1), exact.
-double Uniform(std::mt19937_64 &bits) { return static_cast<double>(bits() >> 11) * 0x1p-52 - 1.0; }
+double Uniform(NormalSource &source) {
+  source.state += kGamma;
+  return static_cast<double>(Mix(source.state) >> 11) * 0x1p-52 - 1.0;
+}
 
 double Normal(NormalSource &source) {
   if (source.hasSpare) {
@@ -40,14 +69,14 @@ double Normal(NormalSource &source) {
   }
   double u, v, s;
   do {
-    u = Uniform(source.bits);
-    v = Uniform(source.bits);
+    u = Uniform(source);
+    v = Uniform(source);
     s = u * u + v * v;
   } while (s >= 1.0 || s == 0.0);
-  long double factor = X87Sqrt(-2.0L * X87Ln(s) / s);
-  source.spare = (double)(v * factor);
+  double factor = std::sqrt(-2.0 * SampleLn(s) / s);
+  source.spare = v * factor;
   source.hasSpare = true;
-  return (double)(u * factor);
+  return u * factor;
 }
 
 double &Field(Observation &o, int input) {
@@ -91,7 +120,7 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
   std::vector<double> radii(n);
   std::vector<std::uint64_t> solved(blocks);
   ParallelFor(blocks, workers, [&](std::size_t block) {
-    NormalSource normal{BlockBits(options.Seed, block)};
+    NormalSource normal = BlockSource(options.Seed, block);
     std::uint64_t first = block * kBlock, end = std::min(n, first + kBlock), count = 0;
     for (std::uint64_t i = first; i < end; ++i) {
       Observation sample = typed;
