@@ -86,6 +86,10 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 
+// The arguments are read here rather than by an option library: CLI11, the header-only
+// one both builds could use, brings <iostream> and libstdc++'s locale machinery into the
+// executable, and they cost every start about a quarter of a millisecond (a third of the
+// start-up), arguments or none.
 enum class Takes { Nothing, Value, OptionalValue };
 
 struct OptionName {

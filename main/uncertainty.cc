@@ -91,19 +91,31 @@ bool RadiusOf(const Observation &typed, double &radius) {
   return r.Reason == NoRadius::None;
 }
 
-// The q-quantile of values, interpolated between the two nearest ranks. The elements from
-// `from` on are the ones not below the last quantile found; quantiles come in increasing q.
-double Quantile(std::vector<double> &values, std::size_t &from, double q) {
+// Quantiles by selection: the element of rank r put in place within [from, to), where
+// it must lie, so that each selection sorts out only the part that the ones before left.
+void Place(std::vector<double> &values, std::size_t r, std::size_t from, std::size_t to) {
+  if (r >= from && r < to)
+    std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from),
+                     values.begin() + static_cast<std::ptrdiff_t>(r),
+                     values.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+std::size_t Rank(double q, std::size_t n) {
+  return static_cast<std::size_t>(q * static_cast<double>(n - 1));
+}
+
+// The q-quantile, interpolated between the two nearest ranks, once its rank is in place
+// and so is `above`, the next rank in place (or n): the rank after it is the least value
+// of the ones between.
+double Quantile(const std::vector<double> &values, double q, std::size_t above) {
   double position = q * static_cast<double>(values.size() - 1);
-  auto rank = static_cast<std::size_t>(position);
-  auto at = values.begin() + static_cast<std::ptrdiff_t>(rank);
-  std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from), at, values.end());
-  from = rank;
-  double low = *at;
-  if (rank + 1 >= values.size())
+  std::size_t r = Rank(q, values.size());
+  double low = values[r], fraction = position - static_cast<double>(r);
+  if (fraction == 0.0 || r + 1 >= values.size())
     return low;
-  double high = *std::min_element(at + 1, values.end());
-  return low + (high - low) * (position - static_cast<double>(rank));
+  auto last = values.begin() + static_cast<std::ptrdiff_t>(std::min(above + 1, values.size()));
+  double high = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(r + 1), last);
+  return low + (high - low) * fraction;
 }
 
 }  // namespace
@@ -146,12 +158,28 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
   spread.Solved = kept;
   spread.Unsolved = n - kept;
   if (kept > 0) {
-    std::size_t from = 0;
-    spread.Low95 = Quantile(radii, from, 0.025);
-    spread.Low68 = Quantile(radii, from, 0.16);
-    spread.Median = Quantile(radii, from, 0.5);
-    spread.High68 = Quantile(radii, from, 0.84);
-    spread.High95 = Quantile(radii, from, 0.975);
+    const double q[5] = {0.025, 0.16, 0.5, 0.84, 0.975};
+    std::size_t r[6];
+    for (int i = 0; i < 5; ++i)
+      r[i] = Rank(q[i], kept);
+    r[5] = kept;
+    // The median first, then each quantile within what the ones before left to it.
+    Place(radii, r[2], 0, kept);
+    Place(radii, r[1], 0, r[2]);
+    Place(radii, r[0], 0, r[1]);
+    Place(radii, r[3], r[2] + 1, kept);
+    Place(radii, r[4], r[3] + 1, kept);
+    auto above = [&](int i) {
+      int next = i + 1;
+      while (r[next] == r[i])
+        ++next;
+      return r[next];
+    };
+    spread.Low95 = Quantile(radii, q[0], above(0));
+    spread.Low68 = Quantile(radii, q[1], above(1));
+    spread.Median = Quantile(radii, q[2], above(2));
+    spread.High68 = Quantile(radii, q[3], above(3));
+    spread.High95 = Quantile(radii, q[4], above(4));
   }
 
   // Each input alone moved by its standard deviation either way: half the change of the
