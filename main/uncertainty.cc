@@ -125,7 +125,7 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
   double sigma[6];
   for (int input = 0; input < 6; ++input)
     sigma[input] = options.AngleError;
-  sigma[4] = std::fabs(typed.Distance) * options.DistancePercent / 100.0;
+  sigma[4] = std::fabs(typed.Distance) * (options.DistancePercent / 100.0);
 
   const std::uint64_t n = options.Samples;
   const std::uint64_t blocks = (n + kBlock - 1) / kBlock;
