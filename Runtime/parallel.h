@@ -4,8 +4,8 @@
 // calling thread among them); it returns when all are done. Each thread sets the x87
 // control word kX87ControlWord before it computes, as the program's start does, so a
 // fault on any thread ends the run with the report. Which thread runs which i is not
-// fixed: a task's result must depend on i alone. Workers() is the number of cores, at
-// least 1.
+// fixed: a task's result must depend on i alone. Workers() is the number of cores the
+// process may use, at least 1.
 #pragma once
 
 #include <cstddef>

@@ -18,7 +18,9 @@
 #include "Mathe/mathe.h"
 #include "Runtime/fault.h"
 #include "Runtime/x87.h"
+#include "Runtime/parallel.h"
 #include "main/radius.h"
+#include "main/uncertainty.h"
 
 namespace {
 
@@ -28,6 +30,21 @@ void ComputeRadiusOf(benchmark::State &state, Observation typed) {
     RadiusSolution r = ComputeRadius(o);
     benchmark::DoNotOptimize(r);
   }
+}
+
+// --uncertainty's default 100,000 samples of the default observation on the given number
+// of threads (0: all cores), in real time; the counter is samples per second.
+void SampleRadiusOn(benchmark::State &state) {
+  const Observation typed{7.2, 39.5, 39.1, 43.0, 2035, 1.13};
+  const UncertaintyOptions options{0.1, 1.0, 100000, 1};
+  unsigned workers = state.range(0) ? static_cast<unsigned>(state.range(0)) : Workers();
+  for (auto _ : state) {
+    RadiusSpread spread = SampleRadius(typed, options, workers);
+    benchmark::DoNotOptimize(spread);
+  }
+  state.counters["samples/s"] =
+      benchmark::Counter(static_cast<double>(options.Samples), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["threads"] = workers;
 }
 
 void TextToRealOf(benchmark::State &state, const char *text) {
@@ -83,6 +100,8 @@ void X87InstructionOf(benchmark::State &state, Instruction instruction) {
 BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, Observation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
 BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, Observation{125, 4, 110, 9, 2035, 20});
 BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, Observation{90, 5, 39.1, 43.0, 2035, 20});
+BENCHMARK(SampleRadiusOn)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TextToRealOf, azimuth, " 7.2");
 BENCHMARK_CAPTURE(TextToRealOf, altitude, "39.5");
 BENCHMARK_CAPTURE(TextToRealOf, distance, "2035");

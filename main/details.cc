@@ -9,6 +9,13 @@
 
 namespace {
 
+// One line of the program's own text, in the console's letters.
+void Line(const std::string &text) {
+  WriteDosText(text);
+  WriteLineEnd();
+  IoCheck();
+}
+
 std::string Fixed(long double value, int decimals) { return FixedRealText(value, 1, decimals); }
 
 // Up to six decimals, without the trailing zeros: an option's value as it was meant.
@@ -56,20 +63,20 @@ const char *TriangleMissing(NoTriangle reason) {
 void ShowSite(int number, const SiteSolution &s) {
   std::string site = number == 1 ? " site 1: " : " site 2: ";
   if (s.Reason != NoTriangle::None) {
-    WriteLine(site + TriangleMissing(s.Reason));
+    Line(site + TriangleMissing(s.Reason));
     return;
   }
   if (s.HasOther)
-    WriteLine(site + "two triangles; the computation takes latitude " + Latitude(s.Latitude) +
+    Line(site + "two triangles; the computation takes latitude " + Latitude(s.Latitude) +
               (s.HasOtherLatitude ? ", the other gives " + Latitude(s.OtherLatitude)
                                   : ", the other gives no latitude"));
   else if (s.Case == 2)
-    WriteLine(site + "one triangle, isosceles");
+    Line(site + "one triangle, isosceles");
   else if (s.Case == 4)
-    WriteLine(site + "one triangle, with a right angle at the sun");
+    Line(site + "one triangle, with a right angle at the sun");
   else
-    WriteLine(site + "one triangle");
-  WriteLine("   latitude " + Latitude(s.Latitude) + ", hour angle " +
+    Line(site + "one triangle");
+  Line("   latitude " + Latitude(s.Latitude) + ", hour angle " +
             Fixed(Degrees(s.HourAngle), 2) + " deg, local apparent solar time " +
             SolarTime(s.HourAngle));
 }
@@ -86,57 +93,57 @@ const char *InputName(int input) {
 void ShowDetails(const RadiusSolution &r) {
   ShowSite(1, r.Site1);
   if (r.Reason == NoRadius::Site1) {
-    WriteLine(" site 2: not examined");
-    WriteLine(" no radius: site 1 has no triangle");
-    WriteLine("");
+    Line(" site 2: not examined");
+    Line(" no radius: site 1 has no triangle");
+    Line("");
     return;
   }
   ShowSite(2, r.Site2);
   if (r.Reason == NoRadius::Site2) {
-    WriteLine(" no radius: site 2 has no triangle");
-    WriteLine("");
+    Line(" no radius: site 2 has no triangle");
+    Line("");
     return;
   }
   // Hour angles grow to the west: their difference is the sites' difference in longitude.
   double east = std::remainder(Degrees(r.Site1.HourAngle) - Degrees(r.Site2.HourAngle), 360.0);
   if (east == 0.0)
-    WriteLine(" difference in longitude: none, the sites share their meridian");
+    Line(" difference in longitude: none, the sites share their meridian");
   else
-    WriteLine(" difference in longitude: site 2 lies " + Fixed(std::fabs(east), 2) + " deg " +
+    Line(" difference in longitude: site 2 lies " + Fixed(std::fabs(east), 2) + " deg " +
               (east > 0.0 ? "west" : "east") + " of site 1");
-  WriteLine(" angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + " deg");
+  Line(" angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + " deg");
   if (r.Reason == NoRadius::SameZenith) {
-    WriteLine(" no radius: the two sites share their zenith");
+    Line(" no radius: the two sites share their zenith");
   } else if (r.Reason == NoRadius::BeyondDouble) {
-    WriteLine(" no radius: the distance over D is beyond the range of numbers");
+    Line(" no radius: the distance over D is beyond the range of numbers");
   } else {
-    WriteLine(" RE = " + Fixed(r.RE, 1) + " km, circumference 2 pi RE = " +
+    Line(" RE = " + Fixed(r.RE, 1) + " km, circumference 2 pi RE = " +
               Fixed(2.0L * kPi * r.RE, 1) + " km");
     double percent = (double)((r.RE / (long double)kMeanEarthRadius - 1.0L) * 100.0L);
-    WriteLine(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
+    Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
               (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");
   }
-  WriteLine("");
+  Line("");
 }
 
 void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options) {
-  WriteLine(" uncertainty: angles +-" + Short(options.AngleError) + " deg, distance +-" +
+  Line(" uncertainty: angles +-" + Short(options.AngleError) + " deg, distance +-" +
             Short(options.DistancePercent) + " %, " + std::to_string(options.Samples) +
             " samples, seed " + std::to_string(options.Seed));
   if (spread.Solved == 0) {
-    WriteLine("   no sample has a radius");
+    Line("   no sample has a radius");
   } else {
-    WriteLine("   median RE = " + Fixed(spread.Median, 1) + " km");
-    WriteLine("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " +
+    Line("   median RE = " + Fixed(spread.Median, 1) + " km");
+    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " +
               Fixed(spread.High68, 1) + " km");
-    WriteLine("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " +
+    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " +
               Fixed(spread.High95, 1) + " km");
   }
-  WriteLine("   samples without a radius: " + std::to_string(spread.Unsolved));
+  Line("   samples without a radius: " + std::to_string(spread.Unsolved));
   if (spread.MainInput < 0)
-    WriteLine("   no input's error alone moves the radius");
+    Line("   no input's error alone moves the radius");
   else
-    WriteLine("   most of the spread comes from " + std::string(InputName(spread.MainInput)) +
+    Line("   most of the spread comes from " + std::string(InputName(spread.MainInput)) +
               " (its error alone: +-" + Fixed(spread.MainContribution, 1) + " km)");
-  WriteLine("");
+  Line("");
 }

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include <CLI/CLI.hpp>
-
 #include "KernDos/kerndos.h"
 #include "Runtime/errors.h"
 
@@ -15,7 +13,7 @@ constexpr std::uint64_t kMostSamples = 10'000'000;
 constexpr std::uint64_t kMostJobs = 1024;
 
 // The same text in both builds, so that one transcript serves them both.
-constexpr std::string_view kHelp[] = {
+constexpr std::string_view kHelpText[] = {
     "Usage: earthradius [OPTION]...",
     "The radius of the earth from two sites' simultaneous observations of the sun.",
     "Without options the program is the dialogue alone: the answers come from standard",
@@ -27,10 +25,11 @@ constexpr std::string_view kHelp[] = {
     "                           difference in longitude, the angle at the earth's centre,",
     "                           the radius, the circumference and the radius against the",
     "                           mean earth radius of 6371.0 km",
-    "      --date=WHEN          offer the sun's apparent declination at WHEN as the first",
-    "                           answer to the declination question; WHEN is ISO 8601 from",
-    "                           1900 to 2100: 2027-03-20 (12:00 UTC), 2027-03-20T11:42",
-    "                           (UTC), 2027-03-20T11:42:30Z, 2027-03-20T13:42+02:00",
+    "      --date=WHEN          the sun's apparent declination at WHEN becomes the first",
+    "                           default of the declination question; WHEN is ISO 8601",
+    "                           from 1900 to 2100: 2027-03-20 (12:00 UTC),",
+    "                           2027-03-20T11:42 (UTC), 2027-03-20T11:42:30Z,",
+    "                           2027-03-20T13:42+02:00",
     "      --uncertainty=DEG[,PERCENT]",
     "                           after each result, the radius's spread when every typed",
     "                           angle has a normal error of DEG degrees (0 to 90) and the",
@@ -52,7 +51,7 @@ constexpr std::string_view kHelp[] = {
 };
 
 int Help() {
-  for (std::string_view line : kHelp)
+  for (std::string_view line : kHelpText)
     WriteLine(line);
   return 0;
 }
@@ -89,6 +88,90 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+
+// The arguments are read here rather than by an option library: CLI11, the header-only
+// one both builds could use, brings <iostream> and libstdc++'s locale machinery into the
+// executable, and they cost every start about a quarter of a millisecond (a third of the
+// start-up), arguments or none.
+enum class Takes { Nothing, Value, OptionalValue };
+
+struct OptionName {
+  std::string_view name;  // after "--"
+  char letter;            // after "-", or 0
+  Takes takes;
+};
+
+constexpr OptionName kOptions[] = {
+    {"details", 'd', Takes::Nothing},   {"help", 'h', Takes::Nothing},
+    {"version", 0, Takes::Nothing},     {"date", 0, Takes::Value},
+    {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
+    {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
+    {"jobs", 0, Takes::Value},
+};
+enum { kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kOptionCount };
+
+struct Given {
+  bool present = false;
+  std::string value;  // the last one given
+};
+
+// An argument that another option's value may not be: an option itself.
+bool LooksLikeOption(std::string_view argument) {
+  return argument.size() > 1 && argument[0] == '-' &&
+         (argument[1] == '-' || (argument[1] >= 'a' && argument[1] <= 'z') ||
+          (argument[1] >= 'A' && argument[1] <= 'Z'));
+}
+
+// Sorts the arguments into given[]; the usage error's message, or "" when they fit.
+std::string ReadArguments(int argc, char **argv, Given given[]) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (kPlatformHelpSwitch[0] != '\0' && argument == kPlatformHelpSwitch) {
+      given[kHelp].present = true;
+    } else if (argument == "--") {
+      // The end of the options: what follows is an operand, and the program takes none.
+      if (i + 1 < argc)
+        return "unexpected operand " + Quoted(argv[i + 1]);
+    } else if (argument.substr(0, 2) == "--") {
+      std::size_t equals = argument.find('=');
+      std::string_view name = argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
+      int option = 0;
+      while (option < kOptionCount && kOptions[option].name != name)
+        ++option;
+      if (option == kOptionCount)
+        return "unknown option " + Quoted(argument.substr(0, equals));
+      const std::string shown = "option '--" + std::string(name) + "'";
+      Given &g = given[option];
+      g.present = true;
+      g.value.clear();
+      if (equals != std::string_view::npos) {
+        if (kOptions[option].takes == Takes::Nothing)
+          return shown + " takes no value";
+        g.value = argument.substr(equals + 1);
+      } else if (kOptions[option].takes != Takes::Nothing && i + 1 < argc &&
+                 !LooksLikeOption(argv[i + 1]) &&
+                 (kOptions[option].takes == Takes::Value || argv[i + 1][0] != '-' ||
+                  std::string_view(argv[i + 1]) == "-")) {
+        g.value = argv[++i];
+      }
+      if (kOptions[option].takes == Takes::Value && g.value.empty())
+        return shown + " needs a value";
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      for (char letter : argument.substr(1)) {
+        int option = 0;
+        while (option < kOptionCount && kOptions[option].letter != letter)
+          ++option;
+        if (option == kOptionCount)
+          return "unknown option " + Quoted(std::string("-") + letter);
+        given[option].present = true;
+      }
+    } else {
+      return "unexpected operand " + Quoted(argument);
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 int UsageError(std::string_view message) {
@@ -98,89 +181,52 @@ int UsageError(std::string_view message) {
 }
 
 int ParseOptions(int argc, char **argv, Options &options) {
-  bool help = false, version = false;
-  std::string date, uncertainty, samples, seed, batch, jobs;
-  CLI::App app;
-  app.set_help_flag();
-  app.allow_extras();
-  app.add_flag("-h,--help", help);
-  app.add_flag("--version", version);
-  app.add_flag("-d,--details", options.Details);
-  // A value option given without a value leaves its text empty: the checks below name it.
-  auto valued = [&](const char *name, std::string &text) {
-    return app.add_option(name, text)->expected(0, 1)->multi_option_policy(
-        CLI::MultiOptionPolicy::TakeLast);
-  };
-  CLI::Option *dateOption = valued("--date", date);
-  CLI::Option *uncertaintyOption = valued("--uncertainty", uncertainty);
-  CLI::Option *samplesOption = valued("--samples", samples);
-  CLI::Option *seedOption = valued("--seed", seed);
-  CLI::Option *batchOption = valued("--batch", batch);
-  CLI::Option *jobsOption = valued("--jobs", jobs);
+  Given given[kOptionCount];
+  if (std::string error = ReadArguments(argc, argv, given); !error.empty())
+    return UsageError(error);
 
-  std::vector<std::string> arguments;
-  for (int i = argc - 1; i >= 1; --i) {
-    if (kPlatformHelpSwitch[0] != '\0' && std::string_view(argv[i]) == kPlatformHelpSwitch)
-      help = true;
-    else
-      arguments.emplace_back(argv[i]);
-  }
-  try {
-    app.parse(arguments);
-  } catch (const CLI::ParseError &error) {
-    return UsageError(error.what());
-  }
-  for (const std::string &extra : app.remaining()) {
-    if (extra.size() > 1 && extra[0] == '-')
-      return UsageError("unknown option " + Quoted(extra));
-    return UsageError("unexpected operand " + Quoted(extra));
-  }
-
-  const std::pair<CLI::Option *, const std::string *> values[] = {
-      {dateOption, &date}, {uncertaintyOption, &uncertainty},
-      {samplesOption, &samples}, {seedOption, &seed}, {jobsOption, &jobs}};
-  for (auto [option, text] : values)
-    if (option->count() && text->empty())
-      return UsageError("option '" + option->get_name() + "' needs a value");
-
-  if (dateOption->count()) {
+  options.Details = given[kDetails].present;
+  const std::string &date = given[kDate].value, &uncertainty = given[kUncertainty].value,
+                    &samples = given[kSamples].value, &seed = given[kSeed].value;
+  if (given[kDate].present) {
     if (!ParseInstant(date, options.Date))
       return UsageError("--date: " + Quoted(date) +
                         " is not a date (and time) in ISO 8601 from 1900 to 2100");
     options.HasDate = true;
   }
-  if (uncertaintyOption->count()) {
+  if (given[kUncertainty].present) {
     if (!ParseUncertainty(uncertainty, options.Uncertainty))
       return UsageError("--uncertainty: " + Quoted(uncertainty) +
                         " is not DEG[,PERCENT] with DEG from 0 to 90 and PERCENT from 0 to 100");
     options.HasUncertainty = true;
   }
-  if (samplesOption->count()) {
+  if (given[kSamples].present) {
     std::uint64_t &n = options.Uncertainty.Samples;
     if (!ParseWhole(samples, n) || n < 1 || n > kMostSamples)
       return UsageError("--samples: " + Quoted(samples) +
                         " is not a whole number from 1 to 10000000");
   }
-  if (seedOption->count() && !ParseWhole(seed, options.Uncertainty.Seed))
+  if (given[kSeed].present && !ParseWhole(seed, options.Uncertainty.Seed))
     return UsageError("--seed: " + Quoted(seed) +
                       " is not a whole number from 0 to 18446744073709551615");
-  if ((samplesOption->count() || seedOption->count()) && !options.HasUncertainty)
-    return UsageError(std::string("option '") + (samplesOption->count() ? "--samples" : "--seed") +
+  if ((given[kSamples].present || given[kSeed].present) && !options.HasUncertainty)
+    return UsageError(std::string("option '") + (given[kSamples].present ? "--samples" : "--seed") +
                       "' needs --uncertainty");
-  if (jobsOption->count()) {
+  if (given[kJobs].present) {
     std::uint64_t n;
-    if (!ParseWhole(jobs, n) || n < 1 || n > kMostJobs)
-      return UsageError("--jobs: " + Quoted(jobs) + " is not a whole number from 1 to 1024");
+    if (!ParseWhole(given[kJobs].value, n) || n < 1 || n > kMostJobs)
+      return UsageError("--jobs: " + Quoted(given[kJobs].value) +
+                        " is not a whole number from 1 to 1024");
     options.Jobs = static_cast<unsigned>(n);
   }
-  if (batchOption->count()) {
+  if (given[kBatch].present) {
     options.Batch = true;
-    options.BatchFile = batch.empty() ? "-" : batch;
+    options.BatchFile = given[kBatch].value.empty() ? "-" : given[kBatch].value;
   }
 
-  if (help)
+  if (given[kHelp].present)
     return Help();
-  if (version)
+  if (given[kVersion].present)
     return Version();
   return -1;
 }

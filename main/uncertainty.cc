@@ -1,37 +1,66 @@
 #include "main/uncertainty.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include "Runtime/parallel.h"
-#include "Runtime/x87.h"
 
 namespace {
 
 // Samples come in blocks of this many, each block from a stream of its own: the figures
 // depend on the seed and the samples alone, never on how the blocks meet the threads.
-constexpr std::uint64_t kBlock = 1024;
+constexpr std::uint64_t kBlock = 256;
 
-// Normal deviates by Marsaglia's polar method from a block's std::mt19937_64, seeded
-// through std::seed_seq with the seed and the block's number (both fixed to the bit by
-// the standard, unlike the library's distributions). The logarithm and the square root
-// are the processor's, so both builds draw the same numbers.
+// ln x for x in (0, 1], normal, in plain double arithmetic (each C library's log has
+// bits of its own, and the processor's fyl2x is slow): x = m 2^e, m in [sqrt 1/2, sqrt 2),
+// ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172, by the series to s^17, within
+// 1e-15 of ln m. It only shapes the samples' noise.
+double SampleLn(double x) {
+  auto bits = std::bit_cast<std::uint64_t>(x);
+  int exponent = static_cast<int>(bits >> 52) - 1022;
+  double m = std::bit_cast<double>((bits & 0x000fffffffffffffu) | 0x3fe0000000000000u);
+  if (m < 0x1.6a09e667f3bcdp-1) {
+    m *= 2.0;
+    exponent -= 1;
+  }
+  double s = (m - 1.0) / (m + 1.0), s2 = s * s;
+  double series = 1.0 / 17.0;
+  for (int k = 15; k >= 1; k -= 2)
+    series = series * s2 + 1.0 / k;
+  return exponent * 0x1.62e42fefa39efp-1 + 2.0 * s * series;
+}
+
+// Normal deviates by Marsaglia's polar method from uniform bits of SplitMix64 (Steele,
+// Lea and Flood, "Fast splittable pseudorandom number generators", OOPSLA 2014: a
+// Weyl sequence of step kGamma through a bijective mix). Block b's stream starts 2^32
+// steps after block b - 1's, so no two blocks share a number; the seed, mixed, is the
+// start of block 0. Everything is integer or correctly rounded double arithmetic, so
+// every build draws the same numbers (the C++ library's distributions are not fixed).
+constexpr std::uint64_t kGamma = 0x9e3779b97f4a7c15u;
+
+std::uint64_t Mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+  return z ^ (z >> 31);
+}
+
 struct NormalSource {
-  std::mt19937_64 bits;
+  std::uint64_t state;
   double spare = 0.0;
   bool hasSpare = false;
 };
 
-std::mt19937_64 BlockBits(std::uint64_t seed, std::uint64_t block) {
-  std::seed_seq seeds{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
-                      static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(block >> 32)};
-  return std::mt19937_64(seeds);
+NormalSource BlockSource(std::uint64_t seed, std::uint64_t block) {
+  return {Mix(seed) + (block << 32) * kGamma};
 }
 
 // In [-1, 1), exact.
-double Uniform(std::mt19937_64 &bits) { return static_cast<double>(bits() >> 11) * 0x1p-52 - 1.0; }
+double Uniform(NormalSource &source) {
+  source.state += kGamma;
+  return static_cast<double>(Mix(source.state) >> 11) * 0x1p-52 - 1.0;
+}
 
 double Normal(NormalSource &source) {
   if (source.hasSpare) {
@@ -40,14 +69,14 @@ double Normal(NormalSource &source) {
   }
   double u, v, s;
   do {
-    u = Uniform(source.bits);
-    v = Uniform(source.bits);
+    u = Uniform(source);
+    v = Uniform(source);
     s = u * u + v * v;
   } while (s >= 1.0 || s == 0.0);
-  long double factor = X87Sqrt(-2.0L * X87Ln(s) / s);
-  source.spare = (double)(v * factor);
+  double factor = std::sqrt(-2.0 * SampleLn(s) / s);
+  source.spare = v * factor;
   source.hasSpare = true;
-  return (double)(u * factor);
+  return u * factor;
 }
 
 double &Field(Observation &o, int input) {
@@ -62,19 +91,31 @@ bool RadiusOf(const Observation &typed, double &radius) {
   return r.Reason == NoRadius::None;
 }
 
-// The q-quantile of values, interpolated between the two nearest ranks. The elements from
-// `from` on are the ones not below the last quantile found; quantiles come in increasing q.
-double Quantile(std::vector<double> &values, std::size_t &from, double q) {
+// Quantiles by selection: the element of rank r put in place within [from, to), where
+// it must lie, so that each selection sorts out only the part that the ones before left.
+void Place(std::vector<double> &values, std::size_t r, std::size_t from, std::size_t to) {
+  if (r >= from && r < to)
+    std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from),
+                     values.begin() + static_cast<std::ptrdiff_t>(r),
+                     values.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+std::size_t Rank(double q, std::size_t n) {
+  return static_cast<std::size_t>(q * static_cast<double>(n - 1));
+}
+
+// The q-quantile, interpolated between the two nearest ranks, once its rank is in place
+// and so is `above`, the next rank in place (or n): the rank after it is the least value
+// of the ones between.
+double Quantile(const std::vector<double> &values, double q, std::size_t above) {
   double position = q * static_cast<double>(values.size() - 1);
-  auto rank = static_cast<std::size_t>(position);
-  auto at = values.begin() + static_cast<std::ptrdiff_t>(rank);
-  std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from), at, values.end());
-  from = rank;
-  double low = *at;
-  if (rank + 1 >= values.size())
+  std::size_t r = Rank(q, values.size());
+  double low = values[r], fraction = position - static_cast<double>(r);
+  if (fraction == 0.0 || r + 1 >= values.size())
     return low;
-  double high = *std::min_element(at + 1, values.end());
-  return low + (high - low) * (position - static_cast<double>(rank));
+  auto last = values.begin() + static_cast<std::ptrdiff_t>(std::min(above + 1, values.size()));
+  double high = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(r + 1), last);
+  return low + (high - low) * fraction;
 }
 
 }  // namespace
@@ -84,14 +125,14 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
   double sigma[6];
   for (int input = 0; input < 6; ++input)
     sigma[input] = options.AngleError;
-  sigma[4] = std::fabs(typed.Distance) * options.DistancePercent / 100.0;
+  sigma[4] = std::fabs(typed.Distance) * (options.DistancePercent / 100.0);
 
   const std::uint64_t n = options.Samples;
   const std::uint64_t blocks = (n + kBlock - 1) / kBlock;
   std::vector<double> radii(n);
   std::vector<std::uint64_t> solved(blocks);
   ParallelFor(blocks, workers, [&](std::size_t block) {
-    NormalSource normal{BlockBits(options.Seed, block)};
+    NormalSource normal = BlockSource(options.Seed, block);
     std::uint64_t first = block * kBlock, end = std::min(n, first + kBlock), count = 0;
     for (std::uint64_t i = first; i < end; ++i) {
       Observation sample = typed;
@@ -117,12 +158,28 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
   spread.Solved = kept;
   spread.Unsolved = n - kept;
   if (kept > 0) {
-    std::size_t from = 0;
-    spread.Low95 = Quantile(radii, from, 0.025);
-    spread.Low68 = Quantile(radii, from, 0.16);
-    spread.Median = Quantile(radii, from, 0.5);
-    spread.High68 = Quantile(radii, from, 0.84);
-    spread.High95 = Quantile(radii, from, 0.975);
+    const double q[5] = {0.025, 0.16, 0.5, 0.84, 0.975};
+    std::size_t r[6];
+    for (int i = 0; i < 5; ++i)
+      r[i] = Rank(q[i], kept);
+    r[5] = kept;
+    // The median first, then each quantile within what the ones before left to it.
+    Place(radii, r[2], 0, kept);
+    Place(radii, r[1], 0, r[2]);
+    Place(radii, r[0], 0, r[1]);
+    Place(radii, r[3], r[2] + 1, kept);
+    Place(radii, r[4], r[3] + 1, kept);
+    auto above = [&](int i) {
+      int next = i + 1;
+      while (r[next] == r[i])
+        ++next;
+      return r[next];
+    };
+    spread.Low95 = Quantile(radii, q[0], above(0));
+    spread.Low68 = Quantile(radii, q[1], above(1));
+    spread.Median = Quantile(radii, q[2], above(2));
+    spread.High68 = Quantile(radii, q[3], above(3));
+    spread.High95 = Quantile(radii, q[4], above(4));
   }
 
   // Each input alone moved by its standard deviation either way: half the change of the

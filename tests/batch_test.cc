@@ -277,3 +277,57 @@ TEST(SameAsDialogue, RandomRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// --uncertainty: each row's spread is the one the dialogue shows for the same values and
+// options (its one-decimal figures are the batch figures rounded).
+TEST(SameAsDialogue, SpreadOfEachRow) {
+  const std::string options = "--uncertainty=0.2,2 --samples=3000 --seed=7";
+  const std::vector<std::vector<std::string>> rows = {
+      {"7.2", "39.5", "39.1", "43.0", "2035", "1.13"},
+      {"125", "4", "110", "9", "2035", "20"},
+      {"7,5", "39,5", "39,1", "43,0", "2035", "1,13"}};
+  std::string table, answers;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t i = 0; i < 6; ++i) {
+      table += (i ? ";" : "") + rows[r][i];
+      answers += rows[r][i] + "\n";
+    }
+    table += "\n";
+    answers += r + 1 == rows.size() ? "n\n" : "y\n";
+  }
+  Result batch = RunBatch("--batch " + options, table);
+  ASSERT_EQ(batch.status, 0) << batch.errors;
+  testrun::Run dialogue = testrun::RunProgram(options, answers);
+  ASSERT_EQ(dialogue.status, 0);
+  std::vector<std::string> out = Lines(batch.output);
+  ASSERT_EQ(out.size(), rows.size() + 1);
+  auto shown = [](const std::string &field) {
+    std::string text = field;
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    std::string rounded = FixedRealText(value, 0, 1);
+    return rounded;
+  };
+  std::size_t from = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(out[r + 1]);
+    std::vector<std::string> fields;
+    std::stringstream line(out[r + 1]);
+    for (std::string field; std::getline(line, field, ';');)
+      fields.push_back(field);
+    ASSERT_GE(fields.size(), 19u);
+    // After the radius (13): median, low68, high68, low95, high95.
+    std::size_t median = dialogue.output.find("median RE = ", from);
+    ASSERT_NE(median, std::string::npos);
+    std::string spread = dialogue.output.substr(median, dialogue.output.find("once more", median) - median);
+    from = median + 1;
+    EXPECT_NE(spread.find("median RE = " + shown(fields[14]) + " km"), std::string::npos) << spread;
+    EXPECT_NE(spread.find(shown(fields[15]) + " km to " + shown(fields[16]) + " km"), std::string::npos) << spread;
+    EXPECT_NE(spread.find(shown(fields[17]) + " km to " + shown(fields[18]) + " km"), std::string::npos) << spread;
+  }
+}
+
+}  // namespace

@@ -132,6 +132,36 @@ inline Run RunProgram(const std::string &redirections, std::string_view input = 
           WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0};
 }
 
+struct Streams {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int status;          // exit status, or -1 after a signal
+  int signal;          // the signal that ended it, or 0
+};
+
+// Runs the program with arguments, standard input from input, both output streams captured.
+inline Streams RunArguments(const std::vector<std::string> &arguments, std::string_view input) {
+  int in = MemoryFile(input), out = MemoryFile(""), err = MemoryFile("");
+  std::vector<char *> argv{const_cast<char *>(EARTHRADIUS_EXE)};
+  for (const std::string &argument : arguments)
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(EARTHRADIUS_EXE, argv.data());
+    _exit(127);
+  }
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(in);
+  return {FileContents(out), FileContents(err), ExitStatus(waitStatus),
+          WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0};
+}
+
 struct Piped {
   pid_t pid = -1;
   int input = -1;   // the program's standard input, to write to

@@ -1,5 +1,7 @@
 // The whole program against golden transcripts: NAME.in goes to standard input, standard
-// output must equal NAME.out byte for byte and the exit status NAME.status.
+// output must equal NAME.out byte for byte and the exit status NAME.status. NAME.args,
+// where there is one, holds the command line's arguments, one a line; standard error
+// must equal NAME.err, or be empty where there is none.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,14 +17,20 @@
 namespace {
 
 struct Transcript {
-  std::string input, output;
+  std::string input, output, errors;
   int status;
+  std::vector<std::string> arguments;
 };
 
 Transcript Load(const std::string &name) {
-  std::filesystem::path base = std::filesystem::path(TRANSCRIPT_DIR) / name;
-  return {testrun::FileBytes(base.string() + ".in"), testrun::FileBytes(base.string() + ".out"),
-          std::stoi(testrun::FileBytes(base.string() + ".status"))};
+  std::string base = (std::filesystem::path(TRANSCRIPT_DIR) / name).string();
+  Transcript t{testrun::FileBytes(base + ".in"), testrun::FileBytes(base + ".out"),
+               testrun::FileBytes(base + ".err"), std::stoi(testrun::FileBytes(base + ".status")),
+               {}};
+  std::string lines = testrun::FileBytes(base + ".args");
+  for (std::size_t from = 0, end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1)
+    t.arguments.push_back(lines.substr(from, end - from));
+  return t;
 }
 
 std::vector<std::string> TranscriptNames() {
@@ -61,8 +69,9 @@ class TranscriptTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TranscriptTest, OutputAndStatusFromFileInput) {
   Transcript t = Load(GetParam());
-  testrun::Run run = testrun::RunProgram("", t.input);
+  testrun::Streams run = testrun::RunArguments(t.arguments, t.input);
   EXPECT_TRUE(run.output == t.output) << FirstDifference(t.output, run.output);
+  EXPECT_TRUE(run.errors == t.errors) << FirstDifference(t.errors, run.errors);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, t.status);
 }
