@@ -1,0 +1,30 @@
+# The tests of the Windows build, run under Wine (CMAKE_CROSSCOMPILING_EMULATOR, set by the
+# toolchain file).
+
+# GoogleTest for the target, from the sources Debian's libgtest-dev installs.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Tests of the program on a POSIX terminal, with signals, fork and the POSIX descriptors;
+# the console layer's own tests talk to it in a forked child. The Windows side of what
+# applies here is in tests/windows.
+set(POSIX_ONLY_TESTS
+  ${CMAKE_CURRENT_SOURCE_DIR}/failure_test.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/fault_test.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/kerndos_test.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/moduldos_test.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/signals_test.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/terminal_test.cc)
+file(GLOB WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/*.cc)
+
+# One Wine prefix of the build's own, made by the build: its first start takes seconds
+# and must not happen in tests running side by side.
+set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+add_custom_command(OUTPUT ${WINE_PREFIX}/system.reg
+  COMMAND ${CMAKE_COMMAND} "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_prefix.cmake
+  VERBATIM
+  COMMENT "Making the Wine prefix ${WINE_PREFIX}")
+add_custom_target(wine_prefix ALL DEPENDS ${WINE_PREFIX}/system.reg)
