@@ -28,3 +28,9 @@ add_custom_command(OUTPUT ${WINE_PREFIX}/system.reg
   VERBATIM
   COMMENT "Making the Wine prefix ${WINE_PREFIX}")
 add_custom_target(wine_prefix ALL DEPENDS ${WINE_PREFIX}/system.reg)
+
+# The program on Wine's console: a pseudo-terminal, driven from the build machine.
+find_program(PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_test(NAME Console.OnAPseudoTerminal
+  COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_test.py
+          $<TARGET_FILE:earthradius> $<TARGET_FILE:earthradius_tests> ${CMAKE_CROSSCOMPILING_EMULATOR})
