@@ -6,6 +6,8 @@
 #include "Runtime/x87.h"
 #include "tests/windows/run.h"
 
+#include <xmmintrin.h>
+
 namespace {
 
 // Faults raised by the program's own kind of code; the volatile operands keep the
@@ -32,6 +34,23 @@ int Fault(void (*trigger)()) {
   return 99;
 }
 
+// Only the three faults are armed: inexact, underflow and denormal results pass silently,
+// and the SSE unit, which the library's conversions use, stays fully masked.
+int Armed() {
+  RuntimeStart();
+  if (X87GetControlWord() != 0x1372)
+    return 3;
+  if ((_mm_getcsr() & 0x1F80) != 0x1F80)
+    return 4;
+  volatile long double tiny = 0x1p-16000L, third = 1.0L / 3;
+  volatile double stored = X87StoreDouble(tiny * tiny + third);  // underflow, inexact
+  volatile double sse = 1e308;
+  volatile double sseResult = sse * 10 + 1e-320 / sse;  // SSE overflow and underflow
+  (void)stored;
+  (void)sseResult;
+  return 0;
+}
+
 int OnCodePage(UINT codePage) {
   if (!SetConsoleOutputCP(codePage) || !SetConsoleCP(codePage))
     return 3;
@@ -55,6 +74,8 @@ int RunChild(const std::string &name) {
     return Fault(ZeroDivide);
   if (name == "fault:overflow")
     return Fault(Overflow);
+  if (name == "armed")
+    return Armed();
   if (name.rfind("codepage:", 0) == 0)
     return OnCodePage(static_cast<UINT>(std::stoul(name.substr(9))));
   return 2;

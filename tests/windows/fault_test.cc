@@ -107,4 +107,10 @@ TEST(FaultNet, ReportAfterTheBufferedOutputAndExitStatusOne) {
   }
 }
 
+TEST(FaultNet, RuntimeStartArmsOnlyTheThreeFaults) {
+  ChildRun run = RunInChild("armed");
+  EXPECT_EQ(run.status, 0) << Escaped(run.output);
+  EXPECT_EQ(run.output, "");
+}
+
 }  // namespace

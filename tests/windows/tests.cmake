@@ -34,3 +34,8 @@ find_program(PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_test(NAME Console.OnAPseudoTerminal
   COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_test.py
           $<TARGET_FILE:earthradius> $<TARGET_FILE:earthradius_tests> ${CMAKE_CROSSCOMPILING_EMULATOR})
+
+# Only DLLs of Windows itself: libstdc++, libgcc and winpthread are linked in.
+add_test(NAME Executable.ImportsOnlyWindowsDlls
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DEXE=$<TARGET_FILE:earthradius>
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/imports.cmake)
