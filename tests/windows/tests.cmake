@@ -1,5 +1,9 @@
 # The tests of the Windows build, run under Wine (CMAKE_CROSSCOMPILING_EMULATOR, set by the
 # toolchain file).
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(FATAL_ERROR "The Windows tests run under Wine: install wine64, or configure with "
+                      "-DEARTHRADIUS_TESTS=OFF")
+endif()
 
 # GoogleTest for the target, from the sources Debian's libgtest-dev installs.
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
