@@ -2,14 +2,19 @@
 // CreateProcess. The same names as the POSIX helpers where the tests share them.
 #pragma once
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "KernDos/kerndos.h"
+#include "Runtime/console.h"
 
 namespace testrun {
 
@@ -37,6 +42,57 @@ inline std::string ReadAll(HANDLE handle) {
   while (ReadFile(handle, block, sizeof block, &n, nullptr) && n > 0)
     bytes.append(block, n);
   return bytes;
+}
+
+// A file of its own in the temporary folder holding bytes, open for reading and writing
+// at its start; removed when closed.
+inline HANDLE MemoryFile(std::string_view bytes) {
+  char folder[MAX_PATH], path[MAX_PATH];
+  if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "er", 0, path))
+    std::abort();
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE || !WriteAll(file, bytes))
+    std::abort();
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  return file;
+}
+
+inline std::string FileContents(HANDLE file) {
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  std::string bytes = ReadAll(file);
+  CloseHandle(file);
+  return bytes;
+}
+
+struct Conversation {
+  std::string output;  // what went to standard output
+  std::string result;  // what the body returned
+  int status;          // 98 when the console layer recorded a failure, else 0
+};
+
+// Runs body with standard input holding input and standard output captured: in this
+// process, as Windows has no fork, with the standard handles swapped and the line input
+// started afresh. The console layer takes its handles at every call, so it follows. A
+// failure it records stays for the rest of the process, and a body that ends the run ends
+// this process: bodies here must do neither.
+inline Conversation Converse(std::string_view input, const std::function<std::string()> &body) {
+  HANDLE in = MemoryFile(input), out = MemoryFile("");
+  HANDLE savedIn = GetStdHandle(STD_INPUT_HANDLE), savedOut = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE null = CreateFileA("NUL", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetStdHandle(STD_OUTPUT_HANDLE, null);
+  ConsoleWriteOutNow();  // whatever an earlier conversation left goes nowhere
+  SetStdHandle(STD_INPUT_HANDLE, in);
+  SetStdHandle(STD_OUTPUT_HANDLE, out);
+  KernDosStart();
+  std::string result = body();
+  ConsoleWriteOut();
+  int status = ConsoleError() ? 98 : 0;
+  SetStdHandle(STD_INPUT_HANDLE, savedIn);
+  SetStdHandle(STD_OUTPUT_HANDLE, savedOut);
+  CloseHandle(null);
+  CloseHandle(in);
+  return {FileContents(out), result, status};
 }
 
 // A pipe whose ends this process does not pass on, except the one given to a child.

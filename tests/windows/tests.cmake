@@ -12,12 +12,11 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # Tests of the program on a POSIX terminal, with signals, fork and the POSIX descriptors;
-# the console layer's own tests talk to it in a forked child. The Windows side of what
+# the number entry's tests end the run in a forked child. The Windows side of what
 # applies here is in tests/windows.
 set(POSIX_ONLY_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/failure_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/fault_test.cc
-  ${CMAKE_CURRENT_SOURCE_DIR}/kerndos_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/moduldos_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/signals_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_test.cc)
