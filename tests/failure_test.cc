@@ -12,6 +12,19 @@
 
 #include "tests/run.h"
 
+// GCC names AddressSanitizer and ThreadSanitizer by macros, clang by __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifndef EARTHRADIUS_SANITIZER_ALLOCATOR
+#define EARTHRADIUS_SANITIZER_ALLOCATOR 0
+#endif
+
 namespace {
 
 // The output of the program up to its first question, which comes before the first read.
@@ -112,8 +125,8 @@ TEST(WriteFailure, EndsWithStatusOneAndNoSignal) {
 // An answer longer than the memory the program may have ends the run with a report, not
 // an abort: the pending output, then EOutOfMemory, exit status 1.
 TEST(MemoryFailure, AnswerBeyondTheMemoryLimit) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#if EARTHRADIUS_SANITIZER_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit leaves";
 #else
   std::string line(96 << 20, '7');
   line += '\n';
