@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <regex>
 
 #include "tests/run.h"
@@ -93,6 +95,50 @@ TEST(ReadFailure, ReportNamesTheExecutableFile) {
     ExpectReport({testrun::FileContents(out), testrun::ExitStatus(waitStatus), 0},
                  "E/A-Fehler 21\\.", c.name);
   }
+}
+
+// Standard output a pipe that whoever made it set to non-blocking, and full: the pending
+// output and the report wait for room, as buffered output does, and arrive whole once the
+// reader drains the pipe.
+TEST(ReadFailure, ReportWaitsForRoomInANonBlockingPipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  std::string filled;
+  char block[4096];
+  std::memset(block, '#', sizeof block);
+  // Whole blocks while they fit, then single bytes: not one byte of room is left.
+  for (std::size_t piece : {sizeof block, std::size_t{1}})
+    for (ssize_t n; (n = write(ends[1], block, piece)) > 0;)
+      filled.append(block, static_cast<std::size_t>(n));
+  int directory = open("/", O_RDONLY);  // the first read fails with EISDIR
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(directory, 0);
+    dup2(ends[1], 1);
+    close(ends[0]);
+    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  close(directory);
+  // Drained only once the program waits for room, or has ended without waiting.
+  bool waiting = false, ended = false;
+  int waitStatus = 0;
+  for (int i = 0; i < 10000 && !waiting && !ended; ++i) {
+    long call = testrun::BlockedSyscall(child, child);
+    waiting = call == SYS_poll || call == SYS_ppoll;
+    ended = !waiting && waitpid(child, &waitStatus, WNOHANG) == child;
+    usleep(1000);
+  }
+  EXPECT_TRUE(waiting);
+  std::string output = testrun::ReadAll(ends[0]);
+  close(ends[0]);
+  if (!ended)
+    waitpid(child, &waitStatus, 0);
+  ASSERT_EQ(output.substr(0, filled.size()), filled);
+  ExpectReport({output.substr(filled.size()), testrun::ExitStatus(waitStatus), 0},
+               "E/A-Fehler 21\\.");
 }
 
 // The report goes to the output that failed and is lost; the status still tells. SIGPIPE
