@@ -177,8 +177,10 @@ TEST(FaultNet, InvalidOperationIsReportedInsideArcSinus) {
     return address >= start && address < start + bound;
   };
   long double (*sqrtInstruction)(long double) = X87Sqrt;
+  // Link-time optimisation may inline ArcSinus into its caller.
   EXPECT_TRUE(within(reinterpret_cast<const void *>(&ArcSinus), 512) ||
-              within(reinterpret_cast<const void *>(sqrtInstruction), 64))
+              within(reinterpret_cast<const void *>(sqrtInstruction), 64) ||
+              within(reinterpret_cast<const void *>(&InvalidSquareRoot), 512))
       << Escaped(run.output);
 }
 
