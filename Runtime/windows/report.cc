@@ -41,8 +41,14 @@ std::size_t ProgramName(wchar_t name[MAX_PATH]) {
 }
 
 std::size_t AppendAddress(char *out, std::size_t at, const void *address) {
-  auto base = reinterpret_cast<const char *>(GetModuleHandleW(nullptr));
-  auto offset = static_cast<std::uint32_t>(static_cast<const char *>(address) - base);
+  auto base = reinterpret_cast<const unsigned char *>(GetModuleHandleW(nullptr));
+  auto headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+  auto code = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(base);
+  // An address in a DLL of Windows (a call that failed inside it) is none of the program's.
+  std::uint32_t first = headers->OptionalHeader.BaseOfCode;
+  std::uint32_t offset =
+      code >= first && code < first + headers->OptionalHeader.SizeOfCode ? static_cast<std::uint32_t>(code) : 0;
   for (int shift = 28; shift >= 0; shift -= 4)
     out[at++] = "0123456789ABCDEF"[(offset >> shift) & 0xF];
   return at;

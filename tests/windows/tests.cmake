@@ -5,12 +5,6 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
                       "-DEARTHRADIUS_TESTS=OFF")
 endif()
 
-# GoogleTest for the target, from the sources Debian's libgtest-dev installs.
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-
 # Tests of the program on a POSIX terminal, with signals, fork and the POSIX descriptors;
 # the number entry's tests end the run in a forked child. The Windows side of what
 # applies here is in tests/windows.
