@@ -1,8 +1,16 @@
-# GoogleTest for the Windows build, from the sources Debian's libgtest-dev installs in
-# /usr/src/googletest (the build machine's compiled GoogleTest is not the target's).
-# Sets GTest_FOUND as find_package would.
+# What the Windows build's tests need: GoogleTest for the target, built from the sources
+# Debian's libgtest-dev installs in /usr/src/googletest (the build machine's compiled
+# GoogleTest is not the target's), and Wine to run them (the toolchain file's
+# CMAKE_CROSSCOMPILING_EMULATOR). Sets GTest_FOUND as find_package would: with
+# EARTHRADIUS_TESTS=AUTO a missing piece leaves the tests out, with ON it stops.
 set(GOOGLETEST_SOURCES /usr/src/googletest)
-if(EXISTS ${GOOGLETEST_SOURCES}/CMakeLists.txt)
+set(missing "")
+if(NOT EXISTS ${GOOGLETEST_SOURCES}/CMakeLists.txt)
+  set(missing "GoogleTest's sources in ${GOOGLETEST_SOURCES} (apt-get install libgtest-dev)")
+elseif(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(missing "Wine to run them (apt-get install wine64)")
+endif()
+if(missing STREQUAL "")
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -10,8 +18,7 @@ if(EXISTS ${GOOGLETEST_SOURCES}/CMakeLists.txt)
   set(GTest_FOUND TRUE)
 elseif(EARTHRADIUS_TESTS STREQUAL "AUTO")
   set(GTest_FOUND FALSE)
-  message(STATUS "GoogleTest's sources not found in ${GOOGLETEST_SOURCES}: the tests are not built")
+  message(STATUS "The tests are not built: they need ${missing}")
 else()
-  message(FATAL_ERROR "The tests need GoogleTest's sources in ${GOOGLETEST_SOURCES} "
-                      "(apt-get install libgtest-dev)")
+  message(FATAL_ERROR "The tests need ${missing}")
 endif()

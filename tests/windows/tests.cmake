@@ -1,9 +1,5 @@
 # The tests of the Windows build, run under Wine (CMAKE_CROSSCOMPILING_EMULATOR, set by the
 # toolchain file).
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  message(FATAL_ERROR "The Windows tests run under Wine: install wine64, or configure with "
-                      "-DEARTHRADIUS_TESTS=OFF")
-endif()
 
 # Tests of the program on a POSIX terminal, with signals, fork and the POSIX descriptors;
 # the number entry's tests end the run in a forked child. The Windows side of what
