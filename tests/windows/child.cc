@@ -34,6 +34,16 @@ int Fault(void (*trigger)()) {
   return 99;
 }
 
+// A block larger than any machine has: the program's operator new ends the run.
+int OutOfMemory() {
+  RuntimeStart();
+  ConsoleWrite(kBuffered, sizeof kBuffered - 1);
+  volatile std::size_t size = std::size_t(1) << 60;
+  char *volatile block = static_cast<char *>(::operator new(size));
+  block[0] = 1;
+  return 99;
+}
+
 // Only the three faults are armed: inexact, underflow and denormal results pass silently,
 // and the SSE unit, which the library's conversions use, stays fully masked.
 int Armed() {
@@ -74,6 +84,8 @@ int RunChild(const std::string &name) {
     return Fault(ZeroDivide);
   if (name == "fault:overflow")
     return Fault(Overflow);
+  if (name == "memory")
+    return OutOfMemory();
   if (name == "armed")
     return Armed();
   if (name.rfind("codepage:", 0) == 0)

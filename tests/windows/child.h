@@ -3,6 +3,7 @@
 // same image, so its parent can look at the code a child reports.
 //   fault:invalid, fault:zerodivide, fault:overflow  RuntimeStart, kBuffered written to
 //     the console buffer, then the fault; exit status 99 if the run goes on.
+//   memory  the same, then an allocation that cannot be had.
 //   armed  RuntimeStart, then results that must not fault; exit status 0 if none did.
 //   codepage:N  sets the console's input and output code page to N, then runs the built
 //     program on this console and ends with its exit status.

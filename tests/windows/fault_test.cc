@@ -1,7 +1,7 @@
 // The floating-point fault net on Windows, each case in a child process (tests/windows/
 // child.h): RuntimeStart, some console output left in the buffer, then a fault arriving
-// as a structured exception. The parent reads the child's standard output through a pipe:
-// the buffered text, then the two-line report, and exit status 1.
+// as a structured exception, or memory running out. The parent reads the child's standard
+// output through a pipe: the buffered text, then the two-line report, and exit status 1.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -105,6 +105,19 @@ TEST(FaultNet, ReportAfterTheBufferedOutputAndExitStatusOne) {
     ASSERT_NE(instruction, nullptr) << digits;
     EXPECT_TRUE(c.isFaultingInstruction(instruction)) << digits;
   }
+}
+
+// Memory running out ends the run with the same report as a fault, not an abort.
+TEST(MemoryFailure, ReportAfterTheBufferedOutput) {
+  ChildRun run = RunInChild("memory");
+  EXPECT_EQ(run.status, 1);
+  std::string head =
+      std::string(kBuffered) + "Exception EOutOfMemory in Modul earthradius_tests.exe bei ";
+  std::string tail = ".\nZu wenig Arbeitsspeicher.\r\n";
+  ASSERT_EQ(run.output.size(), head.size() + 8 + tail.size()) << Escaped(run.output);
+  EXPECT_EQ(run.output.substr(0, head.size()), head) << Escaped(run.output);
+  EXPECT_EQ(run.output.substr(head.size() + 8), tail) << Escaped(run.output);
+  EXPECT_NE(run.output.substr(head.size(), 8), "00000000") << "the caller is the program's code";
 }
 
 TEST(FaultNet, RuntimeStartArmsOnlyTheThreeFaults) {
