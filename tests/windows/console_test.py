@@ -19,7 +19,7 @@ import sys
 import time
 import tty
 
-TIMEOUT = float(os.environ.get('T', '30'))
+TIMEOUT = 30.0  # seconds for each question to arrive, and for the end
 
 
 def shown(raw):
