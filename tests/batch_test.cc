@@ -1,16 +1,10 @@
-// The batch mode, the whole program: golden tables (NAME.csv on standard input, standard
-// output NAME.out.csv, standard error NAME.err or nothing, exit status NAME.status, extra
-// arguments in NAME.args), the radius against the dialogue's for random rows, tables that
-// span many blocks, and failed reads and writes.
+// The batch mode, the whole program, on both platforms: golden tables (NAME.csv on
+// standard input, standard output NAME.out.csv, standard error NAME.err or nothing, exit
+// status NAME.status, extra arguments in NAME.args, one a line), the radius and the spread
+// against the dialogue's, and tables that span many blocks.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +13,7 @@
 #include <sstream>
 
 #include "KernDos/realform.h"
+#include "tests/batch_table.h"
 #include "tests/run.h"
 
 namespace {
@@ -32,17 +27,15 @@ struct Result {
   int status;
 };
 
-// The program with the arguments and redirections given, standard error captured.
+// The program with the arguments given (one a line in a text, as NAME.args holds them).
 Result RunBatch(const std::string &arguments, std::string_view input) {
-  char errors[] = "/tmp/earthradius-batch-XXXXXX";
-  int fd = mkstemp(errors);
-  if (fd < 0)
-    std::abort();
-  close(fd);
-  testrun::Run run = testrun::RunProgram(arguments + " 2>'" + errors + "'", input);
-  Result result{run.output, testrun::FileBytes(errors), run.signal ? -1 : run.status};
-  unlink(errors);
-  return result;
+  std::vector<std::string> list;
+  std::stringstream lines(arguments);
+  for (std::string argument; std::getline(lines, argument);)
+    if (!argument.empty())
+      list.push_back(argument);
+  testrun::Streams run = testrun::RunArguments(list, input);
+  return {run.output, run.errors, run.signal ? -1 : run.status};
 }
 
 std::vector<std::string> TableNames() {
@@ -56,17 +49,11 @@ std::vector<std::string> TableNames() {
   return names;
 }
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-    text.pop_back();
-  return text;
-}
-
 class GoldenTable : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTable, OutputMessagesAndStatus) {
   const std::string name = GetParam();
-  std::string arguments = "--batch " + Trimmed(testrun::FileBytes(BatchFile(name + ".args")));
+  std::string arguments = "--batch\n" + testrun::FileBytes(BatchFile(name + ".args"));
   Result run = RunBatch(arguments, testrun::FileBytes(BatchFile(name + ".csv")));
   EXPECT_EQ(run.output, testrun::FileBytes(BatchFile(name + ".out.csv")));
   EXPECT_EQ(run.errors, testrun::FileBytes(BatchFile(name + ".err")));
@@ -79,90 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Tables, GoldenTable, ::testing::ValuesIn(TableNames()),
 // A named file gives the same table as standard input; its messages name the file.
 TEST(NamedFile, ReadLikeStandardInputAndNamedInMessages) {
   std::string path = BatchFile("bad_rows.csv");
-  Result run = RunBatch("--batch='" + path + "' </dev/null", "");
+  Result run = RunBatch("--batch=" + path, "");
   EXPECT_EQ(run.output, testrun::FileBytes(BatchFile("bad_rows.out.csv")));
   std::string expected = testrun::FileBytes(BatchFile("bad_rows.err"));
   for (std::size_t at; (at = expected.find("standard input:")) != std::string::npos;)
     expected.replace(at, std::strlen("standard input"), path);
   EXPECT_EQ(run.errors, expected);
   EXPECT_EQ(run.status, 1);
-}
-
-// What cannot be read or written ends the run with the stream and the system's reason;
-// standard output holds only what was written before.
-TEST(Failure, StreamAndSystemReasonOnStandardError) {
-  const std::string missing = "/nonexistent/observations.csv";
-  const struct {
-    std::string arguments;
-    std::string message;
-  } cases[] = {
-      {"--batch='" + missing + "'", missing + ": " + std::strerror(ENOENT)},
-      {"--batch </", std::string("standard input: ") + std::strerror(EISDIR)},
-      {"--batch <&-", std::string("standard input: ") + std::strerror(EBADF)},
-      {"--batch >/dev/full", std::string("standard output: ") + std::strerror(ENOSPC)},
-  };
-  std::string table = testrun::FileBytes(BatchFile("comma.csv"));
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.arguments);
-    Result run = RunBatch(c.arguments, table);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "earthradius: " + c.message + "\r\n");
-    EXPECT_EQ(run.status, 1);
-  }
-}
-
-// A table of rows observation pairs: some default-like, some with two solutions or none;
-// with quotes every seventh row has a remark over two lines in quotes.
-std::string ManyRows(int rows, int badRow, bool quotes) {
-  std::string table = "azimuth1,altitude1,azimuth2,altitude2,distance,declination,remark\n";
-  const char *const kinds[] = {"7.2,39.5,39.1,43.0,2035,1.13", "125,4,110,9,2035,20",
-                               "90,5,39.1,43.0,2035,20"};
-  for (int row = 0; row < rows; ++row) {
-    table += row == badRow ? "7.2,39.5,39.1,x,2035,1.13" : kinds[row % 3];
-    table += row % 7 || !quotes ? ",row " + std::to_string(row) + "\n"
-                     : ",\"row " + std::to_string(row) + ",\nsecond line\"\n";
-  }
-  return table;
-}
-
-// Reads what the program writes until `keep` bytes have come, then closes the pipe.
-Result RunIntoClosingPipe(const std::string &input, std::size_t keep) {
-  int in = testrun::MemoryFile(input);
-  char errors[] = "/tmp/earthradius-batch-XXXXXX";
-  int err = mkstemp(errors);
-  int out[2];
-  if (err < 0 || pipe(out) != 0)
-    std::abort();
-  pid_t child = fork();
-  if (child == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    dup2(in, 0);
-    dup2(out[1], 1);
-    dup2(err, 2);
-    close(out[0]);
-    close(out[1]);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, "--batch", static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string received;
-  testrun::ReadUntil(out[0], received, keep);
-  close(out[0]);
-  int waitStatus = 0;
-  waitpid(child, &waitStatus, 0);
-  close(in);
-  Result result{received, testrun::FileContents(err), testrun::ExitStatus(waitStatus)};
-  unlink(errors);
-  return result;
-}
-
-TEST(Failure, ReaderGoneIsABrokenPipe) {
-  for (std::size_t keep : {std::size_t{0}, std::size_t{100000}}) {
-    SCOPED_TRACE(keep);
-    Result run = RunIntoClosingPipe(ManyRows(50000, -1, true), keep);
-    EXPECT_EQ(run.errors, std::string("earthradius: standard output: ") + std::strerror(EPIPE) + "\r\n");
-    EXPECT_EQ(run.status, 1);
-  }
 }
 
 std::vector<std::string> Lines(const std::string &text) {
@@ -181,9 +91,9 @@ class LongTable : public ::testing::TestWithParam<bool> {};
 TEST_P(LongTable, RowsInOrderLinesCountedSameOnAnyThreads) {
   const bool quotes = GetParam();
   const int rows = 60000, badRow = 45678;
-  std::string table = ManyRows(rows, badRow, quotes);
-  Result many = RunBatch("--batch --jobs=7", table);
-  Result one = RunBatch("--batch --jobs=1", table);
+  std::string table = batchtable::ManyRows(rows, badRow, quotes);
+  Result many = RunBatch("--batch\n--jobs=7", table);
+  Result one = RunBatch("--batch\n--jobs=1", table);
   EXPECT_TRUE(many.output == one.output);
   EXPECT_EQ(one.status, 1);
   // Line of the bad row: the header, then 2 lines for every row that is a multiple of 7.
@@ -238,7 +148,7 @@ TEST(SameAsDialogue, RandomRows) {
   }
   Result batch = RunBatch("--batch", table);
   ASSERT_EQ(batch.status, 0) << batch.errors;
-  testrun::Run dialogue = testrun::RunProgram("", answers);
+  testrun::Streams dialogue = testrun::RunArguments({}, answers);
   ASSERT_EQ(dialogue.status, 0);
 
   std::vector<std::string> out = Lines(batch.output);
@@ -283,7 +193,7 @@ namespace {
 // --uncertainty: each row's spread is the one the dialogue shows for the same values and
 // options (its one-decimal figures are the batch figures rounded).
 TEST(SameAsDialogue, SpreadOfEachRow) {
-  const std::string options = "--uncertainty=0.2,2 --samples=3000 --seed=7";
+  const std::vector<std::string> options = {"--uncertainty=0.2,2", "--samples=3000", "--seed=7"};
   const std::vector<std::vector<std::string>> rows = {
       {"7.2", "39.5", "39.1", "43.0", "2035", "1.13"},
       {"125", "4", "110", "9", "2035", "20"},
@@ -297,9 +207,12 @@ TEST(SameAsDialogue, SpreadOfEachRow) {
     table += "\n";
     answers += r + 1 == rows.size() ? "n\n" : "y\n";
   }
-  Result batch = RunBatch("--batch " + options, table);
+  std::string arguments = "--batch";
+  for (const std::string &option : options)
+    arguments += "\n" + option;
+  Result batch = RunBatch(arguments, table);
   ASSERT_EQ(batch.status, 0) << batch.errors;
-  testrun::Run dialogue = testrun::RunProgram(options, answers);
+  testrun::Streams dialogue = testrun::RunArguments(options, answers);
   ASSERT_EQ(dialogue.status, 0);
   std::vector<std::string> out = Lines(batch.output);
   ASSERT_EQ(out.size(), rows.size() + 1);

@@ -5,6 +5,7 @@
 # the number entry's tests end the run in a forked child. The Windows side of what
 # applies here is in tests/windows.
 set(POSIX_ONLY_TESTS
+  ${CMAKE_CURRENT_SOURCE_DIR}/batch_failure_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/failure_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/fault_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/moduldos_test.cc
