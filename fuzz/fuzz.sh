@@ -3,14 +3,14 @@
 #   fuzz/fuzz.sh build [TARGET...]          builds build/fuzz/TARGET_fuzz
 #   fuzz/fuzz.sh regress [TARGET...]        runs every file of fuzz/corpus/TARGET once
 #   fuzz/fuzz.sh run SECONDS [TARGET...]    fuzzes each target for SECONDS from its corpus
-# The targets are textreal and dialog (both when none is named). New inputs of a run go to
+# The targets are textreal, dialog and csv (all when none is named). New inputs of a run go to
 # build/fuzz/work/TARGET, findings to build/fuzz/artifacts/; the checked-in corpus is only
 # read.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 cxx=${FUZZ_CXX:-clang++-14}
-targets=(textreal dialog)
+targets=(textreal dialog csv)
 
 # The program's own rules: no contraction, no fast-math; the sanitizers stop at the first
 # report. Only the fuzz build's files replace the console streams and the end of the run.
@@ -18,6 +18,7 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -Wall -Wextra
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I"$root")
 
 sources_textreal=(fuzz/textreal_fuzz.cc KernDos/textreal.cc)
+sources_csv=(fuzz/csv_fuzz.cc main/csv.cc)
 sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc Runtime/letters.cc
                 KernDos/kerndos.cc KernDos/realform.cc KernDos/textreal.cc
                 ModulDos/moduldos.cc Mathe/mathe.cc Mathe/vektor.cc

@@ -461,6 +461,7 @@ struct Block {
 // what a role's holder does outside it (the input to the reader, a block's pieces to
 // the writer, a task's piece to its worker).
 constexpr std::size_t kBlocks = 3;
+constexpr std::size_t kWriteBytes = 1 << 17;
 
 struct Pipeline {
   Table &table;
@@ -473,6 +474,7 @@ struct Pipeline {
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
   std::uint64_t line = 1;  // the writer's: the first line of the next block
+  std::string output{};    // the writer's: what goes out in the next write
   int ReadError = 0, WriteError = 0;
   bool Bad = false;
 };
@@ -506,8 +508,11 @@ bool ReadBlock(Pipeline &p, Block &block) {
   return true;
 }
 
-// Writes a block's pieces out, the bad rows' messages with their line numbers.
+// Writes a block's pieces out, the bad rows' messages with their line numbers. The
+// pieces go out gathered in writes of kWriteBytes or more: small writes cost a file on
+// disk twice the time.
 void WriteBlock(Pipeline &p, const Block &block) {
+  std::string &out = p.output;
   for (std::size_t t = 0; t < block.Tasks.size() && !p.WriteError; ++t) {
     const Piece &piece = block.Pieces[t];
     for (const auto &[before, note] : piece.Bad) {
@@ -515,7 +520,11 @@ void WriteBlock(Pipeline &p, const Block &block) {
       p.Bad = true;
     }
     p.line += piece.LineEnds;
-    p.WriteError = BatchWrite(piece.Output.data(), piece.Output.size());
+    out += piece.Output;
+    if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
+      p.WriteError = BatchWrite(out.data(), out.size());
+      out.clear();
+    }
   }
 }
 
