@@ -542,7 +542,7 @@ void Work(Pipeline &p) {
       p.writing = false;
       p.spare.push_back(std::move(p.blocks.front()));
       p.blocks.pop_front();
-      p.stop = p.WriteError != 0 || (p.inputDone && p.blocks.empty() && !p.reading);
+      p.stop = p.stop || p.WriteError != 0 || (p.inputDone && p.blocks.empty() && !p.reading);
       p.changed.notify_all();
       continue;
     }
@@ -561,7 +561,7 @@ void Work(Pipeline &p) {
         p.blocks.push_back(std::move(block));
       else
         p.inputDone = true, p.spare.push_back(std::move(block));
-      p.stop = p.ReadError != 0 || (p.inputDone && p.blocks.empty() && !p.writing);
+      p.stop = p.stop || p.ReadError != 0 || (p.inputDone && p.blocks.empty() && !p.writing);
       p.changed.notify_all();
       continue;
     }
