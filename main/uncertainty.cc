@@ -165,12 +165,18 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
     for (int i = 0; i < 5; ++i)
       r[i] = Rank(q[i], kept);
     r[5] = kept;
-    // The median first, then each quantile within what the ones before left to it.
+    // The median first, then each quantile within what the ones before left to it: the
+    // two halves apart, at the same time.
     Place(solvedRadii, r[2], 0, kept);
-    Place(solvedRadii, r[1], 0, r[2]);
-    Place(solvedRadii, r[0], 0, r[1]);
-    Place(solvedRadii, r[3], r[2] + 1, kept);
-    Place(solvedRadii, r[4], r[3] + 1, kept);
+    ParallelFor(2, workers, [&](std::size_t half) {
+      if (half == 0) {
+        Place(solvedRadii, r[1], 0, r[2]);
+        Place(solvedRadii, r[0], 0, r[1]);
+      } else {
+        Place(solvedRadii, r[3], r[2] + 1, kept);
+        Place(solvedRadii, r[4], r[3] + 1, kept);
+      }
+    });
     auto above = [&](int i) {
       int next = i + 1;
       while (r[next] == r[i])
