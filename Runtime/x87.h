@@ -6,9 +6,8 @@
 // argument with the processor's 66-bit pi (glibc's sinl/cosl reduce exactly and differ in
 // the last bits), and give 0 for |x| >= 2^63, where the instruction sets C2 and leaves x
 // as it was. X87Sqrt is fsqrt,
-// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). X87Ln is fyl2x: ln x, the same
-// bits in every build, where each C library's log has its own. Inline assembly is never
-// folded at compile time, so these are the processor's results whatever the compiler knows.
+// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). Inline assembly is never folded
+// at compile time, so these are the processor's results whatever the compiler knows.
 // X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
 // the fault is not deferred to some later, unrelated x87 instruction.
 // Every instruction that may fault is volatile: the optimiser may neither drop one whose
@@ -73,13 +72,6 @@ inline long double X87Sqrt(long double x) {
 inline long double X87Atan(long double q) {
   long double r;
   asm volatile("fpatan" : "=t"(r) : "0"(1.0L), "u"(q) : "st(1)");
-  return r;
-}
-
-// fyl2x with y = ln 2 as fldln2 loads it: ln x for x > 0.
-inline long double X87Ln(long double x) {
-  long double r;
-  asm volatile("fyl2x" : "=t"(r) : "0"(x), "u"(0xb.17217f7d1cf79acp-4L) : "st(1)");
   return r;
 }
 
