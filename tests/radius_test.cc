@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -164,6 +165,19 @@ TEST_F(Radius, NoSolutionSaysWhy) {
     if (r.Reason == NoRadius::Site1) {
       EXPECT_EQ(r.Site2.Case, 0);  // not examined
     }
+  }
+}
+
+// The comparisons are quiet: a NaN, which no typed number gives, reaches none of them as
+// a fault under the armed traps, whichever compiler built them; it gives no radius.
+TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double Observation::*field :
+       {&Observation::Azimuth1, &Observation::Altitude1, &Observation::Azimuth2,
+        &Observation::Altitude2, &Observation::Distance, &Observation::Declination}) {
+    Observation o = ObservationInRadians(kDefaults);
+    o.*field = nan;
+    EXPECT_NE(ComputeRadius(o).Reason, NoRadius::None);
   }
 }
 

@@ -1,6 +1,12 @@
 // Test helpers: a conversation with the console layer in a child process, and runs of the
-// built program with chosen standard streams.
+// built program with chosen standard streams. Both platforms give the tests they share
+// FileBytes, RunProgram (the program with arguments, or on POSIX redirections, and its
+// standard input), StartPiped, Drive and Finish; tests/windows/run.h is Windows's side.
 #pragma once
+
+#if defined(_WIN32)
+#include "tests/windows/run.h"
+#else
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -193,7 +200,17 @@ inline Piped StartPiped(bool ownJob = false) {
   close(out[1]);
   program.input = in[1];
   program.output = out[0];
+  // A program that ends before it has read everything makes a write fail, not this process.
+  signal(SIGPIPE, SIG_IGN);
   return program;
+}
+
+// Closes what is left of the program's pipes and waits for it; its exit status.
+inline int Finish(Piped &program) {
+  close(program.output);
+  int waitStatus = 0;
+  waitpid(program.pid, &waitStatus, 0);
+  return ExitStatus(waitStatus);
 }
 
 // Reads from fd until received holds at least size bytes; false when the timeout passes
@@ -243,6 +260,25 @@ inline bool Drive(int toProgram, int fromProgram, std::string_view input,
   return inTime;
 }
 
+// The number of the system call task is blocked in, or -1 while it runs.
+inline long BlockedSyscall(pid_t pid, pid_t task) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(task) + "/syscall");
+  long number = -1;
+  if (!(file >> number))
+    return -1;
+  return number;
+}
+
+// Waits (at most 10 s) until task sits in system call number; false on time-out.
+inline bool WaitInSyscall(pid_t pid, pid_t task, long number) {
+  for (int i = 0; i < 10000; ++i) {
+    if (BlockedSyscall(pid, task) == number)
+      return true;
+    usleep(1000);
+  }
+  return false;
+}
+
 // A copy of the built program under the given file name in a fresh folder; its path.
 inline std::string CopyOfProgram(const std::string &name) {
   char folder[] = "/tmp/earthradius-test-XXXXXX";
@@ -267,3 +303,5 @@ inline void RemoveCopy(const std::string &path) {
 }
 
 }  // namespace testrun
+
+#endif

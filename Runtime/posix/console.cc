@@ -160,6 +160,9 @@ void ConsoleWrite(const char *bytes, std::size_t count) {
   outputCount = count;
 }
 
+// A POSIX terminal is never Wide: KernDos has converted the letters already.
+void ConsoleWriteAnsi(const char *text, std::size_t count) { ConsoleWrite(text, count); }
+
 void ConsoleFlush() {
   if (terminal)
     ConsoleWriteOut();
@@ -213,6 +216,10 @@ void ConsoleWriteDirect(const char *bytes, std::size_t count) {
     if (n < 0) {
       if (errno == EINTR)
         continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        WaitReady(1, POLLOUT);
+        continue;
+      }
       return;
     }
     bytes += n;
