@@ -83,7 +83,13 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
          u.DistancePercent <= 100.0;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
 
 
 // The arguments are read here rather than by an option library: CLI11, the header-only
@@ -136,7 +142,7 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
         ++option;
       if (option == kOptionCount)
         return "unknown option " + Quoted(argument.substr(0, equals));
-      const std::string shown = "option '--" + std::string(name) + "'";
+      const std::string shown = "option " + Quoted("--" + std::string(name));
       Given &g = given[option];
       g.present = true;
       g.value.clear();
@@ -158,7 +164,7 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
         while (option < kOptionCount && kOptions[option].letter != letter)
           ++option;
         if (option == kOptionCount)
-          return "unknown option " + Quoted(std::string("-") + letter);
+          return "unknown option " + Quoted(std::string{'-', letter});
         given[option].present = true;
       }
     } else {
@@ -171,7 +177,9 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
 }  // namespace
 
 int UsageError(std::string_view message) {
-  std::string text = "earthradius: " + std::string(message) + "\r\nTry 'earthradius --help'.\r\n";
+  std::string text = "earthradius: ";
+  text += message;
+  text += "\r\nTry 'earthradius --help'.\r\n";
   ErrorWrite(text.data(), text.size());
   return 2;
 }
