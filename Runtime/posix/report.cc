@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Runtime/console.h"
+#include "Runtime/posix/lineedit.h"
 
 extern const char __ehdr_start[];  // the first byte of the loaded image
 
@@ -108,6 +109,7 @@ void IoErrorMessage(int errorNumber, char text[32]) {
 }
 
 void EndRun(int status) {
+  LineEditEnd();
   ConsoleWriteOut();
   if (int error = ConsoleError())
     ReportIoError(error, __builtin_return_address(0));
