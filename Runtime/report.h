@@ -4,7 +4,7 @@
 //   "Exception " KIND " in Modul " PROGRAM " bei " ADDRESS "." LF MESSAGE "." CR LF
 // PROGRAM is the file name of the running executable, ADDRESS the code address where the
 // failure was detected, counted from the start of the loaded image, as 8 upper-case
-// hexadecimal digits. MESSAGE is code page 1252; on a UTF-8 terminal its letters are
+// hexadecimal digits; 00000000 when it lies outside the executable's code. MESSAGE is code page 1252; on a UTF-8 terminal its letters are
 // written in UTF-8 (PROGRAM, a name of the file system, keeps its bytes). The exit status
 // is 1. ReportFailure and IoErrorMessage are async-signal-safe (the fault trap calls
 // them); EndRun runs the end-of-run steps.

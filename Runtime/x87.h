@@ -10,6 +10,11 @@
 // at compile time, so these are the processor's results whatever the compiler knows.
 // X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
 // the fault is not deferred to some later, unrelated x87 instruction.
+// Every instruction that may fault is volatile: the optimiser may neither drop one whose
+// result goes unused nor move it past the output that follows it. The control word's load
+// is a memory barrier, so no arithmetic moves above it. Comparisons of long doubles are
+// written with __builtin_isless and friends (quiet, the same in every compiler): a plain
+// "<" is the signalling fcomi in one compiler and the quiet fucomi in another.
 #pragma once
 
 #if !defined(__x86_64__)
@@ -23,18 +28,18 @@
 inline constexpr std::uint16_t kX87ControlWord = 0x1332;
 
 inline void X87SetControlWord(std::uint16_t word) {
-  asm volatile("fnclex\n\tfldcw %0" : : "m"(word));
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(word) : "memory");
 }
 
 inline std::uint16_t X87GetControlWord() {
   std::uint16_t word;
-  asm volatile("fnstcw %0" : "=m"(word));
+  asm volatile("fnstcw %0" : "=m"(word) : : "memory");
   return word;
 }
 
 inline long double X87Sin(long double x) {
   std::uint16_t status;
-  asm("fsin\n\tfnstsw %w1" : "+t"(x), "=a"(status));
+  asm volatile("fsin\n\tfnstsw %w1" : "+t"(x), "=a"(status));
   if (status & 0x400)  // C2: |x| >= 2^63, not reduced
     x = 0.0L;
   return x;
@@ -42,7 +47,7 @@ inline long double X87Sin(long double x) {
 
 inline long double X87Cos(long double x) {
   std::uint16_t status;
-  asm("fcos\n\tfnstsw %w1" : "+t"(x), "=a"(status));
+  asm volatile("fcos\n\tfnstsw %w1" : "+t"(x), "=a"(status));
   if (status & 0x400)
     x = 0.0L;
   return x;
@@ -52,7 +57,7 @@ inline long double X87Cos(long double x) {
 // an infinity, a NaN) the two single instructions decide.
 inline void X87SinCos(long double x, long double &sine, long double &cosine) {
   if (__builtin_isless(__builtin_fabsl(x), 0x1p63L)) {
-    asm("fsincos" : "=t"(cosine), "=u"(sine) : "0"(x));
+    asm volatile("fsincos" : "=t"(cosine), "=u"(sine) : "0"(x));
   } else {
     sine = X87Sin(x);
     cosine = X87Cos(x);
@@ -60,13 +65,13 @@ inline void X87SinCos(long double x, long double &sine, long double &cosine) {
 }
 
 inline long double X87Sqrt(long double x) {
-  asm("fsqrt" : "+t"(x));
+  asm volatile("fsqrt" : "+t"(x));
   return x;
 }
 
 inline long double X87Atan(long double q) {
   long double r;
-  asm("fpatan" : "=t"(r) : "0"(1.0L), "u"(q) : "st(1)");
+  asm volatile("fpatan" : "=t"(r) : "0"(1.0L), "u"(q) : "st(1)");
   return r;
 }
 

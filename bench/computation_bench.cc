@@ -4,8 +4,7 @@
 // point) and the two real forms, under the armed x87 control word as in the program;
 // and the x87 instructions the computation stands on, each over a spread of arguments
 // (their time depends on the argument), which no rewriting of the code can make faster.
-// The program's own output (the case-3 lines) goes to /dev/null; the table goes to
-// standard error, and --benchmark_out=FILE writes it to a file as well.
+// The table goes to standard error, and --benchmark_out=FILE writes it to a file as well.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,29 +18,15 @@
 #include "Mathe/mathe.h"
 #include "Runtime/fault.h"
 #include "Runtime/x87.h"
-#include "main/dialog.h"
 #include "main/radius.h"
 
 namespace {
 
-struct Observation {
-  double azimuth1, altitude1, azimuth2, altitude2, distance, declination;  // degrees, km
-};
-
-void SetObservation(const Observation &o) {
-  Dialog.Azimuth1 = (double)(o.azimuth1 * kDegree);
-  Dialog.Altitude1 = (double)(o.altitude1 * kDegree);
-  Dialog.Azimuth2 = (double)(o.azimuth2 * kDegree);
-  Dialog.Altitude2 = (double)(o.altitude2 * kDegree);
-  Dialog.Distance = o.distance;
-  Dialog.Declination = (double)(o.declination * kDegree);
-}
-
-void ComputeRadiusOf(benchmark::State &state, Observation o) {
-  SetObservation(o);
+void ComputeRadiusOf(benchmark::State &state, Observation typed) {
+  const Observation o = ObservationInRadians(typed);
   for (auto _ : state) {
-    ComputeRadius(Dialog.RE);
-    benchmark::DoNotOptimize(Dialog.RE);
+    RadiusSolution r = ComputeRadius(o);
+    benchmark::DoNotOptimize(r);
   }
 }
 

@@ -9,9 +9,47 @@ DialogState Dialog;
 
 namespace {
 
-void ToRadians(double &angle) { angle = (double)(angle * kDegree); }
+void ToRadians(double &angle) { angle = Radians(angle); }
+void AzimuthToRadians(double &azimuth) { azimuth = AzimuthRadians(azimuth); }
+
+// The lines of one site: two triangles, the latitude taken, or none at all.
+void WriteSiteLines(int site, const SiteSolution &s) {
+  if (s.HasOther)
+    WriteLine(" Two solutions!");
+  if (s.Reason != NoTriangle::None) {
+    WriteLine("no solution!");
+    return;
+  }
+  if (s.Case == 3) {
+    WriteText(site == 1 ? " phi1 =" : " phi2 =");
+    WriteRealDefault((long double)s.Latitude / kDegree);
+    WriteLineEnd();
+    IoCheck();
+  }
+}
+
+// Writes what the computation found, in the order it found it; stores RE when it has one.
+bool ShowComputation(const RadiusSolution &r) {
+  WriteSiteLines(1, r.Site1);
+  if (r.Reason == NoRadius::Site1)
+    return false;
+  WriteSiteLines(2, r.Site2);
+  if (r.Reason == NoRadius::Site2)
+    return false;
+  if (r.Reason != NoRadius::None) {
+    WriteLine("no solution!");
+    return false;
+  }
+  Dialog.RE = r.RE;
+  return true;
+}
 
 }  // namespace
+
+Observation DialogObservation() {
+  return {Dialog.Azimuth1, Dialog.Altitude1, Dialog.Azimuth2,
+          Dialog.Altitude2, Dialog.Distance,  Dialog.Declination};
+}
 
 void ShowIntro() {
   Dialog.Azimuth1Text = " 7.2";
@@ -51,9 +89,9 @@ void ReadObservations() {
   WriteLine(" ------------------------------");
   AskReal("   azimuth in deg = ", Dialog.Azimuth2Text, Dialog.Azimuth2);
   AskReal("  altitude in deg = ", Dialog.Altitude2Text, Dialog.Altitude2);
-  ToRadians(Dialog.Azimuth1);
+  AzimuthToRadians(Dialog.Azimuth1);
   ToRadians(Dialog.Altitude1);
-  ToRadians(Dialog.Azimuth2);
+  AzimuthToRadians(Dialog.Azimuth2);
   ToRadians(Dialog.Altitude2);
   WriteLine("");
   AskReal(" distance between the sites in km = ", Dialog.DistanceText, Dialog.Distance);
@@ -77,7 +115,7 @@ int RunDialog() {
   for (;;) {
     ReadObservations();
     // A pass without a radius shows none: RE still holds an earlier pass's.
-    if (ComputeRadius(Dialog.RE))
+    if (ShowComputation(ComputeRadius(DialogObservation())))
       ShowResult();
     else
       WriteLine("");

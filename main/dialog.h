@@ -1,7 +1,8 @@
 // The dialogue: its state and its screens.
 //
 // DialogState holds the six observation values (the five angles in degrees as typed, in
-// radians once ReadObservations has converted them; the distance in km), the last radius
+// radians once ReadObservations has converted them, an azimuth beyond +-180 degrees
+// reduced to the same direction first; the distance in km), the last radius
 // RE (km), the six default texts as the user last typed them, and the once-more answer.
 // RunDialog writes the intro, then runs passes (input, computation, result, question)
 // until the answer ends in "n" or the input ends at the question; it returns the exit
@@ -9,6 +10,8 @@
 #pragma once
 
 #include <string>
+
+#include "main/radius.h"
 
 struct DialogState {
   double Azimuth1 = 0.0;
@@ -28,6 +31,9 @@ struct DialogState {
 };
 
 extern DialogState Dialog;
+
+// The six values as the computation takes them, once ReadObservations has converted them.
+Observation DialogObservation();
 
 void ShowIntro();
 void ReadObservations();

@@ -1,21 +1,16 @@
 #include "main/radius.h"
 
-#include "KernDos/kerndos.h"
+#include <cmath>
+
 #include "Mathe/mathe.h"
 #include "Runtime/x87.h"
-#include "main/dialog.h"
 
 namespace {
 
 // Half an ulp above the largest double: an extended value from here on stores as inf.
 constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
-
-bool NoSolution() {
-  WriteLine("no solution!");
-  return false;
-}
-
-}  // namespace
+// From here on fsin and fcos leave their argument unreduced and the program takes 0.
+constexpr long double kSineRange = 0x1p63L;
 
 // Napier's analogy: tan(c/2) = tan((p + z)/2) * cos((a + t)/2) / cos((a - t)/2),
 // with the one-argument arctangent, so c lies in (-pi, pi). The half-sum for Tangens is
@@ -31,19 +26,45 @@ bool Colatitude(double p, double z, double a, double t, double &c) {
   return true;
 }
 
+SiteSolution NoSolution(int siteCase, NoTriangle reason) {
+  SiteSolution s{};
+  s.Case = siteCase;
+  s.Reason = reason;
+  return s;
+}
+
+}  // namespace
+
+double Radians(double degrees) { return (double)(degrees * kDegree); }
+
+// remainder is exact, so the reduced azimuth is the same direction to the last bit; one
+// within +-180 keeps every bit of its result as typed.
+double AzimuthRadians(double degrees) {
+  if (__builtin_isgreater(std::fabs(degrees), 180.0)) {
+    degrees = std::remainder(degrees, 360.0);
+    if (degrees == -180.0)
+      degrees = 180.0;
+  }
+  return Radians(degrees);
+}
+
+Observation ObservationInRadians(const Observation &typed) {
+  return {AzimuthRadians(typed.Azimuth1), Radians(typed.Altitude1),
+          AzimuthRadians(typed.Azimuth2), Radians(typed.Altitude2),
+          typed.Distance,                 Radians(typed.Declination)};
+}
+
 // The sine rule sin t = sin a * sin z / sin p gives the hour angle; which of its
 // solutions holds follows from comparing sin p with sin z (and with sin z * sin a):
 //   1  sin p > sin z            one solution: t0, or -pi - t0 when t0 > a
 //   2  sin p = sin z            isosceles: t = a
-//   3  sin z * sin a < sin p    two: t0 and pi - t0; the second is used throughout
+//   3  sin z * sin a < sin p    two: t0 and pi - t0; the second is taken
 //   4  sin z * sin a = sin p    right angle at the sun: t = pi/2
 //   5  otherwise                no triangle
-// The comparisons are exact, in extended precision. In cases 1 to 4 a zero sin p (an
-// angle beyond the sine's range) or an arcsine argument beyond +-1 (the sun east of the
-// meridian with no triangle) means the observation has no triangle either; only cases 1
-// and 3 need the arcsine itself.
-bool SolveSite(int site, double declination, double azimuth, double altitude,
-               SiteSolution &solution) {
+// The comparisons are exact and quiet, in extended precision. In cases 1 to 4 a zero
+// sin p or an arcsine argument beyond +-1 (the sun east of the meridian with no triangle)
+// means the observation has no triangle either; only cases 1 and 3 need the arcsine.
+SiteSolution SolveSite(double declination, double azimuth, double altitude) {
   double p = (double)(kHalfPi - declination);
   double a = (double)(kPi - azimuth);
   double z = (double)(kHalfPi - altitude);
@@ -51,24 +72,30 @@ bool SolveSite(int site, double declination, double azimuth, double altitude,
 
   int siteCase;
   long double product = sinZ * sinA;
-  if (sinP > sinZ)
+  if (__builtin_isgreater(sinP, sinZ))
     siteCase = 1;
   else if (sinP == sinZ)
     siteCase = 2;
-  else if (product < sinP)
+  else if (__builtin_isless(product, sinP))
     siteCase = 3;
   else if (product == sinP)
     siteCase = 4;
   else
     siteCase = 5;
+  bool unreduced = !__builtin_isless(std::fabs((long double)p), kSineRange) ||
+                   !__builtin_isless(std::fabs((long double)z), kSineRange) ||
+                   !__builtin_isless(std::fabs((long double)a), kSineRange);
   if (siteCase == 5)
-    return NoSolution();
-
+    return NoSolution(siteCase, unreduced ? NoTriangle::AngleTooLarge
+                                          : NoTriangle::AltitudeDeclination);
+  // No reducible double makes the sine of the polar distance 0: p is never a multiple of pi.
   if (sinP == 0.0L)
-    return NoSolution();
+    return NoSolution(siteCase, NoTriangle::AngleTooLarge);
   double x = (double)(sinA * (sinZ / sinP));
   if (!(x >= -1.0 && x <= 1.0))
-    return NoSolution();
+    return NoSolution(siteCase, unreduced ? NoTriangle::AngleTooLarge : NoTriangle::SunEast);
+
+  SiteSolution s = NoSolution(siteCase, NoTriangle::None);
   double t;
   if (siteCase == 2) {
     t = a;
@@ -77,25 +104,27 @@ bool SolveSite(int site, double declination, double azimuth, double altitude,
   } else {
     double t0 = ArcSinus(x);
     if (siteCase == 1) {
-      t = t0 > a ? (double)(-kPi - t0) : t0;
+      t = __builtin_isgreater(t0, a) ? (double)(-kPi - t0) : t0;
     } else {
-      WriteLine(" Two solutions!");
       t = (double)(kPi - t0);
+      s.HasOther = true;
+      s.OtherHourAngle = t0;
+      double c0;
+      if (Colatitude(p, z, a, t0, c0)) {
+        s.HasOtherLatitude = true;
+        s.OtherLatitude = (double)(kHalfPi - c0);
+      }
     }
   }
 
   double c;
-  if (!Colatitude(p, z, a, t, c))
-    return NoSolution();
-  double latitude = (double)(kHalfPi - c);
-  if (siteCase == 3) {
-    WriteText(site == 1 ? " phi1 =" : " phi2 =");
-    WriteRealDefault((long double)latitude / kDegree);
-    WriteLineEnd();
-    IoCheck();
+  if (!Colatitude(p, z, a, t, c)) {
+    s.Reason = NoTriangle::AngleTooLarge;
+    return s;
   }
-  solution = {latitude, t};
-  return true;
+  s.Latitude = (double)(kHalfPi - c);
+  s.HourAngle = t;
+  return s;
 }
 
 // H = cos A * E - sin A * N: the horizontal unit vector at right angles to the sun's
@@ -121,37 +150,48 @@ Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth) {
 // observations (D = 0) and a radius beyond the range of a double give no radius. Sites of
 // the same latitude and hour angle share their zenith: D is 0 there, though the rounding
 // of H . H may leave k a little below 1 and D near 1e-8.
-bool RadiusFromSites(SiteSolution site1, SiteSolution site2, double &re) {
-  if (site1.Latitude == site2.Latitude && site1.HourAngle == site2.HourAngle)
-    return NoSolution();
-  Vektor h1 = VerticalPlaneNormal(site1.Latitude, site1.HourAngle, Dialog.Azimuth1);
-  Vektor h2 = VerticalPlaneNormal(site2.Latitude, site2.HourAngle, Dialog.Azimuth2);
-  double q = DotVektor(h1, h2);
+RadiusSolution ComputeRadius(const Observation &o) {
+  RadiusSolution r{};
+  r.Site1 = SolveSite(o.Declination, o.Azimuth1, o.Altitude1);
+  if (r.Site1.Reason != NoTriangle::None) {
+    r.Reason = NoRadius::Site1;
+    return r;
+  }
+  r.Site2 = SolveSite(o.Declination, o.Azimuth2, o.Altitude2);
+  if (r.Site2.Reason != NoTriangle::None) {
+    r.Reason = NoRadius::Site2;
+    return r;
+  }
+  const SiteSolution &s1 = r.Site1, &s2 = r.Site2;
+  if (s1.Latitude == s2.Latitude && s1.HourAngle == s2.HourAngle) {
+    r.Reason = NoRadius::SameZenith;
+    r.K = 1.0;
+    return r;
+  }
+  Vektor h1 = VerticalPlaneNormal(s1.Latitude, s1.HourAngle, o.Azimuth1);
+  Vektor h2 = VerticalPlaneNormal(s2.Latitude, s2.HourAngle, o.Azimuth2);
+  r.Q = DotVektor(h1, h2);
   long double sin1, cos1, sin2, cos2;
-  X87SinCos(Dialog.Altitude1, sin1, cos1);
-  X87SinCos(Dialog.Altitude2, sin2, cos2);
+  X87SinCos(o.Altitude1, sin1, cos1);
+  X87SinCos(o.Altitude2, sin2, cos2);
   long double sines = sin1 * sin2;
-  long double cosines = cos1 * cos2 * q;
+  long double cosines = cos1 * cos2 * r.Q;
   double k = (double)(cosines + sines);
   if (k > 1.0)
     k = 1.0;
   else if (k < -1.0)
     k = -1.0;
-  double d = ArcCosinus(k);
-  if (d == 0.0)
-    return NoSolution();
-  long double radius = Dialog.Distance / (long double)d;
-  if (!(radius < kDoubleOverflow && radius > -kDoubleOverflow))
-    return NoSolution();
-  re = (double)radius;
-  return true;
-}
-
-bool ComputeRadius(double &re) {
-  SiteSolution site1, site2;
-  if (!SolveSite(1, Dialog.Declination, Dialog.Azimuth1, Dialog.Altitude1, site1))
-    return false;
-  if (!SolveSite(2, Dialog.Declination, Dialog.Azimuth2, Dialog.Altitude2, site2))
-    return false;
-  return RadiusFromSites(site1, site2, re);
+  r.K = k;
+  r.D = ArcCosinus(k);
+  if (r.D == 0.0) {
+    r.Reason = NoRadius::SameZenith;
+    return r;
+  }
+  long double radius = o.Distance / (long double)r.D;
+  if (!(__builtin_isless(radius, kDoubleOverflow) && __builtin_isgreater(radius, -kDoubleOverflow))) {
+    r.Reason = NoRadius::BeyondDouble;
+    return r;
+  }
+  r.RE = (double)radius;
+  return r;
 }

@@ -4,13 +4,28 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <regex>
 
 #include "tests/run.h"
+
+// GCC names AddressSanitizer and ThreadSanitizer by macros, clang by __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifndef EARTHRADIUS_SANITIZER_ALLOCATOR
+#define EARTHRADIUS_SANITIZER_ALLOCATOR 0
+#endif
 
 namespace {
 
@@ -82,6 +97,50 @@ TEST(ReadFailure, ReportNamesTheExecutableFile) {
   }
 }
 
+// Standard output a pipe that whoever made it set to non-blocking, and full: the pending
+// output and the report wait for room, as buffered output does, and arrive whole once the
+// reader drains the pipe.
+TEST(ReadFailure, ReportWaitsForRoomInANonBlockingPipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  std::string filled;
+  char block[4096];
+  std::memset(block, '#', sizeof block);
+  // Whole blocks while they fit, then single bytes: not one byte of room is left.
+  for (std::size_t piece : {sizeof block, std::size_t{1}})
+    for (ssize_t n; (n = write(ends[1], block, piece)) > 0;)
+      filled.append(block, static_cast<std::size_t>(n));
+  int directory = open("/", O_RDONLY);  // the first read fails with EISDIR
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(directory, 0);
+    dup2(ends[1], 1);
+    close(ends[0]);
+    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  close(directory);
+  // Drained only once the program waits for room, or has ended without waiting.
+  bool waiting = false, ended = false;
+  int waitStatus = 0;
+  for (int i = 0; i < 10000 && !waiting && !ended; ++i) {
+    long call = testrun::BlockedSyscall(child, child);
+    waiting = call == SYS_poll || call == SYS_ppoll;
+    ended = !waiting && waitpid(child, &waitStatus, WNOHANG) == child;
+    usleep(1000);
+  }
+  EXPECT_TRUE(waiting);
+  std::string output = testrun::ReadAll(ends[0]);
+  close(ends[0]);
+  if (!ended)
+    waitpid(child, &waitStatus, 0);
+  ASSERT_EQ(output.substr(0, filled.size()), filled);
+  ExpectReport({output.substr(filled.size()), testrun::ExitStatus(waitStatus), 0},
+               "E/A-Fehler 21\\.");
+}
+
 // The report goes to the output that failed and is lost; the status still tells. SIGPIPE
 // is ignored, so a reader that has gone makes the write fail (EPIPE) instead of killing.
 TEST(WriteFailure, EndsWithStatusOneAndNoSignal) {
@@ -112,8 +171,8 @@ TEST(WriteFailure, EndsWithStatusOneAndNoSignal) {
 // An answer longer than the memory the program may have ends the run with a report, not
 // an abort: the pending output, then EOutOfMemory, exit status 1.
 TEST(MemoryFailure, AnswerBeyondTheMemoryLimit) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#if EARTHRADIUS_SANITIZER_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit leaves";
 #else
   std::string line(96 << 20, '7');
   line += '\n';

@@ -150,8 +150,11 @@ TEST(FaultNet, ReportAfterTheBufferedOutputAndExitStatusOne) {
     EXPECT_EQ(run.output.substr(head.size() + 8), tail) << Escaped(run.output);
     std::string digits = run.output.substr(head.size(), 8);
     ASSERT_EQ(digits.find_first_not_of("0123456789ABCDEF"), std::string::npos) << digits;
-    if (!c.isFaultingInstruction)
+    if (!c.isFaultingInstruction) {
+      // raise is the C library's code, not the program's: no address to name.
+      EXPECT_EQ(digits, "00000000");
       continue;
+    }
 
     // The address is the faulting x87 instruction itself, not the later one where the
     // deferred fault was delivered.
@@ -174,8 +177,10 @@ TEST(FaultNet, InvalidOperationIsReportedInsideArcSinus) {
     return address >= start && address < start + bound;
   };
   long double (*sqrtInstruction)(long double) = X87Sqrt;
+  // Link-time optimisation may inline ArcSinus into its caller.
   EXPECT_TRUE(within(reinterpret_cast<const void *>(&ArcSinus), 512) ||
-              within(reinterpret_cast<const void *>(sqrtInstruction), 64))
+              within(reinterpret_cast<const void *>(sqrtInstruction), 64) ||
+              within(reinterpret_cast<const void *>(&InvalidSquareRoot), 512))
       << Escaped(run.output);
 }
 

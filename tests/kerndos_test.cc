@@ -110,9 +110,11 @@ TEST(AskChar, AnswerIsTheNextDefault) {
 // Reads lines until the input has ended, each shown as [text], then "|" once ended.
 std::string AllLines() {
   std::string seen;
+  // Appended, not "[" + line: GCC 12 warns falsely there at -O3 (-Wrestrict, its bugs
+  // 105329 and 105651).
   while (!InputEnded())
-    seen += "[" + ReadLine() + "]";
-  seen += "|[" + ReadLine() + "]";
+    seen.append("[").append(ReadLine()).append("]");
+  seen.append("|[").append(ReadLine()).append("]");
   return seen;
 }
 

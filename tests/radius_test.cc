@@ -3,19 +3,18 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <utility>
 
 #include "KernDos/realform.h"
 #include "Runtime/x87.h"
-#include "main/dialog.h"
 #include "main/radius.h"
 
 namespace {
 
-constexpr long double kDegree = 0x8.efa351294e9c8aep-9L;  // pi/180
 constexpr double kPiD = 3.141592653589793;
 
-double Radians(double degrees) { return (double)(degrees * kDegree); }
 double Degrees(double radians) { return radians * (180.0 / kPiD); }
 
 std::uint64_t Bits(double x) {
@@ -24,42 +23,24 @@ std::uint64_t Bits(double x) {
   return bits;
 }
 
-struct Observation {
-  double azimuth1, altitude1, azimuth2, altitude2, distance, declination;  // degrees, km
-};
-
+// Typed values: degrees and km.
 constexpr Observation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
 
 // With the traps armed, an observation that reached the fault net would kill the test.
 class Radius : public ::testing::Test {
 protected:
-  void SetUp() override {
-    saved_ = Dialog;
-    X87SetControlWord(kX87ControlWord);
-  }
-  void TearDown() override {
-    X87SetControlWord(0x037F);
-    Dialog = saved_;
-  }
-  static void Set(const Observation &o) {
-    Dialog.Azimuth1 = Radians(o.azimuth1);
-    Dialog.Altitude1 = Radians(o.altitude1);
-    Dialog.Azimuth2 = Radians(o.azimuth2);
-    Dialog.Altitude2 = Radians(o.altitude2);
-    Dialog.Distance = o.distance;
-    Dialog.Declination = Radians(o.declination);
+  void SetUp() override { X87SetControlWord(kX87ControlWord); }
+  void TearDown() override { X87SetControlWord(0x037F); }
+  static RadiusSolution Compute(const Observation &typed) {
+    return ComputeRadius(ObservationInRadians(typed));
   }
   static SiteSolution Solve(double declination, double azimuth, double altitude,
                             bool expectSolution = true) {
-    SiteSolution s{-99.0, -99.0};
-    EXPECT_EQ(SolveSite(1, Radians(declination), Radians(azimuth), Radians(altitude), s),
-              expectSolution)
+    SiteSolution s = SolveSite(Radians(declination), AzimuthRadians(azimuth), Radians(altitude));
+    EXPECT_EQ(s.Reason == NoTriangle::None, expectSolution)
         << declination << " " << azimuth << " " << altitude;
     return s;
   }
-
-private:
-  DialogState saved_;
 };
 
 // The sun's azimuth (from the south, positive west) and altitude seen from latitude phi
@@ -81,121 +62,167 @@ double AngleDifference(double a, double b) { return std::remainder(a - b, 2 * kP
 
 TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
   SiteSolution site1 = Solve(1.13, 7.2, 39.5);
+  EXPECT_EQ(site1.Case, 1);
   EXPECT_NEAR(Degrees(site1.Latitude), 51.4125, 1e-4);
   EXPECT_NEAR(Degrees(site1.HourAngle), 5.5508, 1e-4);
   SiteSolution site2 = Solve(1.13, 39.1, 43.0);
   EXPECT_NEAR(Degrees(site2.Latitude), 41.0411, 1e-4);
   EXPECT_NEAR(Degrees(site2.HourAngle), 27.4734, 1e-4);
 
-  Set(kDefaults);
-  Dialog.RE = 0.0;
-  ASSERT_TRUE(ComputeRadius(Dialog.RE));
-  EXPECT_NEAR(Dialog.RE, 6385.378, 1e-3);
-  EXPECT_EQ(FixedRealText(Dialog.RE, 7, 1), " 6385.4");
+  RadiusSolution r = Compute(kDefaults);
+  ASSERT_EQ(r.Reason, NoRadius::None);
+  EXPECT_EQ(Bits(r.Site1.Latitude), Bits(site1.Latitude));
+  EXPECT_EQ(Bits(r.Site2.HourAngle), Bits(site2.HourAngle));
+  EXPECT_NEAR(r.Q, 0.914075, 1e-6);
+  EXPECT_NEAR(Degrees(r.D), 18.2600, 1e-4);
+  EXPECT_EQ(Bits(r.RE), Bits((double)(2035.0L / r.D)));
+  EXPECT_NEAR(r.RE, 6385.378, 1e-3);
+  EXPECT_EQ(FixedRealText(r.RE, 7, 1), " 6385.4");
 }
 
 TEST_F(Radius, IsoscelesTriangleTakesTheZenithAngle) {
   SiteSolution s = Solve(20, 30, 20);
+  EXPECT_EQ(s.Case, 2);
   EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(30))));
   EXPECT_NEAR(Degrees(s.HourAngle), 150.0, 1e-9);
 }
 
-TEST_F(Radius, AzimuthIsUsedAsTyped) {
-  SiteSolution turned = Solve(1.13, 200, 39.5);
-  EXPECT_NEAR(Degrees(turned.HourAngle), -164.69, 1e-2);
-  EXPECT_NEAR(Degrees(turned.Latitude), 130.09, 1e-2);
-  SiteSolution negative = Solve(1.13, -160, 39.5);
-  EXPECT_NEAR(Degrees(negative.HourAngle), -15.31, 1e-2);
-  EXPECT_NEAR(Degrees(negative.Latitude), -47.57, 1e-2);
+// One direction, one answer: an azimuth typed a turn away is the same direction. The
+// computation itself takes what it is given.
+TEST_F(Radius, AzimuthOneTurnAwayIsTheSameDirection) {
+  for (double azimuth : {200.0, -160.0, 560.0, -520.0}) {
+    SiteSolution s = Solve(1.13, azimuth, 39.5);
+    EXPECT_NEAR(Degrees(s.HourAngle), -15.31, 1e-2) << azimuth;
+    EXPECT_NEAR(Degrees(s.Latitude), -47.57, 1e-2) << azimuth;
+  }
+  SiteSolution unreduced = SolveSite(Radians(1.13), Radians(200), Radians(39.5));
+  EXPECT_NEAR(Degrees(unreduced.HourAngle), -164.69, 1e-2);
+  EXPECT_NEAR(Degrees(unreduced.Latitude), 130.09, 1e-2);
+
+  EXPECT_EQ(Bits(AzimuthRadians(180)), Bits(Radians(180)));
+  EXPECT_EQ(Bits(AzimuthRadians(-180)), Bits(Radians(-180)));
+  EXPECT_EQ(Bits(AzimuthRadians(540)), Bits(Radians(180)));   // -180 after the remainder
+  EXPECT_EQ(Bits(AzimuthRadians(-540)), Bits(Radians(180)));
+  EXPECT_EQ(Bits(AzimuthRadians(367.2)), Bits(Radians(367.2 - 360)));
+  EXPECT_EQ(Bits(AzimuthRadians(-0.0)), Bits(Radians(-0.0)));
+  EXPECT_EQ(Bits(AzimuthRadians(1e300)), Bits(Radians(std::remainder(1e300, 360))));
+  EXPECT_NEAR(Compute({367.2, 39.5, 39.1, 43.0, 2035, 1.13}).RE, 6385.378, 1e-3);
 }
 
-// The second solution pairs the second latitude with the second hour angle: that site
-// sees the sun where it was observed.
+// Case 3 takes the second triangle, pi - t0 with its latitude; the first is kept beside
+// it. Each is a site that sees the sun as observed.
 TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
   struct Case { double declination, azimuth, altitude, latitude; } cases[] = {
       {20, 125, 4, 60.5553}, {20, 110, 9, 48.1062}};
   for (const Case &c : cases) {
     SiteSolution s = Solve(c.declination, c.azimuth, c.altitude);
+    EXPECT_EQ(s.Case, 3);
+    ASSERT_TRUE(s.HasOther && s.HasOtherLatitude);
     EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
-    double azimuth, altitude;
-    SunSeen(s.Latitude, s.HourAngle, Radians(c.declination), azimuth, altitude);
-    EXPECT_NEAR(AngleDifference(azimuth, Radians(c.azimuth)), 0.0, 1e-12) << c.azimuth;
-    EXPECT_NEAR(altitude, Radians(c.altitude), 1e-12) << c.azimuth;
+    EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
+    for (auto [latitude, hourAngle] : {std::pair{s.Latitude, s.HourAngle},
+                                       std::pair{s.OtherLatitude, s.OtherHourAngle}}) {
+      double azimuth, altitude;
+      SunSeen(latitude, hourAngle, Radians(c.declination), azimuth, altitude);
+      EXPECT_NEAR(AngleDifference(azimuth, Radians(c.azimuth)), 0.0, 1e-12) << c.azimuth;
+      EXPECT_NEAR(altitude, Radians(c.altitude), 1e-12) << c.azimuth;
+    }
   }
   SiteSolution first = Solve(20, 125, 4);
   EXPECT_NEAR(Degrees(first.HourAngle), 180.0 - 60.4122, 1e-4);
+  EXPECT_NEAR(Degrees(first.OtherHourAngle), 60.4122, 1e-4);
 }
 
 TEST_F(Radius, BothSitesWithTwoSolutions) {
-  Set({125, 4, 110, 9, 1500, 20});
-  ASSERT_TRUE(ComputeRadius(Dialog.RE));
-  EXPECT_GT(Dialog.RE, 0.0);
+  RadiusSolution r = Compute({125, 4, 110, 9, 1500, 20});
+  ASSERT_EQ(r.Reason, NoRadius::None);
+  EXPECT_EQ(r.Site1.Case, 3);
+  EXPECT_EQ(r.Site2.Case, 3);
+  EXPECT_GT(r.RE, 0.0);
 }
 
-// Observations without a triangle, or that would fault, leave RE as it was.
-TEST_F(Radius, NoSolutionLeavesTheRadius) {
-  const Observation cases[] = {
-      {90, 5, 39.1, 43.0, 2035, 20},          // no triangle at site 1
-      {7.2, 39.5, 90, 5, 2035, 20},           // no triangle at site 2
-      {-80, 5, 39.1, 43.0, 2035, 20},         // the sun east of the meridian, no triangle
-      {7.2, 39.5, 39.1, 43.0, 2035, 90},      // declination at the pole
-      {7.2, 39.5, 7.2, 39.5, 2035, 1.13},     // coinciding observations, k rounded above 1
-      {39.1, 43.0, 39.1, 43.0, 2035, 1.13},   // coinciding observations, k rounded below 1
-      {7.2, 39.5, 39.1, 43.0, 1e308, 1.13},   // a radius beyond a double
-      {1e300, 39.5, 39.1, 43.0, 2035, 1.13},  // an azimuth beyond the sine's range
+// Observations without a triangle or without an angle give no radius, and say why.
+TEST_F(Radius, NoSolutionSaysWhy) {
+  struct Case {
+    Observation typed;
+    NoRadius reason;
+    NoTriangle site;  // of the site that has none
+  } cases[] = {
+      {{90, 5, 39.1, 43.0, 2035, 20}, NoRadius::Site1, NoTriangle::AltitudeDeclination},
+      {{7.2, 39.5, 90, 5, 2035, 20}, NoRadius::Site2, NoTriangle::AltitudeDeclination},
+      {{-80, 5, 39.1, 43.0, 2035, 20}, NoRadius::Site1, NoTriangle::SunEast},
+      {{7.2, 39.5, 39.1, 43.0, 2035, 90}, NoRadius::Site1, NoTriangle::AltitudeDeclination},
+      {{7.2, 39.5, 39.1, 43.0, 2035, 1e300}, NoRadius::Site1, NoTriangle::AngleTooLarge},
+      {{7.2, 39.5, 7.2, 39.5, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
+      {{39.1, 43.0, 39.1, 43.0, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
+      {{7.2, 39.5, 39.1, 43.0, 1e308, 1.13}, NoRadius::BeyondDouble, NoTriangle::None},
   };
-  for (const Observation &o : cases) {
-    Set(o);
-    Dialog.RE = 1234.5;
-    EXPECT_FALSE(ComputeRadius(Dialog.RE)) << o.azimuth1 << " " << o.declination;
-    EXPECT_EQ(Dialog.RE, 1234.5);
+  for (const Case &c : cases) {
+    RadiusSolution r = Compute(c.typed);
+    EXPECT_EQ(r.Reason, c.reason) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    const SiteSolution &site = r.Reason == NoRadius::Site2 ? r.Site2 : r.Site1;
+    EXPECT_EQ(site.Reason, c.site) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    if (r.Reason == NoRadius::Site1) {
+      EXPECT_EQ(r.Site2.Case, 0);  // not examined
+    }
+  }
+}
+
+// The comparisons are quiet: a NaN, which no typed number gives, reaches none of them as
+// a fault under the armed traps, whichever compiler built them; it gives no radius.
+TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double Observation::*field :
+       {&Observation::Azimuth1, &Observation::Altitude1, &Observation::Azimuth2,
+        &Observation::Altitude2, &Observation::Distance, &Observation::Declination}) {
+    Observation o = ObservationInRadians(kDefaults);
+    o.*field = nan;
+    EXPECT_NE(ComputeRadius(o).Reason, NoRadius::None);
   }
 }
 
 // A zero sine of the polar distance (an angle beyond the sine's range) leaves no triangle
 // in any case, also in those that need no arcsine.
 TEST_F(Radius, ZeroSineOfThePolarDistanceHasNoSolution) {
-  struct Case { double declination, azimuth, altitude; } cases[] = {  // radians
-      {Radians(1e300), Radians(7.2), Radians(100)},    // case 1: sin z below 0
-      {Radians(1e300), Radians(7.2), Radians(1e300)},  // case 2: sin z = sin p = 0
-      // case 4: sin a = 0, while (a +- pi/2) / 2 stays within the cosine's range
-      {0x1.6ded6fa760a54p+989, 0x1.24cb4f59f55bap+63, -0x1.7c3f7df53a913p+0},
+  struct Case { double declination, azimuth, altitude; int siteCase; } cases[] = {  // radians
+      {Radians(1e300), Radians(7.2), Radians(100), 1},    // sin z below 0
+      {Radians(1e300), Radians(7.2), Radians(1e300), 2},  // sin z = sin p = 0
+      // sin a = 0, while (a +- pi/2) / 2 stays within the cosine's range
+      {0x1.6ded6fa760a54p+989, 0x1.24cb4f59f55bap+63, -0x1.7c3f7df53a913p+0, 4},
   };
   for (const Case &c : cases) {
-    SiteSolution s;
-    EXPECT_FALSE(SolveSite(1, c.declination, c.azimuth, c.altitude, s)) << c.altitude;
+    SiteSolution s = SolveSite(c.declination, c.azimuth, c.altitude);
+    EXPECT_EQ(s.Case, c.siteCase) << c.altitude;
+    EXPECT_EQ(s.Reason, NoTriangle::AngleTooLarge) << c.altitude;
   }
 }
 
 TEST_F(Radius, SymmetricInTheSitesAndLinearInTheDistance) {
-  Set(kDefaults);
-  double re;
-  ASSERT_TRUE(ComputeRadius(re));
-  std::swap(Dialog.Azimuth1, Dialog.Azimuth2);
-  std::swap(Dialog.Altitude1, Dialog.Altitude2);
-  double exchanged;
-  ASSERT_TRUE(ComputeRadius(exchanged));
-  EXPECT_EQ(Bits(exchanged), Bits(re));
-  Dialog.Distance *= 2;
-  double doubled;
-  ASSERT_TRUE(ComputeRadius(doubled));
-  EXPECT_EQ(Bits(doubled), Bits(2 * re));
+  Observation o = kDefaults;
+  double re = Compute(o).RE;
+  std::swap(o.Azimuth1, o.Azimuth2);
+  std::swap(o.Altitude1, o.Altitude2);
+  EXPECT_EQ(Bits(Compute(o).RE), Bits(re));
+  o.Distance *= 2;
+  EXPECT_EQ(Bits(Compute(o).RE), Bits(2 * re));
 }
 
 TEST_F(Radius, KnownGeometryGivesItsRadiusBack) {
-  Set({7.1356, 39.5164, 39.1562, 43.0192, 2037.692, 1.13});
-  double re;
-  ASSERT_TRUE(ComputeRadius(re));
-  EXPECT_NEAR(re, 6371.0, 0.5);
+  RadiusSolution r = Compute({7.1356, 39.5164, 39.1562, 43.0192, 2037.692, 1.13});
+  ASSERT_EQ(r.Reason, NoRadius::None);
+  EXPECT_NEAR(r.RE, 6371.0, 0.5);
 }
 
-// Sites on a sphere in both hemispheres, the sun east and west: what each site sees
-// of the sun gives the sphere's radius back.
+// Sites on a sphere in both hemispheres, the sun east and west: what each site sees of
+// the sun, typed in degrees, gives the sphere's radius back, and so does every azimuth
+// typed one or two turns away, to the last bit. (The azimuths are cut to 36 bits after
+// the point so that adding 720 is exact.)
 TEST_F(Radius, RoundTripFromRandomSites) {
   const double sphere = 6371.0;
   std::mt19937_64 random(20261222);
   std::uniform_real_distribution<double> latitude(-1.4, 1.4), hour(-3.0, 3.0),
       declination(-0.41, 0.41);
+  auto cut = [](double degrees) { return std::ldexp(std::round(std::ldexp(degrees, 36)), -36); };
   int checked = 0;
   for (int i = 0; i < 20000 && checked < 2000; ++i) {
     double delta = declination(random);
@@ -209,12 +236,17 @@ TEST_F(Radius, RoundTripFromRandomSites) {
     if (h1 < std::fabs(delta) + 0.05 || h2 < std::fabs(delta) + 0.05 || h1 > 1.45 ||
         h2 > 1.45 || arc < 0.01)
       continue;
-    Dialog.Azimuth1 = az1, Dialog.Altitude1 = h1;
-    Dialog.Azimuth2 = az2, Dialog.Altitude2 = h2;
-    Dialog.Declination = delta, Dialog.Distance = sphere * arc;
-    double re;
-    ASSERT_TRUE(ComputeRadius(re)) << phi1 << " " << t1 << " " << phi2 << " " << t2;
-    ASSERT_NEAR(re / sphere, 1.0, 1e-9) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    Observation typed = {cut(Degrees(az1)), Degrees(h1), cut(Degrees(az2)), Degrees(h2),
+                         sphere * arc, Degrees(delta)};
+    RadiusSolution r = Compute(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    ASSERT_NEAR(r.RE / sphere, 1.0, 1e-9) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    for (double turns : {-720.0, -360.0, 360.0, 720.0}) {
+      Observation shifted = typed;
+      shifted.Azimuth1 += turns;
+      shifted.Azimuth2 -= turns;
+      ASSERT_EQ(Bits(Compute(shifted).RE), Bits(r.RE)) << typed.Azimuth1 << " " << turns;
+    }
     ++checked;
   }
   EXPECT_GE(checked, 1000);
@@ -233,8 +265,8 @@ TEST_F(Radius, RoundTripOfTheChosenSecondSolution) {
     SunSeen(phi, t, delta, az, h);
     if (h < 0.02 || h > std::fabs(delta) - 0.02)
       continue;
-    SiteSolution s;
-    if (!SolveSite(2, delta, az, h, s))
+    SiteSolution s = SolveSite(delta, az, h);
+    if (s.Reason != NoTriangle::None)
       continue;
     double seenAz, seenH;
     SunSeen(s.Latitude, s.HourAngle, delta, seenAz, seenH);

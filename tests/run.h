@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -211,6 +212,25 @@ inline bool Drive(int toProgram, int fromProgram, std::string_view input,
   close(toProgram);
   received += ReadAll(fromProgram);
   return inTime;
+}
+
+// The number of the system call task is blocked in, or -1 while it runs.
+inline long BlockedSyscall(pid_t pid, pid_t task) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(task) + "/syscall");
+  long number = -1;
+  if (!(file >> number))
+    return -1;
+  return number;
+}
+
+// Waits (at most 10 s) until task sits in system call number; false on time-out.
+inline bool WaitInSyscall(pid_t pid, pid_t task, long number) {
+  for (int i = 0; i < 10000; ++i) {
+    if (BlockedSyscall(pid, task) == number)
+      return true;
+    usleep(1000);
+  }
+  return false;
 }
 
 // A copy of the built program under the given file name in a fresh folder; its path.

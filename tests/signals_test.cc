@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <pthread.h>
 #include <string>
@@ -23,25 +22,6 @@ namespace {
 
 const std::string kAzimuthPrompt = "   azimuth in deg =  ( 7.2) ";
 const std::string kAltitudePrompt = "  altitude in deg =  (39.5) ";
-
-// The number of the system call task is blocked in, or -1 while it runs.
-long BlockedSyscall(pid_t pid, pid_t task) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(task) + "/syscall");
-  long number = -1;
-  if (!(file >> number))
-    return -1;
-  return number;
-}
-
-// Waits (at most 10 s) until task sits in system call number; false on time-out.
-bool WaitInSyscall(pid_t pid, pid_t task, long number) {
-  for (int i = 0; i < 10000; ++i) {
-    if (BlockedSyscall(pid, task) == number)
-      return true;
-    usleep(1000);
-  }
-  return false;
-}
 
 struct Child {
   pid_t pid = -1;
@@ -113,7 +93,7 @@ TEST(Signals, StopAndContinueAtAPromptResumesTheDialogue) {
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(ReadUntil(child, kAzimuthPrompt)) << child.seen;
     // Stopped while it waits in read for the answer.
-    EXPECT_TRUE(WaitInSyscall(child.pid, child.pid, SYS_read));
+    EXPECT_TRUE(testrun::WaitInSyscall(child.pid, child.pid, SYS_read));
     ASSERT_EQ(kill(child.pid, stop), 0);
     int status = WaitFor(child.pid, WUNTRACED);
     EXPECT_TRUE(status != -1 && WIFSTOPPED(status));
@@ -132,6 +112,21 @@ TEST(Signals, StopAndContinueAtAPromptResumesTheDialogue) {
     EXPECT_NE(child.seen.find(" Result: RE ="), std::string::npos);
     EXPECT_EQ(child.seen.find('\a'), std::string::npos);
   }
+}
+
+// A SIGFPE sent from outside while the program waits for an answer (in the C library's
+// read) ends the run with the report, and the address of no code of the program's.
+TEST(Signals, FaultSignalFromOutsideAtAPromptIsReportedWithoutAddress) {
+  Child child = Start();
+  ASSERT_GT(child.pid, 0);
+  ASSERT_TRUE(ReadUntil(child, kAzimuthPrompt)) << child.seen;
+  EXPECT_TRUE(testrun::WaitInSyscall(child.pid, child.pid, SYS_read));
+  const std::size_t before = child.seen.size();
+  ASSERT_EQ(kill(child.pid, SIGFPE), 0);
+  EXPECT_EQ(Finish(child), 1);
+  EXPECT_EQ(child.seen.substr(before),
+            "Exception EExternalException in Modul earthradius bei 00000000.\n"
+            "Externe Exception.\r\n");
 }
 
 std::atomic<int> handled;
@@ -164,12 +159,12 @@ void InstallInterruptingHandler() {
 // run and the thread is blocked in the same call again: it was retried.
 bool InterruptAndSeeRetry(long syscall) {
   const pid_t pid = getpid();
-  if (!WaitInSyscall(pid, pid, syscall))
+  if (!testrun::WaitInSyscall(pid, pid, syscall))
     return false;
   kill(pid, SIGUSR1);  // only the main thread leaves SIGUSR1 unblocked
   for (int i = 0; i < 10000 && handled.load() == 0; ++i)
     usleep(1000);
-  return handled.load() == 1 && WaitInSyscall(pid, pid, syscall);
+  return handled.load() == 1 && testrun::WaitInSyscall(pid, pid, syscall);
 }
 
 void BlockSignalInThisThread() {

@@ -265,6 +265,10 @@ void ConsoleWriteDirect(const char *bytes, std::size_t count) {
     if (n < 0) {
       if (errno == EINTR)
         continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        WaitReady(1, POLLOUT);
+        continue;
+      }
       return;
     }
     bytes += n;

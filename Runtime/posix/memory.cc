@@ -3,15 +3,14 @@
 // transparent huge pages before it is first touched, so filling it costs one page fault
 // per 2 MiB rather than per 4 KiB. Memory use and contents are the same either way.
 // When memory runs out the run ends with the error report (EOutOfMemory), exit status 1.
-// Under AddressSanitizer its own operator new stays, with its checks.
+// A build with a sanitizer that replaces the allocator (EARTHRADIUS_SANITIZE) leaves this
+// file out and keeps the sanitizer's operator new, with its checks.
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
 
 #include "Runtime/report.h"
-
-#if !defined(__SANITIZE_ADDRESS__)
 
 namespace {
 
@@ -39,5 +38,3 @@ void *operator new(std::size_t size) {
 
 void operator delete(void *block) noexcept { std::free(block); }
 void operator delete(void *block, std::size_t) noexcept { std::free(block); }
-
-#endif

@@ -9,7 +9,9 @@
 #include "Runtime/console.h"
 #include "Runtime/posix/lineedit.h"
 
-extern const char __ehdr_start[];  // the first byte of the loaded image
+// The linker's marks of the loaded image: its first byte and the end of its code.
+extern const char __ehdr_start[];
+extern const char etext[];
 
 namespace {
 
@@ -42,7 +44,12 @@ std::size_t AppendProgramName(char *out, std::size_t at) {
 }
 
 std::size_t AppendAddress(char *out, std::size_t at, const void *address) {
-  auto offset = static_cast<std::uint32_t>(static_cast<const char *>(address) - __ehdr_start);
+  auto code = reinterpret_cast<std::uintptr_t>(address);
+  auto start = reinterpret_cast<std::uintptr_t>(__ehdr_start);
+  auto end = reinterpret_cast<std::uintptr_t>(etext);
+  // An address in the C library (a signal sent from outside while a call waits) is none
+  // of the program's.
+  auto offset = code >= start && code < end ? static_cast<std::uint32_t>(code - start) : 0u;
   for (int shift = 28; shift >= 0; shift -= 4)
     out[at++] = "0123456789ABCDEF"[(offset >> shift) & 0xF];
   return at;

@@ -1,0 +1,34 @@
+#include "Runtime/parallel.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "Runtime/x87.h"
+
+unsigned Workers() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores ? cores : 1;
+}
+
+void ParallelFor(std::size_t count, unsigned workers, const std::function<void(std::size_t)> &task) {
+  if (workers < 1)
+    workers = 1;
+  if (workers > count)
+    workers = count ? static_cast<unsigned>(count) : 1;
+  std::atomic<std::size_t> next{0};
+  auto drain = [&] {
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+      task(i);
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers - 1);
+  for (unsigned w = 1; w < workers; ++w)
+    threads.emplace_back([&] {
+      X87SetControlWord(kX87ControlWord);
+      drain();
+    });
+  drain();  // the calling thread keeps the control word the program set at its start
+  for (std::thread &t : threads)
+    t.join();
+}
