@@ -157,6 +157,18 @@ bool ReadUntilShown(int fd, std::string &received, std::size_t &from, const std:
   }
 }
 
+// libedit may show the prompt before it takes the terminal into its own mode; keys typed
+// before that would be echoed and edited by the terminal. True once canonical input is off.
+bool WaitForEditor(int master) {
+  for (int i = 0; i < 20000; ++i) {
+    termios mode;
+    if (tcgetattr(master, &mode) == 0 && !(mode.c_lflag & ICANON))
+      return true;
+    usleep(1000);
+  }
+  return false;
+}
+
 // Types each step's keys once its question has been shown. resizeAt, when not negative,
 // names the step after which the window changes size, while a line is being edited.
 Typed TypeAnswers(const std::vector<Step> &steps, int resizeAt = -1) {
@@ -168,7 +180,7 @@ Typed TypeAnswers(const std::vector<Step> &steps, int resizeAt = -1) {
   std::size_t from = 0;
   for (std::size_t i = 0; run.inTime && i < steps.size(); ++i) {
     run.inTime = ReadUntilShown(master, run.received, from, steps[i].question) &&
-                 testrun::WriteAll(master, steps[i].keys);
+                 WaitForEditor(master) && testrun::WriteAll(master, steps[i].keys);
     if (static_cast<int>(i) == resizeAt) {
       winsize size = {30, 100, 0, 0};
       ioctl(master, TIOCSWINSZ, &size);
