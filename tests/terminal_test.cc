@@ -14,9 +14,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Runtime/console.h"
+#include "Runtime/x87.h"
 #include "tests/run.h"
 
 namespace {
@@ -241,6 +245,50 @@ TEST(LineEditing, EditedAndRecalledAnswersAreTakenAsTyped) {
   ASSERT_EQ(results.size(), 2u) << piped.output;
   EXPECT_NE(results[0], " Result: RE = 6385.4 km");
   EXPECT_EQ(ResultLines(typed.received), results);
+}
+
+// The editor's own work, in this process with the x87 faults armed as in the program: a
+// trap would end the child with SIGFPE, and a library call that reset the control word
+// would leave the program's later faults unreported.
+TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
+  const std::string question = "   azimuth in deg =  ( 7.2) ";
+  int result = testrun::MemoryFile("");
+  int master;
+  winsize size = {24, 80, 0, 0};
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    setenv("TERM", "xterm", 1);
+    X87SetControlWord(kX87ControlWord);
+    if (!ConsoleIsTerminal())
+      _exit(3);
+    ConsoleWrite(question.data(), question.size());
+    ConsoleFlush();
+    char block[64];
+    std::size_t n = ConsoleRead(block, sizeof block);
+    std::uint16_t word = X87GetControlWord();
+    if (write(result, &word, sizeof word) != sizeof word ||
+        write(result, block, n) != static_cast<ssize_t>(n))
+      _exit(4);
+    _exit(ConsoleError() ? 5 : 0);
+  }
+  ASSERT_GE(child, 0);
+  std::string received;
+  std::size_t from = 0;
+  bool inTime = ReadUntilShown(master, received, from, question) && WaitForEditor(master) &&
+                testrun::WriteAll(master, "1,5" + kLeft + "2" + kEnter);
+  if (!inTime)
+    kill(child, SIGKILL);
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(master);
+  EXPECT_TRUE(inTime) << received;
+  ASSERT_EQ(testrun::ExitStatus(waitStatus), 0) << "3: the console was started before the fork";
+  std::string bytes = testrun::FileContents(result);
+  ASSERT_GE(bytes.size(), 2u);
+  std::uint16_t word;
+  std::memcpy(&word, bytes.data(), sizeof word);
+  EXPECT_EQ(word, 0x1372);
+  EXPECT_EQ(bytes.substr(2), "1,25\n");
 }
 
 struct EndCase {
