@@ -69,6 +69,10 @@ void WriteDosText(std::string_view text) {
     WriteText(text);
     return;
   }
+  if (letters == ConsoleLetters::Wide) {
+    ConsoleWriteAnsi(text.data(), text.size());
+    return;
+  }
   // Converted in pieces through a small buffer: the program's own texts are short.
   char shown[512];
   while (!text.empty()) {

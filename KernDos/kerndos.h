@@ -6,7 +6,8 @@
 // 437/850 and leave every other byte as it is. WriteDosText shows a text of the program's
 // own as the console shows letters: the OEM bytes of DosText when output is not a terminal
 // (or a terminal of another character set), UTF-8 on a UTF-8 terminal, the 1252 bytes on an
-// ISO 8859-1/-15 or 1252 terminal.
+// ISO 8859-1/-15 or 1252 terminal, the letters themselves on a Windows console of a code
+// page other than 437 and 850.
 // Writes go to the console buffer; a line end is CR LF and ends a group of writes (flush).
 // ReadLine reads one line: it ends at LF or CR LF, a lone CR is dropped, and a byte 26 or
 // the end of the data ends the input for good (InputEnded); after that every read is empty.

@@ -9,10 +9,10 @@
 // Input: ConsoleRead fills a block with what standard input delivers; 0 is the end of
 // the data. Before it would have to wait for input that is not at hand, it writes out
 // pending output, so a program at the other end of a pipe sees the question first.
-// Failures: the first read or write that fails records an error number (errno, or 104
-// when standard input, 105 when standard output is not open); ConsoleError returns it,
-// 0 while none. An interrupted call is retried; SIGPIPE is ignored, so a reader that has
-// gone away makes a write fail with EPIPE.
+// Failures: the first read or write that fails records an error number (errno on POSIX,
+// GetLastError() on Windows, or 104 when standard input, 105 when standard output is not
+// open); ConsoleError returns it, 0 while none. On POSIX an interrupted call is retried
+// and SIGPIPE is ignored, so a reader that has gone away makes a write fail with EPIPE.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,7 @@ enum class ConsoleLetters {
   Oem,   // not a terminal, or a terminal of another character set: OEM code page 437/850
   Ansi,  // a terminal in ISO 8859-1, 8859-15 or code page 1252: the texts as they are
   Utf8,  // a terminal in UTF-8
+  Wide,  // a Windows console of another code page: the texts through ConsoleWriteAnsi
 };
 
 void ConsoleStart();  // decides once what standard output is; writes nothing
@@ -29,6 +30,9 @@ bool ConsoleIsTerminal();
 ConsoleLetters ConsoleLettersShown();
 
 void ConsoleWrite(const char *bytes, std::size_t count);
+// Code page 1252 text of the program's own, shown as the letters it holds on a Wide console;
+// elsewhere the same as ConsoleWrite.
+void ConsoleWriteAnsi(const char *text, std::size_t count);
 void ConsoleFlush();
 std::size_t ConsoleRead(char *block, std::size_t capacity);
 int ConsoleError();

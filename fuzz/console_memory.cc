@@ -32,6 +32,7 @@ bool ConsoleIsTerminal() { return false; }
 ConsoleLetters ConsoleLettersShown() { return ConsoleLetters::Oem; }
 
 void ConsoleWrite(const char *bytes, std::size_t count) { output.append(bytes, count); }
+void ConsoleWriteAnsi(const char *text, std::size_t count) { ConsoleWrite(text, count); }
 void ConsoleFlush() {}
 
 std::size_t ConsoleRead(char *block, std::size_t capacity) {

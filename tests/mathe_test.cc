@@ -177,6 +177,10 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
       {0x1.2d97c7f3321d2p+3, -0x1.a79p-52, "3 pi"},
   };
   ExpectTable("Tangens", Tangens, cases, std::size(cases));
+#if defined(_WIN32)
+  // mingw-w64's sinl and cosl are fsin and fcos themselves: the table above is the check.
+  return;
+#endif
 
   // Arguments picked from a table at run time, so nothing is folded at compile time.
   static const double candidates[] = {kPi,  2 * kPi, 3 * kPi,  100.0, -7.25, 9.5,

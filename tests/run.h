@@ -1,6 +1,12 @@
 // Test helpers: a conversation with the console layer in a child process, and runs of the
-// built program with chosen standard streams.
+// built program with chosen standard streams. Both platforms give the tests they share
+// FileBytes, RunProgram (the program with arguments, or on POSIX redirections, and its
+// standard input), StartPiped, Drive and Finish; tests/windows/run.h is Windows's side.
 #pragma once
+
+#if defined(_WIN32)
+#include "tests/windows/run.h"
+#else
 
 #include <fcntl.h>
 #include <poll.h>
@@ -164,7 +170,17 @@ inline Piped StartPiped(bool ownJob = false) {
   close(out[1]);
   program.input = in[1];
   program.output = out[0];
+  // A program that ends before it has read everything makes a write fail, not this process.
+  signal(SIGPIPE, SIG_IGN);
   return program;
+}
+
+// Closes what is left of the program's pipes and waits for it; its exit status.
+inline int Finish(Piped &program) {
+  close(program.output);
+  int waitStatus = 0;
+  waitpid(program.pid, &waitStatus, 0);
+  return ExitStatus(waitStatus);
 }
 
 // Reads from fd until received holds at least size bytes; false when the timeout passes
@@ -257,3 +273,5 @@ inline void RemoveCopy(const std::string &path) {
 }
 
 }  // namespace testrun
+
+#endif

@@ -2,11 +2,7 @@
 // output must equal NAME.out byte for byte and the exit status NAME.status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -97,17 +93,13 @@ class PipeDriven : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PipeDriven, EachQuestionArrivesBeforeItsAnswer) {
   Transcript t = Load(GetParam());
-  signal(SIGPIPE, SIG_IGN);
   testrun::Piped program = testrun::StartPiped();
-  ASSERT_GT(program.pid, 0);
   std::string received;
   bool inTime = testrun::Drive(program.input, program.output, t.input, t.output, received);
-  close(program.output);
-  int waitStatus = 0;
-  waitpid(program.pid, &waitStatus, 0);
+  int status = testrun::Finish(program);
   EXPECT_TRUE(inTime) << "a question was not shown before its answer was needed";
   EXPECT_TRUE(received == t.output) << FirstDifference(t.output, received);
-  EXPECT_EQ(testrun::ExitStatus(waitStatus), t.status);
+  EXPECT_EQ(status, t.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, PipeDriven,

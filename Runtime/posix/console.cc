@@ -210,6 +210,9 @@ void ConsoleWrite(const char *bytes, std::size_t count) {
   outputCount = count;
 }
 
+// A POSIX terminal is never Wide: KernDos has converted the letters already.
+void ConsoleWriteAnsi(const char *text, std::size_t count) { ConsoleWrite(text, count); }
+
 void ConsoleFlush() {
   if (editing)
     WriteOutWholeLines();
