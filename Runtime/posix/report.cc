@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Runtime/console.h"
+#include "Runtime/posix/lineedit.h"
 
 // The linker's marks of the loaded image: its first byte and the end of its code.
 extern const char __ehdr_start[];
@@ -115,6 +116,7 @@ void IoErrorMessage(int errorNumber, char text[32]) {
 }
 
 void EndRun(int status) {
+  LineEditEnd();
   ConsoleWriteOut();
   if (int error = ConsoleError())
     ReportIoError(error, __builtin_return_address(0));
