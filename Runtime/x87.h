@@ -6,7 +6,8 @@
 // argument with the processor's 66-bit pi (glibc's sinl/cosl reduce exactly and differ in
 // the last bits), and give 0 for |x| >= 2^63, where the instruction sets C2 and leaves x
 // as it was. X87Sqrt is fsqrt,
-// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). Inline assembly is never folded
+// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). X87Remainder is fprem1, C's
+// remainder without the library. Inline assembly is never folded
 // at compile time, so these are the processor's results whatever the compiler knows.
 // X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
 // the fault is not deferred to some later, unrelated x87 instruction.
@@ -73,6 +74,16 @@ inline long double X87Atan(long double q) {
   long double r;
   asm volatile("fpatan" : "=t"(r) : "0"(1.0L), "u"(q) : "st(1)");
   return r;
+}
+
+// fprem1: the IEEE remainder x - n * y, n the integer nearest x / y (ties to even), exact.
+// One step reduces the exponent by at most 63; C2 is set while the remainder is partial.
+inline long double X87Remainder(long double x, long double y) {
+  std::uint16_t status;
+  do
+    asm volatile("fprem1\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));
+  while (status & 0x400);
+  return x;
 }
 
 inline double X87StoreDouble(long double x) {

@@ -21,6 +21,13 @@ install(FILES ${debian}/earthradius.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES packaging/copyright ${debian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
+# libedit and what it needs of libbsd and libmd are linked into the executable: their
+# notices go with it.
+foreach(library libedit2 libbsd0 libmd0)
+  string(REGEX REPLACE "[0-9]+$" "" name ${library})
+  install(FILES /usr/share/doc/${library}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          RENAME copyright.${name} COMPONENT debian EXCLUDE_FROM_ALL)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME earthradius)
