@@ -3,7 +3,9 @@
 // Output: ConsoleWrite appends bytes to a buffer. ConsoleFlush marks the end of a group
 // of writes: on a terminal it writes the buffer out; redirected to a file or pipe it does
 // nothing, and the buffer goes out when it is full, before a read that would block, and
-// at the end of the run (ConsoleWriteOut).
+// at the end of the run (ConsoleWriteOut). Where a line editor reads the answers (POSIX,
+// standard input a terminal too), the current line, a question and its default, stays
+// in the buffer: the read that follows shows it as the editor's prompt.
 // Input: ConsoleRead fills a block with what standard input delivers; 0 is the end of
 // the data. Before it would have to wait for input that is not at hand, it writes out
 // pending output, so a program at the other end of a pipe sees the question first.

@@ -6,9 +6,9 @@
 // argument with the processor's 66-bit pi (glibc's sinl/cosl reduce exactly and differ in
 // the last bits), and give 0 for |x| >= 2^63, where the instruction sets C2 and leaves x
 // as it was. X87Sqrt is fsqrt,
-// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). X87Ln is fyl2x: ln x, the same
-// bits in every build, where each C library's log has its own. Inline assembly is never
-// folded at compile time, so these are the processor's results whatever the compiler knows.
+// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). X87Remainder is fprem1, C's
+// remainder without the library. Inline assembly is never folded
+// at compile time, so these are the processor's results whatever the compiler knows.
 // X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
 // the fault is not deferred to some later, unrelated x87 instruction.
 // Every instruction that may fault is volatile: the optimiser may neither drop one whose
@@ -76,11 +76,14 @@ inline long double X87Atan(long double q) {
   return r;
 }
 
-// fyl2x with y = ln 2 as fldln2 loads it: ln x for x > 0.
-inline long double X87Ln(long double x) {
-  long double r;
-  asm volatile("fyl2x" : "=t"(r) : "0"(x), "u"(0xb.17217f7d1cf79acp-4L) : "st(1)");
-  return r;
+// fprem1: the IEEE remainder x - n * y, n the integer nearest x / y (ties to even), exact.
+// One step reduces the exponent by at most 63; C2 is set while the remainder is partial.
+inline long double X87Remainder(long double x, long double y) {
+  std::uint16_t status;
+  do
+    asm volatile("fprem1\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));
+  while (status & 0x400);
+  return x;
 }
 
 inline double X87StoreDouble(long double x) {

@@ -86,10 +86,11 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
          u.DistancePercent <= 100.0;
 }
 
-// Built by appending: GCC 12 warns falsely (restrict) on "'" + std::string(text) at -O2.
+// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
 std::string Quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(text).push_back('\'');
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
   return quoted;
 }
 
@@ -145,7 +146,7 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
         ++option;
       if (option == kOptionCount)
         return "unknown option " + Quoted(argument.substr(0, equals));
-      const std::string shown = "option '--" + std::string(name) + "'";
+      const std::string shown = "option " + Quoted("--" + std::string(name));
       Given &g = given[option];
       g.present = true;
       g.value.clear();
@@ -167,7 +168,7 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
         while (option < kOptionCount && kOptions[option].letter != letter)
           ++option;
         if (option == kOptionCount)
-          return "unknown option " + Quoted(std::string("-") + letter);
+          return "unknown option " + Quoted(std::string{'-', letter});
         given[option].present = true;
       }
     } else {
@@ -180,7 +181,9 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
 }  // namespace
 
 int UsageError(std::string_view message) {
-  std::string text = "earthradius: " + std::string(message) + "\r\nTry 'earthradius --help'.\r\n";
+  std::string text = "earthradius: ";
+  text += message;
+  text += "\r\nTry 'earthradius --help'.\r\n";
   ErrorWrite(text.data(), text.size());
   return 2;
 }

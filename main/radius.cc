@@ -37,11 +37,11 @@ SiteSolution NoSolution(int siteCase, NoTriangle reason) {
 
 double Radians(double degrees) { return (double)(degrees * kDegree); }
 
-// remainder is exact, so the reduced azimuth is the same direction to the last bit; one
-// within +-180 keeps every bit of its result as typed.
+// The remainder is exact (and a double), so the reduced azimuth is the same direction to
+// the last bit; one within +-180 keeps every bit of its result as typed.
 double AzimuthRadians(double degrees) {
   if (__builtin_isgreater(std::fabs(degrees), 180.0)) {
-    degrees = std::remainder(degrees, 360.0);
+    degrees = (double)X87Remainder(degrees, 360.0L);
     if (degrees == -180.0)
       degrees = 180.0;
   }

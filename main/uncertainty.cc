@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "Runtime/parallel.h"
@@ -93,7 +95,7 @@ bool RadiusOf(const Observation &typed, double &radius) {
 
 // Quantiles by selection: the element of rank r put in place within [from, to), where
 // it must lie, so that each selection sorts out only the part that the ones before left.
-void Place(std::vector<double> &values, std::size_t r, std::size_t from, std::size_t to) {
+void Place(std::span<double> values, std::size_t r, std::size_t from, std::size_t to) {
   if (r >= from && r < to)
     std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from),
                      values.begin() + static_cast<std::ptrdiff_t>(r),
@@ -107,7 +109,7 @@ std::size_t Rank(double q, std::size_t n) {
 // The q-quantile, interpolated between the two nearest ranks, once its rank is in place
 // and so is `above`, the next rank in place (or n): the rank after it is the least value
 // of the ones between.
-double Quantile(const std::vector<double> &values, double q, std::size_t above) {
+double Quantile(std::span<const double> values, double q, std::size_t above) {
   double position = q * static_cast<double>(values.size() - 1);
   std::size_t r = Rank(q, values.size());
   double low = values[r], fraction = position - static_cast<double>(r);
@@ -129,7 +131,8 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
 
   const std::uint64_t n = options.Samples;
   const std::uint64_t blocks = (n + kBlock - 1) / kBlock;
-  std::vector<double> radii(n);
+  // Left uninitialised: each block's thread touches its own pages first.
+  auto radii = std::make_unique_for_overwrite<double[]>(n);
   std::vector<std::uint64_t> solved(blocks);
   ParallelFor(blocks, workers, [&](std::size_t block) {
     NormalSource normal = BlockSource(options.Seed, block);
@@ -150,11 +153,10 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
   RadiusSpread spread{};
   std::uint64_t kept = 0;
   for (std::uint64_t block = 0; block < blocks; ++block) {
-    std::copy_n(radii.begin() + static_cast<std::ptrdiff_t>(block * kBlock), solved[block],
-                radii.begin() + static_cast<std::ptrdiff_t>(kept));
+    std::copy_n(radii.get() + block * kBlock, solved[block], radii.get() + kept);
     kept += solved[block];
   }
-  radii.resize(kept);
+  std::span<double> solvedRadii(radii.get(), kept);
   spread.Solved = kept;
   spread.Unsolved = n - kept;
   if (kept > 0) {
@@ -163,23 +165,29 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
     for (int i = 0; i < 5; ++i)
       r[i] = Rank(q[i], kept);
     r[5] = kept;
-    // The median first, then each quantile within what the ones before left to it.
-    Place(radii, r[2], 0, kept);
-    Place(radii, r[1], 0, r[2]);
-    Place(radii, r[0], 0, r[1]);
-    Place(radii, r[3], r[2] + 1, kept);
-    Place(radii, r[4], r[3] + 1, kept);
+    // The median first, then each quantile within what the ones before left to it: the
+    // two halves apart, at the same time.
+    Place(solvedRadii, r[2], 0, kept);
+    ParallelFor(2, workers, [&](std::size_t half) {
+      if (half == 0) {
+        Place(solvedRadii, r[1], 0, r[2]);
+        Place(solvedRadii, r[0], 0, r[1]);
+      } else {
+        Place(solvedRadii, r[3], r[2] + 1, kept);
+        Place(solvedRadii, r[4], r[3] + 1, kept);
+      }
+    });
     auto above = [&](int i) {
       int next = i + 1;
       while (r[next] == r[i])
         ++next;
       return r[next];
     };
-    spread.Low95 = Quantile(radii, q[0], above(0));
-    spread.Low68 = Quantile(radii, q[1], above(1));
-    spread.Median = Quantile(radii, q[2], above(2));
-    spread.High68 = Quantile(radii, q[3], above(3));
-    spread.High95 = Quantile(radii, q[4], above(4));
+    spread.Low95 = Quantile(solvedRadii, q[0], above(0));
+    spread.Low68 = Quantile(solvedRadii, q[1], above(1));
+    spread.Median = Quantile(solvedRadii, q[2], above(2));
+    spread.High68 = Quantile(solvedRadii, q[3], above(3));
+    spread.High95 = Quantile(solvedRadii, q[4], above(4));
   }
 
   // Each input alone moved by its standard deviation either way: half the change of the

@@ -231,4 +231,23 @@ TEST_F(Mathe, SinCosGivesTheBitsOfTheSingleInstructions) {
   }
 }
 
+// The azimuth's reduction takes fprem1 for C's remainder: the same exact double, from a
+// quotient of 0 to one beyond 2^1000, ties to even included.
+TEST_F(Mathe, RemainderIsTheLibrarysExactRemainder) {
+  std::vector<double> arguments = {180.0,  -180.0, 540.0, -540.0, 900.0, 360.0, -0.0,
+                                   367.2,  1e300,  -1e300, 0x1.fffffffffffffp1023,
+                                   4e-320, 0x1p63, 1e18};
+  std::uint64_t state = 1223;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    double unit = (double)(state >> 11) * 0x1p-53;
+    arguments.push_back(std::ldexp(unit - 0.5, static_cast<int>(state % 1080) - 60));
+  }
+  for (double argument : arguments) {
+    volatile double x = argument;
+    double got = (double)X87Remainder(x, 360.0L);
+    ASSERT_EQ(Bits(got), Bits(std::remainder(argument, 360.0))) << Hex(argument);
+  }
+}
+
 }  // namespace

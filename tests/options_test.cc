@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/errors.h"
 #include "Runtime/x87.h"
 #include "tests/run.h"
 
@@ -79,7 +80,6 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--"}, ""},  // the end of the options, valid
       {{"--", "-d"}, "unexpected operand '-d'"},
       {{"-"}, "unexpected operand '-'"},
-      {{"/?"}, "unexpected operand '/?'"},
       {{"-d", "sites.txt"}, "unexpected operand 'sites.txt'"},
       {{"--help=1"}, "option '--help' takes no value"},
       {{"--version=2"}, "option '--version' takes no value"},
@@ -139,6 +139,15 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_TRUE(run.output == help.output) << arguments[0];
+  }
+  // The platform's own request for help, where it has one; elsewhere an operand.
+  testrun::Streams slash = testrun::RunArguments({"/?"}, "");
+  if (kPlatformHelpSwitch[0] != '\0') {
+    EXPECT_EQ(slash.status, 0);
+    EXPECT_TRUE(slash.output == help.output);
+  } else {
+    EXPECT_EQ(slash.status, 2);
+    EXPECT_EQ(slash.errors.rfind("earthradius: unexpected operand '/?'", 0), 0u) << slash.errors;
   }
   for (const char *option : {"--details", "--date", "--uncertainty", "--samples", "--seed",
                              "--batch", "--help", "--version", "-d,", "-h,"})

@@ -1,15 +1,26 @@
-// The program on a terminal: a pseudo-terminal set to raw mode (no echo, no LF to CR LF
-// translation), so the bytes read back are exactly the bytes the program wrote.
+// The program on a terminal. Where only standard output is the terminal, a
+// pseudo-terminal set to raw mode (no echo, no LF to CR LF translation) gives back exactly
+// the bytes the program wrote. Where standard input is the terminal too, the answers are
+// typed into the line editor as keys, on a terminal left as a shell leaves it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "Runtime/console.h"
+#include "Runtime/x87.h"
 #include "tests/run.h"
 
 namespace {
@@ -20,21 +31,25 @@ struct Case {
   const char *authorLetter;  // the ä of the author line as the terminal must receive it
 };
 
-// Starts program, named name, on a fresh pseudo-terminal in raw mode under locale;
-// standard input is the terminal, or the file input. The terminal's master end goes to
-// master.
+// Starts program, named name, on a fresh 24 x 80 pseudo-terminal of type xterm under
+// locale, in raw mode unless cooked; standard input is the terminal, or the descriptor
+// input (made close-on-exec by the caller). The terminal's master end goes to master.
 pid_t StartOnTerminal(int &master, const char *program, const char *name, const char *locale,
-                      const char *input = nullptr) {
-  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+                      int input = -1, bool cooked = false) {
+  winsize size = {24, 80, 0, 0};
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
-    termios mode;
-    tcgetattr(1, &mode);
-    cfmakeraw(&mode);
-    tcsetattr(1, TCSANOW, &mode);
-    if (input)
-      dup2(open(input, O_RDONLY), 0);
+    if (!cooked) {
+      termios mode;
+      tcgetattr(1, &mode);
+      cfmakeraw(&mode);
+      tcsetattr(1, TCSANOW, &mode);
+    }
+    if (input >= 0)
+      dup2(input, 0);
     signal(SIGPIPE, SIG_DFL);
     setenv("LC_ALL", locale, 1);
+    setenv("TERM", "xterm", 1);
     execl(program, name, static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -52,14 +67,16 @@ TEST_P(Terminal, QuestionsFlushedAndLettersInTheTerminalsCharset) {
   expected.replace(oem + 9, 1, GetParam().authorLetter);
 
   signal(SIGPIPE, SIG_IGN);
+  int answers[2];
+  ASSERT_EQ(pipe2(answers, O_CLOEXEC), 0);
   int master;
-  pid_t child = StartOnTerminal(master, EARTHRADIUS_EXE, EARTHRADIUS_EXE, GetParam().locale);
+  pid_t child = StartOnTerminal(master, EARTHRADIUS_EXE, EARTHRADIUS_EXE, GetParam().locale,
+                                answers[0]);
   ASSERT_GE(child, 0);
+  close(answers[0]);
   std::string received;
-  // Drive closes its writing end; here both ends are the master, so keep one for reading.
-  int reading = dup(master);
-  bool inTime = testrun::Drive(master, reading, input, expected, received);
-  close(reading);
+  bool inTime = testrun::Drive(answers[1], master, input, expected, received);
+  close(master);
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);
   EXPECT_TRUE(inTime) << "a question was not shown before its answer was needed";
@@ -77,9 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalReport, ProgramNameKeepsItsBytes) {
   const std::string name = "erd\xC3\xA4";
   std::string path = testrun::CopyOfProgram(name);
+  int folder = open("/", O_RDONLY | O_CLOEXEC);
   int master;
-  pid_t child = StartOnTerminal(master, path.c_str(), name.c_str(), "C.UTF-8", "/");
+  pid_t child = StartOnTerminal(master, path.c_str(), name.c_str(), "C.UTF-8", folder);
   ASSERT_GE(child, 0);
+  close(folder);
   std::string received = testrun::ReadAll(master);
   int waitStatus = 0;
   waitpid(child, &waitStatus, 0);
@@ -93,5 +112,214 @@ TEST(TerminalReport, ProgramNameKeepsItsBytes) {
   EXPECT_EQ(received.substr(received.size() - message.size()), message);
   EXPECT_EQ(testrun::ExitStatus(waitStatus), 1);
 }
+
+
+// Keys as an xterm sends them.
+const std::string kLeft = "\x1b[D", kRight = "\x1b[C", kUp = "\x1b[A", kDown = "\x1b[B";
+const std::string kHome = "\x1b[H", kEnd = "\x1b[F", kDelete = "\x1b[3~";
+const std::string kBackspace = "\x7f", kEnter = "\r", kEndOfInput = "\x04";
+
+const std::string kAzimuth1 = "   azimuth in deg =  ( 7.2) ";
+const std::string kOnceMore = " once more (y/n) ? ";
+
+// A question to wait for and the keys typed once it is shown.
+struct Step {
+  std::string question;
+  std::string keys;
+};
+
+// A dialogue at a terminal that edits its answers: the program on a cooked terminal,
+// standard input and output both the terminal.
+struct Typed {
+  std::string received;
+  int status = -1;
+  bool inTime = true;
+};
+
+// Reads from fd until received holds text at or after from; false when 20 s pass
+// without it or the other side closes first. from moves past the text.
+bool ReadUntilShown(int fd, std::string &received, std::size_t &from, const std::string &text) {
+  for (;;) {
+    std::size_t at = received.find(text, from);
+    if (at != std::string::npos) {
+      from = at + text.size();
+      return true;
+    }
+    pollfd ready = {fd, POLLIN, 0};
+    int n = poll(&ready, 1, 20000);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    char block[4096];
+    ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
+    received.append(block, static_cast<std::size_t>(got));
+  }
+}
+
+// libedit may show the prompt before it takes the terminal into its own mode; keys typed
+// before that would be echoed and edited by the terminal. True once canonical input is off.
+bool WaitForEditor(int master) {
+  for (int i = 0; i < 20000; ++i) {
+    termios mode;
+    if (tcgetattr(master, &mode) == 0 && !(mode.c_lflag & ICANON))
+      return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+// Types each step's keys once its question has been shown. resizeAt, when not negative,
+// names the step after which the window changes size, while a line is being edited.
+Typed TypeAnswers(const std::vector<Step> &steps, int resizeAt = -1) {
+  Typed run;
+  int master;
+  pid_t child = StartOnTerminal(master, EARTHRADIUS_EXE, EARTHRADIUS_EXE, "C.UTF-8", -1, true);
+  if (child < 0)
+    return run;
+  std::size_t from = 0;
+  for (std::size_t i = 0; run.inTime && i < steps.size(); ++i) {
+    run.inTime = ReadUntilShown(master, run.received, from, steps[i].question) &&
+                 WaitForEditor(master) && testrun::WriteAll(master, steps[i].keys);
+    if (static_cast<int>(i) == resizeAt) {
+      winsize size = {30, 100, 0, 0};
+      ioctl(master, TIOCSWINSZ, &size);
+    }
+  }
+  if (!run.inTime)
+    kill(child, SIGKILL);
+  run.received += testrun::ReadAll(master);
+  close(master);
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  run.status = testrun::ExitStatus(waitStatus);
+  return run;
+}
+
+// The result lines of a transcript, in order.
+std::vector<std::string> ResultLines(const std::string &output) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; (at = output.find(" Result: RE =", at)) != std::string::npos;) {
+    std::size_t end = output.find('\r', at);
+    lines.push_back(output.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+// Cursor movements, deletions and a recalled answer make the lines "7,250" and "39,250":
+// the dialogue must take them as typed (the same results as those lines through a pipe),
+// offer them as typed as the next pass's defaults, and run with the x87 traps armed
+// through all of the editor's work, a change of the window's size among it.
+TEST(LineEditing, EditedAndRecalledAnswersAreTakenAsTyped) {
+  const std::vector<Step> steps = {
+      {kAzimuth1, "x7,3"},
+      {"x7,3", kHome + kDelete + kEnd + kBackspace + "5" + kLeft + "2" + kRight + "0" + kEnter},
+      {"  altitude in deg =  (39.5) ", kUp + kDown + kUp + kHome + kDelete + "39" + kEnter},
+      {"   azimuth in deg =  (39.1) ", kEnter},
+      {"  altitude in deg =  (43.0) ", kEnter},
+      {" distance between the sites in km =  (2035) ", kEnter},
+      {" declination of the sun in deg =  (1.13) ", kEnter},
+      {kOnceMore + " (y) ", "y" + kEnter},
+      {"   azimuth in deg =  (7,250) ", kEnter},
+      {"  altitude in deg =  (39,250) ", kEnter},
+      {"   azimuth in deg =  (39.1) ", kEnter},
+      {"  altitude in deg =  (43.0) ", kEnter},
+      {" distance between the sites in km =  (2035) ", kEnter},
+      {" declination of the sun in deg =  (1.13) ", kEnter},
+      {kOnceMore + " (y) ", "n" + kEnter},
+  };
+  Typed typed = TypeAnswers(steps, 0);
+  EXPECT_TRUE(typed.inTime) << "a question or default did not come as expected:\n"
+                            << typed.received;
+  EXPECT_EQ(typed.status, 0) << typed.received;
+  EXPECT_EQ(typed.received.find("Exception"), std::string::npos) << typed.received;
+  EXPECT_NE(typed.received.find("Universit\xC3\xA4t"), std::string::npos);
+
+  testrun::Run piped = testrun::RunProgram("", "7,250\n39,250\n\n\n\n\ny\n\n\n\n\n\n\nn\n");
+  std::vector<std::string> results = ResultLines(piped.output);
+  ASSERT_EQ(results.size(), 2u) << piped.output;
+  EXPECT_NE(results[0], " Result: RE = 6385.4 km");
+  EXPECT_EQ(ResultLines(typed.received), results);
+}
+
+// The editor's own work, in this process with the x87 faults armed as in the program: a
+// trap would end the child with SIGFPE, and a library call that reset the control word
+// would leave the program's later faults unreported.
+TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
+  const std::string question = "   azimuth in deg =  ( 7.2) ";
+  int result = testrun::MemoryFile("");
+  int master;
+  winsize size = {24, 80, 0, 0};
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    setenv("TERM", "xterm", 1);
+    X87SetControlWord(kX87ControlWord);
+    if (!ConsoleIsTerminal())
+      _exit(3);
+    ConsoleWrite(question.data(), question.size());
+    ConsoleFlush();
+    char block[64];
+    std::size_t n = ConsoleRead(block, sizeof block);
+    std::uint16_t word = X87GetControlWord();
+    if (write(result, &word, sizeof word) != sizeof word ||
+        write(result, block, n) != static_cast<ssize_t>(n))
+      _exit(4);
+    _exit(ConsoleError() ? 5 : 0);
+  }
+  ASSERT_GE(child, 0);
+  std::string received;
+  std::size_t from = 0;
+  bool inTime = ReadUntilShown(master, received, from, question) && WaitForEditor(master) &&
+                testrun::WriteAll(master, "1,5" + kLeft + "2" + kEnter);
+  if (!inTime)
+    kill(child, SIGKILL);
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  close(master);
+  EXPECT_TRUE(inTime) << received;
+  ASSERT_EQ(testrun::ExitStatus(waitStatus), 0) << "3: the console was started before the fork";
+  std::string bytes = testrun::FileContents(result);
+  ASSERT_GE(bytes.size(), 2u);
+  std::uint16_t word;
+  std::memcpy(&word, bytes.data(), sizeof word);
+  EXPECT_EQ(word, 0x1372);
+  EXPECT_EQ(bytes.substr(2), "1,25\n");
+}
+
+struct EndCase {
+  const char *name;
+  std::vector<Step> steps;
+  int status;
+  std::string ending;  // the last bytes received; the terminal shows an LF as CR LF
+};
+
+class EndOfInput : public ::testing::TestWithParam<EndCase> {};
+
+// Ctrl+D at a question ends the input as the end of a file does: the pass goes on with the
+// defaults; and the run ends with one line end, so that the shell's prompt starts on its
+// own line.
+TEST_P(EndOfInput, EndsTheRunOnALineEnd) {
+  Typed typed = TypeAnswers(GetParam().steps);
+  EXPECT_TRUE(typed.inTime) << typed.received;
+  EXPECT_EQ(typed.status, GetParam().status) << typed.received;
+  const std::string &ending = GetParam().ending;
+  ASSERT_GE(typed.received.size(), ending.size()) << typed.received;
+  EXPECT_EQ(typed.received.substr(typed.received.size() - ending.size()), ending)
+      << typed.received;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtAQuestion, EndOfInput,
+    ::testing::Values(
+        EndCase{"Defaults", {{kAzimuth1, kEndOfInput}}, 0,
+                "\r\r\n=======================\r\r\n\r\r\n" + kOnceMore + " (y) \r\r\n"},
+        EndCase{"RejectedNumber", {{kAzimuth1, "x" + kEnter}, {"\a   azimuth in deg =  (x) ", kEndOfInput}},
+                1, "(x) \a\r\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

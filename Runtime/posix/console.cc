@@ -1,5 +1,6 @@
 // The console streams on POSIX: file descriptors 0 and 1, a 64 KiB output buffer, block
-// reads. Plain system calls only: no stdio, no iostreams.
+// reads. Plain system calls only: no stdio, no iostreams; at a terminal on both streams
+// the answers come through the line editor (lineedit.h).
 #include "Runtime/console.h"
 
 #include <cerrno>
@@ -9,7 +10,10 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <string_view>
 #include <unistd.h>
+
+#include "Runtime/posix/lineedit.h"
 
 namespace {
 
@@ -20,6 +24,8 @@ std::size_t outputCount;
 
 bool started;
 bool terminal;
+bool editing;            // standard input is a terminal too: answers are edited
+bool atLineStart = true;  // what has been written out ends at the start of a line
 ConsoleLetters letters = ConsoleLetters::Oem;
 
 enum class StreamState { Unchecked, Open, Failed };
@@ -76,8 +82,17 @@ void WaitReady(int fd, short events) {
   }
 }
 
+// Bells move no cursor; a line end, or the Enter that ended an answer, starts a line.
+void NoteLineStart(const char *bytes, std::size_t count) {
+  while (count > 0 && bytes[count - 1] == '\a')
+    --count;
+  if (count > 0)
+    atLineStart = bytes[count - 1] == '\n';
+}
+
 // Writes all bytes or records the failure; no retry after a real error.
 bool WriteAll(const char *bytes, std::size_t count) {
+  NoteLineStart(bytes, count);
   while (count > 0) {
     ssize_t n = write(1, bytes, count);
     if (n < 0) {
@@ -116,6 +131,40 @@ bool InputWouldBlock() {
   return n == 0;
 }
 
+// For the editor: the buffer up to its last line end goes out, and the current line, the
+// question and its default, stays for the editor to show as its prompt.
+void WriteOutWholeLines() {
+  auto lf = static_cast<const char *>(memrchr(outputBuffer, '\n', outputCount));
+  if (!lf)
+    return;
+  std::size_t whole = static_cast<std::size_t>(lf + 1 - outputBuffer);
+  outputCount -= whole;
+  WriteAll(outputBuffer, whole);
+  std::memmove(outputBuffer, outputBuffer + whole, outputCount);
+}
+
+// An answer from the editor, which shows the current line itself; bells before it ring
+// first. A line the editor cannot show as it stands, or one begun in an earlier write, is
+// shown as it is and read from the terminal as it delivers it.
+long EditedRead(char *block, std::size_t capacity) {
+  WriteOutWholeLines();
+  std::size_t bells = 0;
+  while (bells < outputCount && outputBuffer[bells] == '\a')
+    ++bells;
+  std::string_view prompt(outputBuffer + bells, outputCount - bells);
+  long n;
+  if (atLineStart && LineEditShows(prompt)) {
+    WriteAll(outputBuffer, bells);
+    outputCount = 0;
+    n = LineEditRead(prompt, block, capacity);
+  } else {
+    ConsoleWriteOut();
+    n = read(0, block, capacity);
+  }
+  atLineStart = true;
+  return n;
+}
+
 }  // namespace
 
 void ConsoleStart() {
@@ -129,6 +178,7 @@ void ConsoleStart() {
     // Only the character set follows the environment; numbers keep the point.
     std::setlocale(LC_CTYPE, "");
     letters = LettersOfCharset(nl_langinfo(CODESET));
+    editing = isatty(0) == 1;
   }
 }
 
@@ -164,7 +214,9 @@ void ConsoleWrite(const char *bytes, std::size_t count) {
 void ConsoleWriteAnsi(const char *text, std::size_t count) { ConsoleWrite(text, count); }
 
 void ConsoleFlush() {
-  if (terminal)
+  if (editing)
+    WriteOutWholeLines();
+  else if (terminal)
     ConsoleWriteOut();
 }
 
@@ -178,10 +230,10 @@ std::size_t ConsoleRead(char *block, std::size_t capacity) {
   if (inputState != StreamState::Open)
     return 0;
   // Whoever drives the dialogue through a pipe must see the question before it answers.
-  if (outputCount > 0 && InputWouldBlock())
+  if (!editing && outputCount > 0 && InputWouldBlock())
     ConsoleWriteOut();
   for (;;) {
-    ssize_t n = read(0, block, capacity);
+    long n = editing ? EditedRead(block, capacity) : read(0, block, capacity);
     if (n >= 0)
       return static_cast<std::size_t>(n);
     if (errno == EINTR)

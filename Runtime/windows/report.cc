@@ -5,15 +5,10 @@
 #include <windows.h>
 
 #include "Runtime/console.h"
+#include "Runtime/reportform.h"
 #include "Runtime/windows/wide.h"
 
 namespace {
-
-std::size_t Append(char *out, std::size_t at, const char *text) {
-  while (*text)
-    out[at++] = *text++;
-  return at;
-}
 
 std::size_t AppendWide(wchar_t *out, std::size_t at, const char *ansi, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
@@ -40,38 +35,40 @@ std::size_t ProgramName(wchar_t name[MAX_PATH]) {
   return n - start;
 }
 
-std::size_t AppendAddress(char *out, std::size_t at, const void *address) {
+std::uint32_t CodeOffset(const void *address) {
   auto base = reinterpret_cast<const unsigned char *>(GetModuleHandleW(nullptr));
   auto headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
       base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
   auto code = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(base);
   // An address in a DLL of Windows (a call that failed inside it) is none of the program's.
   std::uint32_t first = headers->OptionalHeader.BaseOfCode;
-  std::uint32_t offset =
-      code >= first && code < first + headers->OptionalHeader.SizeOfCode ? static_cast<std::uint32_t>(code) : 0;
-  for (int shift = 28; shift >= 0; shift -= 4)
-    out[at++] = "0123456789ABCDEF"[(offset >> shift) & 0xF];
-  return at;
+  return code >= first && code < first + headers->OptionalHeader.SizeOfCode
+             ? static_cast<std::uint32_t>(code)
+             : 0;
+}
+
+}  // namespace
+
+const char *IoErrorWords(int errorNumber) {
+  switch (errorNumber) {
+  case ERROR_FILE_NOT_FOUND: return "Datei nicht gefunden";
+  case ERROR_PATH_NOT_FOUND: return "Ung\xFCltiger Dateiname";
+  case ERROR_TOO_MANY_OPEN_FILES: return "Zu viele ge\xF6" "ffnete Dateien";
+  case ERROR_ACCESS_DENIED: return "Dateizugriff verweigert";
+  }
+  return nullptr;
 }
 
 // Redirected, the report is bytes: the file name in the ANSI code page, the message in
 // code page 1252. On a console it is shown as the letters it holds.
-[[noreturn]] void WriteReport(const char *kind, const char *message, const void *address) {
+void WriteReport(const char *kind, const char *message, const void *address) {
   ConsoleWriteOutNow();
   wchar_t name[MAX_PATH];
   std::size_t nameLength = ProgramName(name);
-  char head[128], tail[128];
-  std::size_t h = Append(head, 0, "Exception ");
-  h = Append(head, h, kind);
-  h = Append(head, h, " in Modul ");
-  std::size_t t = Append(tail, 0, " bei ");
-  t = AppendAddress(tail, t, address);
-  t = Append(tail, t, ".\n");
-  std::size_t start = t;
-  t = Append(tail, t, message);
-  if (t > start && tail[t - 1] != '.')
-    tail[t++] = '.';
-  t = Append(tail, t, "\r\n");
+  char head[kReportPiece], tail[kReportPiece];
+  std::size_t h = ReportHead(head, kind);
+  std::size_t messageAt;
+  std::size_t t = ReportTail(tail, CodeOffset(address), message, messageAt);
   if (ConsoleIsTerminal()) {
     wchar_t shown[2 * MAX_PATH + 256];
     std::size_t n = AppendWide(shown, 0, head, h);
@@ -92,50 +89,9 @@ std::size_t AppendAddress(char *out, std::size_t at, const void *address) {
   ExitProcess(1);
 }
 
-}  // namespace
-
-void IoErrorMessage(int errorNumber, char text[32]) {
-  const char *worded = nullptr;
-  switch (errorNumber) {
-  case ERROR_FILE_NOT_FOUND: worded = "Datei nicht gefunden"; break;
-  case ERROR_PATH_NOT_FOUND: worded = "Ung\xFCltiger Dateiname"; break;
-  case ERROR_TOO_MANY_OPEN_FILES: worded = "Zu viele ge\xF6" "ffnete Dateien"; break;
-  case ERROR_ACCESS_DENIED: worded = "Dateizugriff verweigert"; break;
-  }
-  std::size_t n = 0;
-  if (worded) {
-    n = Append(text, 0, worded);
-  } else {
-    n = Append(text, 0, "E/A-Fehler ");
-    char digits[12];
-    int count = 0;
-    unsigned value = errorNumber < 0 ? 0u - static_cast<unsigned>(errorNumber)
-                                     : static_cast<unsigned>(errorNumber);
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value);
-    if (errorNumber < 0)
-      text[n++] = '-';
-    while (count)
-      text[n++] = digits[--count];
-  }
-  text[n] = '\0';
-}
-
 void EndRun(int status) {
   ConsoleWriteOut();
   if (int error = ConsoleError())
     ReportIoError(error, __builtin_return_address(0));
   std::exit(status);
-}
-
-void ReportIoError(int errorNumber, const void *address) {
-  char message[32];
-  IoErrorMessage(errorNumber, message);
-  WriteReport("EInOutError", message, address);
-}
-
-void ReportFailure(const char *kind, const char *message, const void *address) {
-  WriteReport(kind, message, address);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "KernDos/kerndos.h"
 #include "Runtime/console.h"
@@ -175,6 +176,71 @@ inline Run RunExecutable(const std::string &program, const std::string &argument
 // The built program with arguments; standard input holds input, standard output is captured.
 inline Run RunProgram(const std::string &arguments, std::string_view input = {}) {
   return RunExecutable(EARTHRADIUS_EXE, arguments, input);
+}
+
+// One argument as the C runtime's command-line parser reads it back: in quotes when it
+// holds a blank or a quote, each quote and the backslashes before it escaped.
+inline std::string QuotedArgument(const std::string &argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
+    return argument;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
+}
+
+struct Streams {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int status;          // exit status
+  int signal;          // always 0: Windows has none
+};
+
+// Runs the program with arguments, standard input from input, both output streams
+// captured through pipes.
+inline Streams RunArguments(const std::vector<std::string> &arguments, std::string_view input) {
+  std::string command = "\"" EARTHRADIUS_EXE "\"";
+  for (const std::string &argument : arguments)
+    command += " " + QuotedArgument(argument);
+  Pipe in = MakePipe(), out = MakePipe(), err = MakePipe();
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = Inheritable(in.read);
+  startup.hStdOutput = Inheritable(out.write);
+  startup.hStdError = Inheritable(err.write);
+  CloseHandle(in.read);
+  CloseHandle(out.write);
+  CloseHandle(err.write);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &process))
+    std::abort();
+  CloseHandle(process.hThread);
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
+  std::thread writer([&] {
+    WriteAll(in.write, input);
+    CloseHandle(in.write);
+  });
+  std::string errors;
+  std::thread errorReader([&] { errors = ReadAll(err.read); });
+  std::string output = ReadAll(out.read);
+  errorReader.join();
+  writer.join();
+  CloseHandle(out.read);
+  CloseHandle(err.read);
+  return {output, errors, WaitForExit(process.hProcess), 0};
 }
 
 struct Piped {

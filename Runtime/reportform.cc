@@ -1,0 +1,64 @@
+#include "Runtime/reportform.h"
+
+#include "Runtime/report.h"
+
+namespace {
+
+std::size_t Append(char *out, std::size_t at, const char *text) {
+  while (*text)
+    out[at++] = *text++;
+  return at;
+}
+
+}  // namespace
+
+std::size_t ReportHead(char out[kReportPiece], const char *kind) {
+  std::size_t n = Append(out, 0, "Exception ");
+  n = Append(out, n, kind);
+  return Append(out, n, " in Modul ");
+}
+
+std::size_t ReportTail(char out[kReportPiece], std::uint32_t offset, const char *message,
+                       std::size_t &messageAt) {
+  std::size_t n = Append(out, 0, " bei ");
+  for (int shift = 28; shift >= 0; shift -= 4)
+    out[n++] = "0123456789ABCDEF"[(offset >> shift) & 0xF];
+  n = Append(out, n, ".\n");
+  messageAt = n;
+  n = Append(out, n, message);
+  if (n > messageAt && out[n - 1] != '.')
+    out[n++] = '.';
+  return Append(out, n, "\r\n");
+}
+
+void IoErrorMessage(int errorNumber, char text[32]) {
+  std::size_t n;
+  if (const char *worded = IoErrorWords(errorNumber)) {
+    n = Append(text, 0, worded);
+  } else {
+    n = Append(text, 0, "E/A-Fehler ");
+    char digits[12];
+    int count = 0;
+    unsigned value = errorNumber < 0 ? 0u - static_cast<unsigned>(errorNumber)
+                                     : static_cast<unsigned>(errorNumber);
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value);
+    if (errorNumber < 0)
+      text[n++] = '-';
+    while (count)
+      text[n++] = digits[--count];
+  }
+  text[n] = '\0';
+}
+
+void ReportIoError(int errorNumber, const void *address) {
+  char message[32];
+  IoErrorMessage(errorNumber, message);
+  WriteReport("EInOutError", message, address);
+}
+
+void ReportFailure(const char *kind, const char *message, const void *address) {
+  WriteReport(kind, message, address);
+}
