@@ -203,7 +203,16 @@ void ProcessRow(const Table &table, const Options &options, unsigned sampleWorke
   if (!unclosed && BlankRecord(record, fields, scratch))
     return;
   std::string &out = piece.Output;
-  out += record;
+  // Fields beyond the table's columns follow the note, so that the results stay under
+  // their names and nothing of the row is lost.
+  std::string_view beyond;
+  if (!unclosed && fields.size() > table.Fields) {
+    std::size_t cut = fields[table.Fields - 1].End;
+    beyond = record.substr(cut);
+    out += record.substr(0, cut);
+  } else {
+    out += record;
+  }
   if (unclosed)
     out += '"';
   for (std::size_t i = fields.size(); i < table.Fields; ++i)
@@ -254,6 +263,7 @@ void ProcessRow(const Table &table, const Options &options, unsigned sampleWorke
   }
   out += table.Separator;
   AppendField(out, note, table.Separator);
+  out += beyond;
   out += table.LineEnd;
 }
 
