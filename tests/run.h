@@ -2,6 +2,8 @@
 // built program with chosen standard streams. Both platforms give the tests they share
 // FileBytes, RunProgram (the program with arguments, or on POSIX redirections, and its
 // standard input), StartPiped, Drive and Finish; tests/windows/run.h is Windows's side.
+// Each side's Handle, Close, WriteAll, ReadAll and ReadMore carry ReadUntil and Drive,
+// which come after them here, for both.
 #pragma once
 
 #if defined(_WIN32)
@@ -26,6 +28,13 @@
 #include "Runtime/console.h"
 
 namespace testrun {
+
+using Handle = int;  // a file descriptor
+
+// The executable file's name after the program's own.
+inline constexpr char kExecutableSuffix[] = "";
+
+inline void Close(int fd) { close(fd); }
 
 inline bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -213,10 +222,10 @@ inline int Finish(Piped &program) {
   return ExitStatus(waitStatus);
 }
 
-// Reads from fd until received holds at least size bytes; false when the timeout passes
-// without new bytes or the other side closes first.
-inline bool ReadUntil(int fd, std::string &received, std::size_t size, int timeoutMs = 20000) {
-  while (received.size() < size) {
+// Reads what fd has within timeoutMs into received; false when nothing comes in that time
+// or the other side closes first.
+inline bool ReadMore(int fd, std::string &received, int timeoutMs = 20000) {
+  for (;;) {
     pollfd ready = {fd, POLLIN, 0};
     int n = poll(&ready, 1, timeoutMs);
     if (n < 0 && errno == EINTR)
@@ -230,34 +239,8 @@ inline bool ReadUntil(int fd, std::string &received, std::size_t size, int timeo
     if (got <= 0)
       return false;
     received.append(block, static_cast<std::size_t>(got));
+    return true;
   }
-  return true;
-}
-
-// Plays the answers of input to a running dialogue as a person would: each line only once
-// its question (expected up to the question's default, " (" ... ") ") has been received.
-// Closes toProgram at the end and reads what follows. False when a question did not come.
-inline bool Drive(int toProgram, int fromProgram, std::string_view input,
-                  std::string_view expected, std::string &received) {
-  std::size_t asked = 0, answered = 0;
-  bool inTime = true;
-  // Every prompt ends in a blank, so "  (" opens a question's default and nothing else.
-  while (inTime && (asked = expected.find("  (", asked)) != std::string::npos) {
-    asked = expected.find(") ", asked) + 2;
-    inTime = ReadUntil(fromProgram, received, asked) &&
-             received.compare(0, std::string::npos, expected.substr(0, asked)) == 0;
-    std::size_t lineEnd = input.find('\n', answered);
-    if (!inTime || lineEnd == std::string::npos)
-      break;
-    inTime = WriteAll(toProgram, input.substr(answered, lineEnd + 1 - answered));
-    answered = lineEnd + 1;
-  }
-  // The last answer ends the run without waiting for the end of the input.
-  if (inTime)
-    ReadUntil(fromProgram, received, expected.size());
-  close(toProgram);
-  received += ReadAll(fromProgram);
-  return inTime;
 }
 
 // The number of the system call task is blocked in, or -1 while it runs.
@@ -305,3 +288,43 @@ inline void RemoveCopy(const std::string &path) {
 }  // namespace testrun
 
 #endif
+
+namespace testrun {
+
+// Reads until received holds at least size bytes; false when timeoutMs pass without new
+// bytes or the other side closes first.
+inline bool ReadUntil(Handle from, std::string &received, std::size_t size,
+                      int timeoutMs = 20000) {
+  while (received.size() < size)
+    if (!ReadMore(from, received, timeoutMs))
+      return false;
+  return true;
+}
+
+// Plays the answers of input to a running dialogue as a person would: each line only once
+// its question (expected up to the question's default, " (" ... ") ") has been received.
+// Closes toProgram at the end and reads what follows. False when a question did not come.
+inline bool Drive(Handle toProgram, Handle fromProgram, std::string_view input,
+                  std::string_view expected, std::string &received) {
+  std::size_t asked = 0, answered = 0;
+  bool inTime = true;
+  // Every prompt ends in a blank, so "  (" opens a question's default and nothing else.
+  while (inTime && (asked = expected.find("  (", asked)) != std::string::npos) {
+    asked = expected.find(") ", asked) + 2;
+    inTime = ReadUntil(fromProgram, received, asked) &&
+             received.compare(0, std::string::npos, expected.substr(0, asked)) == 0;
+    std::size_t lineEnd = input.find('\n', answered);
+    if (!inTime || lineEnd == std::string::npos)
+      break;
+    inTime = WriteAll(toProgram, input.substr(answered, lineEnd + 1 - answered));
+    answered = lineEnd + 1;
+  }
+  // The last answer ends the run without waiting for the end of the input.
+  if (inTime)
+    ReadUntil(fromProgram, received, expected.size());
+  Close(toProgram);
+  received += ReadAll(fromProgram);
+  return inTime;
+}
+
+}  // namespace testrun
