@@ -2,9 +2,36 @@
 // built program with chosen standard streams. Both platforms give the tests they share
 // FileBytes, RunProgram (the program with arguments, or on POSIX redirections, and its
 // standard input), StartPiped, Drive and Finish; tests/windows/run.h is Windows's side.
-// Each side's Handle, Close, WriteAll, ReadAll and ReadMore carry ReadUntil and Drive,
-// which come after them here, for both.
+// The runs' results are declared here for both sides; each side's Handle, Close, WriteAll,
+// ReadAll and ReadMore carry ReadUntil and Drive, which come after them here, for both.
 #pragma once
+
+#include <string>
+
+namespace testrun {
+
+struct Conversation {
+  std::string output;  // what went to standard output
+  std::string result;  // what the body returned
+  int status;          // 0, or 98 when the console layer recorded a failure; on POSIX,
+                       // where the body runs in a child, -1 after a signal
+};
+
+// A run of the program. Windows has no signals: there signal is always 0.
+struct Run {
+  std::string output;
+  int status;  // exit status, or -1 after a signal
+  int signal;  // the signal that ended it, or 0
+};
+
+struct Streams {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int status;          // exit status, or -1 after a signal
+  int signal;          // the signal that ended it, or 0
+};
+
+}  // namespace testrun
 
 #if defined(_WIN32)
 #include "tests/windows/run.h"
@@ -88,12 +115,6 @@ inline std::string FileBytes(const std::string &path) {
   return bytes;
 }
 
-struct Conversation {
-  std::string output;  // what went to standard output
-  std::string result;  // what the body returned
-  int status;          // exit status, or -1 after a signal
-};
-
 inline int ExitStatus(int waitStatus) {
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
 }
@@ -121,12 +142,6 @@ inline Conversation Converse(std::string_view input, const std::function<std::st
   return {FileContents(out), FileContents(result), ExitStatus(waitStatus)};
 }
 
-struct Run {
-  std::string output;
-  int status;  // exit status, or -1 after a signal
-  int signal;  // the signal that ended it, or 0
-};
-
 // Runs the program under /bin/sh -c "exec PROGRAM REDIRECTIONS", standard input from
 // input unless the redirections say otherwise, standard output captured unless they
 // say otherwise.
@@ -147,13 +162,6 @@ inline Run RunProgram(const std::string &redirections, std::string_view input = 
   return {FileContents(out), ExitStatus(waitStatus),
           WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0};
 }
-
-struct Streams {
-  std::string output;  // standard output
-  std::string errors;  // standard error
-  int status;          // exit status, or -1 after a signal
-  int signal;          // the signal that ended it, or 0
-};
 
 // Runs the program with arguments, standard input from input, both output streams captured.
 inline Streams RunArguments(const std::vector<std::string> &arguments, std::string_view input) {

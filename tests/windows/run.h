@@ -1,6 +1,7 @@
 // Test helpers on Windows: runs of the built program through pipes, started with
-// CreateProcess. The same names as the POSIX helpers where the tests share them; tests
-// include tests/run.h, which adds what both platforms build on these.
+// CreateProcess. The same names as the POSIX helpers where the tests share them. Only
+// tests/run.h includes this, after the results' structs and before what both platforms
+// build on these.
 #pragma once
 
 #include <io.h>
@@ -73,12 +74,6 @@ inline std::string FileContents(HANDLE file) {
   CloseHandle(file);
   return bytes;
 }
-
-struct Conversation {
-  std::string output;  // what went to standard output
-  std::string result;  // what the body returned
-  int status;          // 98 when the console layer recorded a failure, else 0
-};
 
 // Runs body with standard input holding input and standard output captured: in this
 // process, as Windows has no fork, with the standard handles swapped and the line input
@@ -153,12 +148,6 @@ inline int WaitForExit(HANDLE process) {
   return static_cast<int>(status);
 }
 
-struct Run {
-  std::string output;
-  int status;  // exit status
-  int signal;  // always 0: Windows has none
-};
-
 // Runs a program with input written into a pipe as its standard input, standard output
 // read from a pipe.
 inline Run RunExecutable(const std::string &program, const std::string &arguments,
@@ -205,13 +194,6 @@ inline std::string QuotedArgument(const std::string &argument) {
   quoted.append(2 * backslashes, '\\');
   return quoted + "\"";
 }
-
-struct Streams {
-  std::string output;  // standard output
-  std::string errors;  // standard error
-  int status;          // exit status
-  int signal;          // always 0: Windows has none
-};
 
 // Runs the program with arguments, standard input from input, both output streams
 // captured through pipes.
