@@ -1,8 +1,9 @@
 // The floating-point fault net's cases, for both platforms' fault tests. Each case runs in
 // a child process: RuntimeStart, kBuffered left in the console buffer, then the fault. Its
 // standard output, read through a pipe, is the buffered text, then the two-line report
-// "Exception KIND in Modul earthradius_tests bei XXXXXXXX.\nMESSAGE\r\n" (XXXXXXXX the
-// faulting instruction's offset in the image, in hexadecimal), and its exit status is 1.
+// "Exception KIND in Modul earthradius_tests bei XXXXXXXX.\nMESSAGE\r\n" (the module
+// earthradius_tests.exe on Windows; XXXXXXXX the faulting instruction's offset in the
+// image, in hexadecimal), and its exit status is 1.
 #pragma once
 
 #include <gtest/gtest.h>
