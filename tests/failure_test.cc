@@ -12,6 +12,7 @@
 #include <cstring>
 #include <regex>
 
+#include "tests/report.h"
 #include "tests/run.h"
 
 // GCC names AddressSanitizer and ThreadSanitizer by macros, clang by __has_feature.
@@ -28,28 +29,6 @@
 #endif
 
 namespace {
-
-// The output of the program up to its first question, which comes before the first read.
-std::string UpToFirstQuestion() {
-  std::string all = testrun::FileBytes(std::string(TRANSCRIPT_DIR) + "/defaults_n.out");
-  std::string question = "   azimuth in deg =  ( 7.2) ";
-  std::size_t at = all.find(question);
-  return at == std::string::npos ? std::string() : all.substr(0, at + question.size());
-}
-
-void ExpectReport(const testrun::Run &run, const std::string &message,
-                  const std::string &program = "earthradius") {
-  std::string pending = UpToFirstQuestion();
-  ASSERT_FALSE(pending.empty());
-  ASSERT_GE(run.output.size(), pending.size());
-  EXPECT_EQ(run.output.substr(0, pending.size()), pending);
-  std::string report = run.output.substr(pending.size());
-  EXPECT_TRUE(std::regex_match(
-      report, std::regex("Exception EInOutError in Modul " + program + " bei [0-9A-F]{8}\\.\n" +
-                         message + "\r\n")))
-      << report;
-  EXPECT_EQ(run.status, 1);
-}
 
 TEST(ReadFailure, ClosedStandardInputIs104) {
   ExpectReport(testrun::RunProgram("<&-"), "E/A-Fehler 104\\.");

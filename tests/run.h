@@ -2,7 +2,36 @@
 // built program with chosen standard streams. Both platforms give the tests they share
 // FileBytes, RunProgram (the program with arguments, or on POSIX redirections, and its
 // standard input), StartPiped, Drive and Finish; tests/windows/run.h is Windows's side.
+// The runs' results are declared here for both sides; each side's Handle, Close, WriteAll,
+// ReadAll and ReadMore carry ReadUntil and Drive, which come after them here, for both.
 #pragma once
+
+#include <string>
+
+namespace testrun {
+
+struct Conversation {
+  std::string output;  // what went to standard output
+  std::string result;  // what the body returned
+  int status;          // 0, or 98 when the console layer recorded a failure; on POSIX,
+                       // where the body runs in a child, -1 after a signal
+};
+
+// A run of the program. Windows has no signals: there signal is always 0.
+struct Run {
+  std::string output;
+  int status;  // exit status, or -1 after a signal
+  int signal;  // the signal that ended it, or 0
+};
+
+struct Streams {
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  int status;          // exit status, or -1 after a signal
+  int signal;          // the signal that ended it, or 0
+};
+
+}  // namespace testrun
 
 #if defined(_WIN32)
 #include "tests/windows/run.h"
@@ -26,6 +55,13 @@
 #include "Runtime/console.h"
 
 namespace testrun {
+
+using Handle = int;  // a file descriptor
+
+// The executable file's name after the program's own.
+inline constexpr char kExecutableSuffix[] = "";
+
+inline void Close(int fd) { close(fd); }
 
 inline bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -79,12 +115,6 @@ inline std::string FileBytes(const std::string &path) {
   return bytes;
 }
 
-struct Conversation {
-  std::string output;  // what went to standard output
-  std::string result;  // what the body returned
-  int status;          // exit status, or -1 after a signal
-};
-
 inline int ExitStatus(int waitStatus) {
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
 }
@@ -112,12 +142,6 @@ inline Conversation Converse(std::string_view input, const std::function<std::st
   return {FileContents(out), FileContents(result), ExitStatus(waitStatus)};
 }
 
-struct Run {
-  std::string output;
-  int status;  // exit status, or -1 after a signal
-  int signal;  // the signal that ended it, or 0
-};
-
 // Runs the program under /bin/sh -c "exec PROGRAM REDIRECTIONS", standard input from
 // input unless the redirections say otherwise, standard output captured unless they
 // say otherwise.
@@ -138,13 +162,6 @@ inline Run RunProgram(const std::string &redirections, std::string_view input = 
   return {FileContents(out), ExitStatus(waitStatus),
           WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0};
 }
-
-struct Streams {
-  std::string output;  // standard output
-  std::string errors;  // standard error
-  int status;          // exit status, or -1 after a signal
-  int signal;          // the signal that ended it, or 0
-};
 
 // Runs the program with arguments, standard input from input, both output streams captured.
 inline Streams RunArguments(const std::vector<std::string> &arguments, std::string_view input) {
@@ -213,10 +230,10 @@ inline int Finish(Piped &program) {
   return ExitStatus(waitStatus);
 }
 
-// Reads from fd until received holds at least size bytes; false when the timeout passes
-// without new bytes or the other side closes first.
-inline bool ReadUntil(int fd, std::string &received, std::size_t size, int timeoutMs = 20000) {
-  while (received.size() < size) {
+// Reads what fd has within timeoutMs into received; false when nothing comes in that time
+// or the other side closes first.
+inline bool ReadMore(int fd, std::string &received, int timeoutMs = 20000) {
+  for (;;) {
     pollfd ready = {fd, POLLIN, 0};
     int n = poll(&ready, 1, timeoutMs);
     if (n < 0 && errno == EINTR)
@@ -230,34 +247,8 @@ inline bool ReadUntil(int fd, std::string &received, std::size_t size, int timeo
     if (got <= 0)
       return false;
     received.append(block, static_cast<std::size_t>(got));
+    return true;
   }
-  return true;
-}
-
-// Plays the answers of input to a running dialogue as a person would: each line only once
-// its question (expected up to the question's default, " (" ... ") ") has been received.
-// Closes toProgram at the end and reads what follows. False when a question did not come.
-inline bool Drive(int toProgram, int fromProgram, std::string_view input,
-                  std::string_view expected, std::string &received) {
-  std::size_t asked = 0, answered = 0;
-  bool inTime = true;
-  // Every prompt ends in a blank, so "  (" opens a question's default and nothing else.
-  while (inTime && (asked = expected.find("  (", asked)) != std::string::npos) {
-    asked = expected.find(") ", asked) + 2;
-    inTime = ReadUntil(fromProgram, received, asked) &&
-             received.compare(0, std::string::npos, expected.substr(0, asked)) == 0;
-    std::size_t lineEnd = input.find('\n', answered);
-    if (!inTime || lineEnd == std::string::npos)
-      break;
-    inTime = WriteAll(toProgram, input.substr(answered, lineEnd + 1 - answered));
-    answered = lineEnd + 1;
-  }
-  // The last answer ends the run without waiting for the end of the input.
-  if (inTime)
-    ReadUntil(fromProgram, received, expected.size());
-  close(toProgram);
-  received += ReadAll(fromProgram);
-  return inTime;
 }
 
 // The number of the system call task is blocked in, or -1 while it runs.
@@ -305,3 +296,43 @@ inline void RemoveCopy(const std::string &path) {
 }  // namespace testrun
 
 #endif
+
+namespace testrun {
+
+// Reads until received holds at least size bytes; false when timeoutMs pass without new
+// bytes or the other side closes first.
+inline bool ReadUntil(Handle from, std::string &received, std::size_t size,
+                      int timeoutMs = 20000) {
+  while (received.size() < size)
+    if (!ReadMore(from, received, timeoutMs))
+      return false;
+  return true;
+}
+
+// Plays the answers of input to a running dialogue as a person would: each line only once
+// its question (expected up to the question's default, " (" ... ") ") has been received.
+// Closes toProgram at the end and reads what follows. False when a question did not come.
+inline bool Drive(Handle toProgram, Handle fromProgram, std::string_view input,
+                  std::string_view expected, std::string &received) {
+  std::size_t asked = 0, answered = 0;
+  bool inTime = true;
+  // Every prompt ends in a blank, so "  (" opens a question's default and nothing else.
+  while (inTime && (asked = expected.find("  (", asked)) != std::string::npos) {
+    asked = expected.find(") ", asked) + 2;
+    inTime = ReadUntil(fromProgram, received, asked) &&
+             received.compare(0, std::string::npos, expected.substr(0, asked)) == 0;
+    std::size_t lineEnd = input.find('\n', answered);
+    if (!inTime || lineEnd == std::string::npos)
+      break;
+    inTime = WriteAll(toProgram, input.substr(answered, lineEnd + 1 - answered));
+    answered = lineEnd + 1;
+  }
+  // The last answer ends the run without waiting for the end of the input.
+  if (inTime)
+    ReadUntil(fromProgram, received, expected.size());
+  Close(toProgram);
+  received += ReadAll(fromProgram);
+  return inTime;
+}
+
+}  // namespace testrun

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <string>
 #include <sys/syscall.h>
@@ -41,17 +39,10 @@ Child Start() {
 
 // Reads output until it ends with tail (true), or until the end or 10 s of silence.
 bool ReadUntil(Child &child, const std::string &tail) {
-  char block[4096];
   while (child.seen.size() < tail.size() ||
-         child.seen.compare(child.seen.size() - tail.size(), tail.size(), tail) != 0) {
-    pollfd ready = {child.output, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0)
+         child.seen.compare(child.seen.size() - tail.size(), tail.size(), tail) != 0)
+    if (!testrun::ReadMore(child.output, child.seen, 10000))
       return false;
-    ssize_t n = read(child.output, block, sizeof block);
-    if (n <= 0)
-      return false;
-    child.seen.append(block, static_cast<std::size_t>(n));
-  }
   return true;
 }
 

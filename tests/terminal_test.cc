@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -145,19 +143,8 @@ bool ReadUntilShown(int fd, std::string &received, std::size_t &from, const std:
       from = at + text.size();
       return true;
     }
-    pollfd ready = {fd, POLLIN, 0};
-    int n = poll(&ready, 1, 20000);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
+    if (!testrun::ReadMore(fd, received))
       return false;
-    char block[4096];
-    ssize_t got = read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    received.append(block, static_cast<std::size_t>(got));
   }
 }
 

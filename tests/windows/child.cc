@@ -1,31 +1,11 @@
 #include "tests/windows/child.h"
 
-#include "Mathe/mathe.h"
 #include "Runtime/console.h"
 #include "Runtime/fault.h"
-#include "Runtime/x87.h"
-#include "tests/windows/run.h"
-
-#include <xmmintrin.h>
+#include "tests/fault_cases.h"
+#include "tests/run.h"
 
 namespace {
-
-// Faults raised by the program's own kind of code; the volatile operands keep the
-// compiler from folding them.
-void InvalidSquareRoot() {
-  volatile double x = 1.5;
-  (void)ArcSinus(x);
-}
-
-void ZeroDivide() {
-  volatile long double one = 1.0L, zero = 0.0L;
-  (void)X87StoreDouble(one / zero);
-}
-
-void Overflow() {
-  volatile long double large = 0x1p1024L;  // the first power of two beyond the double range
-  (void)X87StoreDouble(large);
-}
 
 int Fault(void (*trigger)()) {
   RuntimeStart();
@@ -44,21 +24,9 @@ int OutOfMemory() {
   return 99;
 }
 
-// Only the three faults are armed: inexact, underflow and denormal results pass silently,
-// and the SSE unit, which the library's conversions use, stays fully masked.
 int Armed() {
   RuntimeStart();
-  if (X87GetControlWord() != 0x1372)
-    return 3;
-  if ((_mm_getcsr() & 0x1F80) != 0x1F80)
-    return 4;
-  volatile long double tiny = 0x1p-16000L, third = 1.0L / 3;
-  volatile double stored = X87StoreDouble(tiny * tiny + third);  // underflow, inexact
-  volatile double sse = 1e308;
-  volatile double sseResult = sse * 10 + 1e-320 / sse;  // SSE overflow and underflow
-  (void)stored;
-  (void)sseResult;
-  return 0;
+  return ArmedOnlyForTheThreeFaults();
 }
 
 int OnCodePage(UINT codePage) {
@@ -78,12 +46,9 @@ int OnCodePage(UINT codePage) {
 }  // namespace
 
 int RunChild(const std::string &name) {
-  if (name == "fault:invalid")
-    return Fault(InvalidSquareRoot);
-  if (name == "fault:zerodivide")
-    return Fault(ZeroDivide);
-  if (name == "fault:overflow")
-    return Fault(Overflow);
+  for (const FaultCase &c : kFaultCases)
+    if (name == std::string("fault:") + c.name)
+      return Fault(c.trigger);
   if (name == "memory")
     return OutOfMemory();
   if (name == "armed")

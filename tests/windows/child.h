@@ -1,18 +1,16 @@
 // Cases that tests run in a child process: the test executable started again with
 // --child=NAME (tests/windows/main.cc), the Windows stand-in for fork. The child is the
 // same image, so its parent can look at the code a child reports.
-//   fault:invalid, fault:zerodivide, fault:overflow  RuntimeStart, kBuffered written to
-//     the console buffer, then the fault; exit status 99 if the run goes on.
+//   fault:NAME  RuntimeStart, kBuffered written to the console buffer, then the fault of
+//     the case NAME of kFaultCases (tests/fault_cases.h); exit status 99 if the run goes on.
 //   memory  the same, then an allocation that cannot be had.
-//   armed  RuntimeStart, then results that must not fault; exit status 0 if none did.
+//   armed  RuntimeStart, then ArmedOnlyForTheThreeFaults and its exit status.
 //   codepage:N  sets the console's input and output code page to N, then runs the built
 //     program on this console and ends with its exit status.
 #pragma once
 
 #include <string>
 #include <windows.h>
-
-inline constexpr char kBuffered[] = "Site 1:\r\n azimuth (deg) ( 7.2) ? ";
 
 // Runs the case; 2 for an unknown name.
 int RunChild(const std::string &name);

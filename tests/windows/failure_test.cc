@@ -3,21 +3,13 @@
 // report. The standard handles are set up by hand: missing, open the wrong way, closed.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <windows.h>
 
-#include "tests/windows/run.h"
+#include "tests/report.h"
+#include "tests/run.h"
 
 namespace {
-
-// The output of the program up to its first question, which comes before the first read.
-std::string UpToFirstQuestion() {
-  std::string all = testrun::FileBytes(std::string(TRANSCRIPT_DIR) + "/defaults_n.out");
-  std::string question = "   azimuth in deg =  ( 7.2) ";
-  std::size_t at = all.find(question);
-  return at == std::string::npos ? std::string() : all.substr(0, at + question.size());
-}
 
 // A file of its own in the temporary folder, opened with the given access; removed when
 // closed.
@@ -48,20 +40,6 @@ testrun::Run RunWithInput(const std::string &program, HANDLE input) {
   std::string output = testrun::ReadAll(out.read);
   CloseHandle(out.read);
   return {output, testrun::WaitForExit(process), 0};
-}
-
-void ExpectReport(const testrun::Run &run, const std::string &message,
-                  const std::string &program = "earthradius.exe") {
-  std::string pending = UpToFirstQuestion();
-  ASSERT_FALSE(pending.empty());
-  ASSERT_GE(run.output.size(), pending.size());
-  EXPECT_EQ(run.output.substr(0, pending.size()), pending);
-  std::string report = run.output.substr(pending.size());
-  EXPECT_TRUE(std::regex_match(
-      report, std::regex("Exception EInOutError in Modul " + program + " bei [0-9A-F]{8}\\.\n" +
-                         message + "\r\n")))
-      << report;
-  EXPECT_EQ(run.status, 1);
 }
 
 // Standard input missing, or open only for writing: 104.

@@ -1,5 +1,7 @@
 // Test helpers on Windows: runs of the built program through pipes, started with
-// CreateProcess. The same names as the POSIX helpers where the tests share them.
+// CreateProcess. The same names as the POSIX helpers where the tests share them. Only
+// tests/run.h includes this, after the results' structs and before what both platforms
+// build on these.
 #pragma once
 
 #include <io.h>
@@ -18,6 +20,13 @@
 #include "Runtime/console.h"
 
 namespace testrun {
+
+using Handle = HANDLE;
+
+// The executable file's name after the program's own.
+inline constexpr char kExecutableSuffix[] = ".exe";
+
+inline void Close(HANDLE handle) { CloseHandle(handle); }
 
 inline std::string FileBytes(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
@@ -65,12 +74,6 @@ inline std::string FileContents(HANDLE file) {
   CloseHandle(file);
   return bytes;
 }
-
-struct Conversation {
-  std::string output;  // what went to standard output
-  std::string result;  // what the body returned
-  int status;          // 98 when the console layer recorded a failure, else 0
-};
 
 // Runs body with standard input holding input and standard output captured: in this
 // process, as Windows has no fork, with the standard handles swapped and the line input
@@ -145,12 +148,6 @@ inline int WaitForExit(HANDLE process) {
   return static_cast<int>(status);
 }
 
-struct Run {
-  std::string output;
-  int status;  // exit status
-  int signal;  // always 0: Windows has none
-};
-
 // Runs a program with input written into a pipe as its standard input, standard output
 // read from a pipe.
 inline Run RunExecutable(const std::string &program, const std::string &arguments,
@@ -197,13 +194,6 @@ inline std::string QuotedArgument(const std::string &argument) {
   quoted.append(2 * backslashes, '\\');
   return quoted + "\"";
 }
-
-struct Streams {
-  std::string output;  // standard output
-  std::string errors;  // standard error
-  int status;          // exit status
-  int signal;          // always 0: Windows has none
-};
 
 // Runs the program with arguments, standard input from input, both output streams
 // captured through pipes.
@@ -263,55 +253,27 @@ inline Piped StartPiped() {
   return program;
 }
 
-// Reads until received holds at least size bytes; false when the timeout passes without
-// new bytes or the other side closes first. Anonymous pipes have no timed read: they are
+// Reads what the pipe has within timeoutMs into received; false when nothing comes in
+// that time or the other side closes first. Anonymous pipes have no timed read: they are
 // looked into until bytes are there.
-inline bool ReadUntil(HANDLE handle, std::string &received, std::size_t size,
-                      DWORD timeoutMs = 20000) {
-  DWORD waited = 0;
-  while (received.size() < size) {
+inline bool ReadMore(HANDLE handle, std::string &received, int timeoutMs = 20000) {
+  for (int waited = 0;; waited += 2) {
     DWORD available = 0;
     if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr))
       return false;
-    if (available == 0) {
-      if (waited >= timeoutMs)
+    if (available > 0) {
+      char block[4096];
+      DWORD n = 0;
+      if (!ReadFile(handle, block, available < sizeof block ? available : sizeof block, &n,
+                    nullptr))
         return false;
-      Sleep(2);
-      waited += 2;
-      continue;
+      received.append(block, n);
+      return true;
     }
-    waited = 0;
-    char block[4096];
-    DWORD n = 0;
-    if (!ReadFile(handle, block, available < sizeof block ? available : sizeof block, &n, nullptr))
+    if (waited >= timeoutMs)
       return false;
-    received.append(block, n);
+    Sleep(2);
   }
-  return true;
-}
-
-// Plays the answers of input as a person would: each line only once its question
-// (expected up to the question's default, " (" ... ") ") has been received. Closes
-// toProgram at the end and reads what follows. False when a question did not come.
-inline bool Drive(HANDLE toProgram, HANDLE fromProgram, std::string_view input,
-                  std::string_view expected, std::string &received) {
-  std::size_t asked = 0, answered = 0;
-  bool inTime = true;
-  while (inTime && (asked = expected.find("  (", asked)) != std::string::npos) {
-    asked = expected.find(") ", asked) + 2;
-    inTime = ReadUntil(fromProgram, received, asked) &&
-             received.compare(0, std::string::npos, expected.substr(0, asked)) == 0;
-    std::size_t lineEnd = input.find('\n', answered);
-    if (!inTime || lineEnd == std::string::npos)
-      break;
-    inTime = WriteAll(toProgram, input.substr(answered, lineEnd + 1 - answered));
-    answered = lineEnd + 1;
-  }
-  if (inTime)
-    ReadUntil(fromProgram, received, expected.size());
-  CloseHandle(toProgram);
-  received += ReadAll(fromProgram);
-  return inTime;
 }
 
 // Closes what is left of the program's pipes and waits for it; its exit status.
