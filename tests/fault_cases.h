@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "Mathe/mathe.h"
+#include "Runtime/parallel.h"
 #include "Runtime/x87.h"
 #include "tests/run.h"
 
@@ -34,6 +37,20 @@ inline void ZeroDivide() {
 inline void Overflow() {
   volatile long double large = 0x1p1024L;  // the first power of two beyond the double range
   (void)X87StoreDouble(large);
+}
+
+// The same fault on a thread that ParallelFor started (on Windows a new thread starts with
+// the control word 0x027F, faults masked): it computes with the program's control word,
+// and its fault ends the run with the same report. The calling thread holds the first
+// task meanwhile (10 s at most; then the run goes on and the case fails).
+inline void InvalidSquareRootOnWorker() {
+  const std::thread::id caller = std::this_thread::get_id();
+  ParallelFor(2, 2, [caller](std::size_t) {
+    if (std::this_thread::get_id() != caller)
+      InvalidSquareRoot();
+    else
+      std::this_thread::sleep_for(std::chrono::seconds(10));
+  });
 }
 
 inline bool IsFsqrt(const unsigned char *p) { return p[0] == 0xD9 && p[1] == 0xFA; }
@@ -60,6 +77,8 @@ inline constexpr FaultCase kFaultCases[] = {
     {"invalid", InvalidSquareRoot, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.", IsFsqrt},
     {"zerodivide", ZeroDivide, "EZeroDivide", "Gleitkommadivision durch Null.", IsX87Division},
     {"overflow", Overflow, "EOverflow", "Gleitkomma\xFC" "berlauf.", IsStoreDouble},
+    {"worker", InvalidSquareRootOnWorker, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.",
+     IsFsqrt},
 };
 
 // Only the three faults are armed: inexact, underflow and denormal results pass silently,
