@@ -6,22 +6,6 @@
 
 #include "Runtime/x87.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
-// On Linux the cores this process may run on (taskset, a container's cpuset), which the
-// library's count of the machine's cores ignores.
-unsigned Workers() {
-#if defined(__linux__)
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&allowed));
-#endif
-  unsigned cores = std::thread::hardware_concurrency();
-  return cores ? cores : 1;
-}
-
 void ParallelFor(std::size_t count, unsigned workers, const std::function<void(std::size_t)> &task) {
   if (workers < 1)
     workers = 1;

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
 #include "Runtime/batchio.h"
 #include "Runtime/errors.h"
@@ -93,8 +92,6 @@ void AppendNumber(std::string &out, double value, bool decimalComma) {
   out.append(text, end);
 }
 
-double Degrees(double radians) { return (double)((long double)radians / kDegree); }
-
 // A text as one field: quoted where it holds the separator, a quote or a line end.
 void AppendField(std::string &out, std::string_view text, char separator) {
   const char special[] = {separator, '"', '\n', '\r', '\0'};
@@ -115,15 +112,13 @@ void AppendField(std::string &out, std::string_view text, char separator) {
 std::string ReadRow(const Table &table, std::string_view record,
                     const std::vector<CsvField> &fields, std::string &scratch,
                     Observation &typed) {
-  double *values[] = {&typed.Azimuth1, &typed.Altitude1, &typed.Azimuth2,
-                      &typed.Altitude2, &typed.Distance,  &typed.Declination};
   for (int c = Azimuth1; c <= Declination; ++c) {
     bool byDate = c == Declination && table.Column[Declination] == kAbsent;
     int column = byDate ? Date : c;
     std::string_view text = CsvFieldText(record, fields[table.Column[column]], scratch);
-    std::string name(kColumnNames[column]);
+    std::string_view name = kColumnNames[column];
     if (Blank(text))
-      return name + " is empty";
+      return std::string(name) + " is empty";
     std::string offered;
     if (byDate) {
       Instant instant;
@@ -133,12 +128,13 @@ std::string ReadRow(const Table &table, std::string_view record,
       text = offered;
     }
     std::int32_t errorPosition;
-    TypedToReal(text, *values[c], errorPosition);
+    TypedToReal(text, typed.*kObservationFields[c], errorPosition);
     if (errorPosition == 0)
       continue;
     if (static_cast<std::size_t>(errorPosition) > text.size())
-      return name + " is not a number (at its end)";
-    return name + " is not a number (at character " + std::to_string(errorPosition) + ")";
+      return std::string(name) + " is not a number (at its end)";
+    return std::string(name) + " is not a number (at character " +
+           std::to_string(errorPosition) + ")";
   }
   return {};
 }
@@ -602,7 +598,7 @@ void Work(Pipeline &p) {
 int RunBatch(const Options &options) {
   Table table;
   table.Source = options.BatchFile == "-" ? "standard input" : options.BatchFile;
-  const unsigned workers = options.Jobs ? options.Jobs : Workers();
+  const unsigned workers = Threads(options);
   Input in;
   if (int error = BatchOpen(options.BatchFile, in.Source))
     return Fatal(table.Source, error);

@@ -28,8 +28,6 @@ std::string Short(double value) {
   return text;
 }
 
-double Degrees(double radians) { return (double)(radians / kDegree); }
-
 std::string Latitude(double radians) {
   double degrees = Degrees(radians);
   return Fixed(std::fabs(degrees), 2) + (degrees < 0.0 ? " deg S" : " deg N");

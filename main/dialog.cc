@@ -3,7 +3,6 @@
 #include "KernDos/kerndos.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
-#include "Runtime/parallel.h"
 #include "main/details.h"
 #include "main/radius.h"
 
@@ -130,7 +129,7 @@ int RunDialog(const Options &options) {
     if (options.Details)
       ShowDetails(result);
     if (options.HasUncertainty)
-      ShowSpread(SampleRadius(Dialog.Typed, options.Uncertainty, options.Jobs ? options.Jobs : Workers()), options.Uncertainty);
+      ShowSpread(SampleRadius(Dialog.Typed, options.Uncertainty, Threads(options)), options.Uncertainty);
     AskChar(" once more (y/n) ? ", Dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (Dialog.Answer == 'n' || InputEnded())

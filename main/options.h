@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/parallel.h"
 #include "main/sun.h"
 #include "main/uncertainty.h"
 
@@ -32,4 +33,6 @@ struct Options {
 };
 
 int ParseOptions(int argc, char **argv, Options &options);
+// The threads that compute: --jobs, or one a core.
+inline unsigned Threads(const Options &options) { return options.Jobs ? options.Jobs : Workers(); }
 int UsageError(std::string_view message);

@@ -36,6 +36,7 @@ SiteSolution NoSolution(int siteCase, NoTriangle reason) {
 }  // namespace
 
 double Radians(double degrees) { return (double)(degrees * kDegree); }
+double Degrees(double radians) { return (double)(radians / kDegree); }
 
 // The remainder is exact (and a double), so the reduced azimuth is the same direction to
 // the last bit; one within +-180 keeps every bit of its result as typed.

@@ -68,7 +68,13 @@ struct RadiusSolution {
   double RE;           // km
 };
 
+// The fields in their order, for code that goes through all six.
+inline constexpr double Observation::*kObservationFields[] = {
+    &Observation::Azimuth1, &Observation::Altitude1, &Observation::Azimuth2,
+    &Observation::Altitude2, &Observation::Distance, &Observation::Declination};
+
 double Radians(double degrees);
+double Degrees(double radians);  // the extended quotient by the degree, rounded once
 double AzimuthRadians(double degrees);
 Observation ObservationInRadians(const Observation &typed);
 

@@ -81,12 +81,6 @@ double Normal(NormalSource &source) {
   return u * factor;
 }
 
-double &Field(Observation &o, int input) {
-  double *fields[] = {&o.Azimuth1, &o.Altitude1, &o.Azimuth2,
-                      &o.Altitude2, &o.Distance, &o.Declination};
-  return *fields[input];
-}
-
 bool RadiusOf(const Observation &typed, double &radius) {
   RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
   radius = r.RE;
@@ -142,7 +136,7 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
       for (int input = 0; input < 6; ++input) {
         double deviate = Normal(normal);
         if (sigma[input] > 0.0)
-          Field(sample, input) += sigma[input] * deviate;
+          sample.*kObservationFields[input] += sigma[input] * deviate;
       }
       if (RadiusOf(sample, radii[first + count]))
         ++count;
@@ -199,8 +193,8 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
     if (!(sigma[input] > 0.0))
       continue;
     Observation up = typed, down = typed;
-    Field(up, input) += sigma[input];
-    Field(down, input) -= sigma[input];
+    up.*kObservationFields[input] += sigma[input];
+    down.*kObservationFields[input] -= sigma[input];
     double high, low, change = 0.0;
     bool hasHigh = RadiusOf(up, high), hasLow = RadiusOf(down, low);
     if (hasHigh && hasLow)

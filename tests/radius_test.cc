@@ -172,9 +172,7 @@ TEST_F(Radius, NoSolutionSaysWhy) {
 // a fault under the armed traps, whichever compiler built them; it gives no radius.
 TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (double Observation::*field :
-       {&Observation::Azimuth1, &Observation::Altitude1, &Observation::Azimuth2,
-        &Observation::Altitude2, &Observation::Distance, &Observation::Declination}) {
+  for (double Observation::*field : kObservationFields) {
     Observation o = ObservationInRadians(kDefaults);
     o.*field = nan;
     EXPECT_NE(ComputeRadius(o).Reason, NoRadius::None);
