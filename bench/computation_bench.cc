@@ -19,6 +19,7 @@
 #include "Runtime/fault.h"
 #include "Runtime/x87.h"
 #include "Runtime/parallel.h"
+#include "main/options.h"
 #include "main/radius.h"
 #include "main/uncertainty.h"
 
@@ -36,7 +37,8 @@ void ComputeRadiusOf(benchmark::State &state, Observation typed) {
 // of threads (0: all cores), in real time; the counter is samples per second.
 void SampleRadiusOn(benchmark::State &state) {
   const Observation typed{7.2, 39.5, 39.1, 43.0, 2035, 1.13};
-  const UncertaintyOptions options{0.1, 1.0, 100000, 1};
+  UncertaintyOptions options = Options{}.Uncertainty;
+  options.AngleError = 0.1;
   unsigned workers = state.range(0) ? static_cast<unsigned>(state.range(0)) : Workers();
   for (auto _ : state) {
     RadiusSpread spread = SampleRadius(typed, options, workers);

@@ -36,13 +36,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "radius of the earth from two observed positions of the sun")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A line-by-line dialogue that derives a self-made measure of the earth's\n"
     "radius from the sun's azimuth and altitude measured at the same moment at\n"
     "two sites, the distance between the sites and the sun's declination on the\n"
     "day. It solves each site's spherical triangle in the x87 unit's 80-bit\n"
     "extended arithmetic.")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The earthradius developers <earthradius@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
