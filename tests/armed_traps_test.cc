@@ -3,6 +3,7 @@
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
 #include "Runtime/x87.h"
+#include "tests/armed.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@
 
 namespace {
 
-constexpr std::uint16_t kDefaultControlWord = 0x037F;
 
-class ArmedTraps : public ::testing::Test {
- protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(kDefaultControlWord); }
-};
+class ArmedTraps : public Armed {};
 
 // Built from its bits at run time, so the compiler cannot fold anything about it.
 long double FromBits(std::uint64_t significand, std::uint16_t signAndExponent) {

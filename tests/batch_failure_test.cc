@@ -30,7 +30,7 @@ Result RunRedirected(const std::string &arguments, std::string_view input) {
     std::abort();
   close(fd);
   testrun::Run run = testrun::RunProgram(arguments + " 2>'" + errors + "'", input);
-  Result result{run.output, testrun::FileBytes(errors), run.signal ? -1 : run.status};
+  Result result{run.output, testrun::FileBytes(errors), run.status};
   unlink(errors);
   return result;
 }

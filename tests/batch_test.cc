@@ -22,20 +22,9 @@ std::string BatchFile(const std::string &name) {
   return (std::filesystem::path(BATCH_DIR) / name).string();
 }
 
-struct Result {
-  std::string output, errors;
-  int status;
-};
-
 // The program with the arguments given (one a line in a text, as NAME.args holds them).
-Result RunBatch(const std::string &arguments, std::string_view input) {
-  std::vector<std::string> list;
-  std::stringstream lines(arguments);
-  for (std::string argument; std::getline(lines, argument);)
-    if (!argument.empty())
-      list.push_back(argument);
-  testrun::Streams run = testrun::RunArguments(list, input);
-  return {run.output, run.errors, run.signal ? -1 : run.status};
+testrun::Streams RunBatch(const std::string &arguments, std::string_view input) {
+  return testrun::RunArguments(testrun::ArgumentLines(arguments), input);
 }
 
 std::vector<std::string> TableNames() {
@@ -54,7 +43,7 @@ class GoldenTable : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenTable, OutputMessagesAndStatus) {
   const std::string name = GetParam();
   std::string arguments = "--batch\n" + testrun::FileBytes(BatchFile(name + ".args"));
-  Result run = RunBatch(arguments, testrun::FileBytes(BatchFile(name + ".csv")));
+  testrun::Streams run = RunBatch(arguments, testrun::FileBytes(BatchFile(name + ".csv")));
   EXPECT_EQ(run.output, testrun::FileBytes(BatchFile(name + ".out.csv")));
   EXPECT_EQ(run.errors, testrun::FileBytes(BatchFile(name + ".err")));
   EXPECT_EQ(run.status, std::stoi(testrun::FileBytes(BatchFile(name + ".status"))));
@@ -66,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, GoldenTable, ::testing::ValuesIn(TableNames()),
 // A named file gives the same table as standard input; its messages name the file.
 TEST(NamedFile, ReadLikeStandardInputAndNamedInMessages) {
   std::string path = BatchFile("bad_rows.csv");
-  Result run = RunBatch("--batch=" + path, "");
+  testrun::Streams run = RunBatch("--batch=" + path, "");
   EXPECT_EQ(run.output, testrun::FileBytes(BatchFile("bad_rows.out.csv")));
   std::string expected = testrun::FileBytes(BatchFile("bad_rows.err"));
   for (std::size_t at; (at = expected.find("standard input:")) != std::string::npos;)
@@ -92,8 +81,8 @@ TEST_P(LongTable, RowsInOrderLinesCountedSameOnAnyThreads) {
   const bool quotes = GetParam();
   const int rows = 60000, badRow = 45678;
   std::string table = batchtable::ManyRows(rows, badRow, quotes);
-  Result many = RunBatch("--batch\n--jobs=7", table);
-  Result one = RunBatch("--batch\n--jobs=1", table);
+  testrun::Streams many = RunBatch("--batch\n--jobs=7", table);
+  testrun::Streams one = RunBatch("--batch\n--jobs=1", table);
   EXPECT_TRUE(many.output == one.output);
   EXPECT_EQ(one.status, 1);
   // Line of the bad row: the header, then 2 lines for every row that is a multiple of 7.
@@ -146,7 +135,7 @@ TEST(SameAsDialogue, RandomRows) {
     table += "\n";
     answers += row == rows - 1 ? "n\n" : "y\n";
   }
-  Result batch = RunBatch("--batch", table);
+  testrun::Streams batch = RunBatch("--batch", table);
   ASSERT_EQ(batch.status, 0) << batch.errors;
   testrun::Streams dialogue = testrun::RunArguments({}, answers);
   ASSERT_EQ(dialogue.status, 0);
@@ -210,7 +199,7 @@ TEST(SameAsDialogue, SpreadOfEachRow) {
   std::string arguments = "--batch";
   for (const std::string &option : options)
     arguments += "\n" + option;
-  Result batch = RunBatch(arguments, table);
+  testrun::Streams batch = RunBatch(arguments, table);
   ASSERT_EQ(batch.status, 0) << batch.errors;
   testrun::Streams dialogue = testrun::RunArguments(options, answers);
   ASSERT_EQ(dialogue.status, 0);

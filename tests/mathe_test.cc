@@ -19,6 +19,7 @@
 
 #include "Mathe/mathe.h"
 #include "Runtime/x87.h"
+#include "tests/armed.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ std::string Hex(long double x) {
   return text;
 }
 
-class Mathe : public ::testing::Test {
-protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(0x037F); }
-};
+class Mathe : public Armed {};
 
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;  // double nearest pi/2, 1.5707963267948966
 constexpr double kPi = 0x1.921fb54442d18p+1;      // double nearest pi, 3.141592653589793

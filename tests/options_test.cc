@@ -10,14 +10,11 @@
 #include "Runtime/errors.h"
 #include "Runtime/x87.h"
 #include "tests/run.h"
+#include "tests/armed.h"
 
 namespace {
 
-class OptionsArmed : public ::testing::Test {
- protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(0x037F); }
-};
+class OptionsArmed : public Armed {};
 
 int Parse(std::vector<std::string> arguments, Options &options) {
   std::vector<char *> argv{const_cast<char *>("earthradius")};

@@ -10,6 +10,7 @@
 #include "KernDos/realform.h"
 #include "Runtime/x87.h"
 #include "main/radius.h"
+#include "tests/armed.h"
 
 namespace {
 
@@ -27,10 +28,8 @@ std::uint64_t Bits(double x) {
 constexpr Observation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
 
 // With the traps armed, an observation that reached the fault net would kill the test.
-class Radius : public ::testing::Test {
+class Radius : public Armed {
 protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(0x037F); }
   static RadiusSolution Compute(const Observation &typed) {
     return ComputeRadius(ObservationInRadians(typed));
   }

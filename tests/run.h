@@ -6,7 +6,10 @@
 // ReadAll and ReadMore carry ReadUntil and Drive, which come after them here, for both.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace testrun {
 
@@ -298,6 +301,18 @@ inline void RemoveCopy(const std::string &path) {
 #endif
 
 namespace testrun {
+
+// The arguments of a NAME.args file: one a line, empty lines left out.
+inline std::vector<std::string> ArgumentLines(std::string_view text) {
+  std::vector<std::string> arguments;
+  while (!text.empty()) {
+    std::size_t end = std::min(text.find('\n'), text.size());
+    if (end > 0)
+      arguments.emplace_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return arguments;
+}
 
 // Reads until received holds at least size bytes; false when timeoutMs pass without new
 // bytes or the other side closes first.

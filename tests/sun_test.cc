@@ -11,14 +11,11 @@
 
 #include "Runtime/x87.h"
 #include "tests/run.h"
+#include "tests/armed.h"
 
 namespace {
 
-class SunArmed : public ::testing::Test {
- protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(0x037F); }
-};
+class SunArmed : public Armed {};
 
 TEST_F(SunArmed, DeclinationWithinAHundredthOfADegreeFrom1900To2100) {
   std::istringstream table(testrun::FileBytes(SUN_REFERENCE));

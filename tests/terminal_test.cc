@@ -238,7 +238,6 @@ TEST(LineEditing, EditedAndRecalledAnswersAreTakenAsTyped) {
 // trap would end the child with SIGFPE, and a library call that reset the control word
 // would leave the program's later faults unreported.
 TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
-  const std::string question = "   azimuth in deg =  ( 7.2) ";
   int result = testrun::MemoryFile("");
   int master;
   winsize size = {24, 80, 0, 0};
@@ -248,7 +247,7 @@ TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
     X87SetControlWord(kX87ControlWord);
     if (!ConsoleIsTerminal())
       _exit(3);
-    ConsoleWrite(question.data(), question.size());
+    ConsoleWrite(kAzimuth1.data(), kAzimuth1.size());
     ConsoleFlush();
     char block[64];
     std::size_t n = ConsoleRead(block, sizeof block);
@@ -261,7 +260,7 @@ TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
   ASSERT_GE(child, 0);
   std::string received;
   std::size_t from = 0;
-  bool inTime = ReadUntilShown(master, received, from, question) && WaitForEditor(master) &&
+  bool inTime = ReadUntilShown(master, received, from, kAzimuth1) && WaitForEditor(master) &&
                 testrun::WriteAll(master, "1,5" + kLeft + "2" + kEnter);
   if (!inTime)
     kill(child, SIGKILL);

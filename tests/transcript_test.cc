@@ -23,9 +23,7 @@ Transcript Load(const std::string &name) {
   Transcript t{testrun::FileBytes(base + ".in"), testrun::FileBytes(base + ".out"),
                testrun::FileBytes(base + ".err"), std::stoi(testrun::FileBytes(base + ".status")),
                {}};
-  std::string lines = testrun::FileBytes(base + ".args");
-  for (std::size_t from = 0, end; (end = lines.find('\n', from)) != std::string::npos; from = end + 1)
-    t.arguments.push_back(lines.substr(from, end - from));
+  t.arguments = testrun::ArgumentLines(testrun::FileBytes(base + ".args"));
   return t;
 }
 

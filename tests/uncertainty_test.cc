@@ -8,27 +8,18 @@
 #include <cmath>
 
 #include "Runtime/x87.h"
+#include "tests/armed.h"
 
 namespace {
 
 const Observation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035.0, 1.13};
 
-class Spread : public ::testing::Test {
- protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(0x037F); }
-};
+class Spread : public Armed {};
 
 double RadiusOf(const Observation &typed) {
   RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
   EXPECT_EQ(r.Reason, NoRadius::None);
   return r.RE;
-}
-
-double &Field(Observation &o, int input) {
-  double *fields[] = {&o.Azimuth1, &o.Altitude1, &o.Azimuth2,
-                      &o.Altitude2, &o.Distance, &o.Declination};
-  return *fields[input];
 }
 
 TEST_F(Spread, NoErrorGivesTheRadiusItself) {
@@ -65,8 +56,8 @@ TEST_F(Spread, SmallErrorAgreesWithLinearPropagation) {
     for (int input = 0; input < 6; ++input) {
       Observation up = c.typed, down = c.typed;
       double h = input == 4 ? 1e-3 : 1e-5;
-      Field(up, input) += h;
-      Field(down, input) -= h;
+      up.*kObservationFields[input] += h;
+      down.*kObservationFields[input] -= h;
       double part = (RadiusOf(up) - RadiusOf(down)) / (2.0 * h) * sigma[input];
       sum += part * part;
       if (std::fabs(part) > largest)

@@ -11,6 +11,7 @@
 
 #include "Mathe/vektor.h"
 #include "Runtime/x87.h"
+#include "tests/armed.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ std::string Show(const Vektor &v) {
          << "\n  got      " << Show(got) << "\n  expected " << Show(expected);
 }
 
-class VektorTest : public ::testing::Test {
-protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(0x037F); }
-};
+class VektorTest : public Armed {};
 
 TEST_F(VektorTest, MakeVektorKeepsComponentsAndSetsLength) {
   struct Case {
