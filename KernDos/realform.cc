@@ -199,3 +199,10 @@ std::string DefaultRealText(long double value) {
     return RightAligned(SpecialText(value), kDefaultWidth);
   return ExponentText(Expand(std::fabs(value)), std::signbit(value), kDefaultWidth);
 }
+
+std::string OfferedText(double value, int decimals) {
+  std::string text = FixedRealText(value, 1, decimals);
+  if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
+  return text;
+}

@@ -9,9 +9,12 @@
 // exponent digits, right-aligned in w. The default form is width 23 (15 digits).
 // Infinities and NaN are "+Inf", "-Inf", "Nan" right-aligned in the width.
 // Digits come from an 18-significant-digit expansion of the value; places beyond it are 0.
+// OfferedText: a computed value offered as a default answer: the fixed form of width 1
+// with the decimals given, a value that rounds to zero without its sign.
 #pragma once
 
 #include <string>
 
 std::string FixedRealText(long double value, int width, int decimals);
 std::string DefaultRealText(long double value);
+std::string OfferedText(double value, int decimals);

@@ -12,9 +12,12 @@
 // rounding) it is rejected with errorPosition length + 1. Time is linear in the length.
 // The locale plays no part, and nothing traps under the armed x87 control word.
 // On failure value is left as it was.
+// TypedToReal reads a typed answer or a table's field: each "," is taken as "." (in a
+// copy; the text is not changed), then as TextToReal.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 void TextToReal(std::string_view text, double &value, std::int32_t &errorPosition);
+void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosition);

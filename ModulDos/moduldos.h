@@ -5,8 +5,6 @@
 // goes to TextToReal, and a rejected text rings the bell (byte 7) and is asked again. On
 // return value holds the number. If the input has ended while the default text is
 // rejected, no answer can mend it: after the bell the run ends with exit status 1.
-// TypedToReal is that reading of one text alone, for the batch tables' fields: value and
-// errorPosition as TextToReal gives them.
 #pragma once
 
 #include <cstdint>
@@ -14,4 +12,3 @@
 #include <string_view>
 
 void AskReal(std::string_view prompt, std::string &defaultText, double &value);
-void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosition);

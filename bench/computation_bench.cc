@@ -20,12 +20,12 @@
 #include "Runtime/x87.h"
 #include "Runtime/parallel.h"
 #include "main/options.h"
-#include "main/radius.h"
-#include "main/uncertainty.h"
+#include "Compute/radius.h"
+#include "Compute/uncertainty.h"
 
 namespace {
 
-void ComputeRadiusOf(benchmark::State &state, Observation typed) {
+void ComputeRadiusOf(benchmark::State &state, TypedObservation typed) {
   const Observation o = ObservationInRadians(typed);
   for (auto _ : state) {
     RadiusSolution r = ComputeRadius(o);
@@ -36,7 +36,7 @@ void ComputeRadiusOf(benchmark::State &state, Observation typed) {
 // --uncertainty's default 100,000 samples of the default observation on the given number
 // of threads (0: all cores), in real time; the counter is samples per second.
 void SampleRadiusOn(benchmark::State &state) {
-  const Observation typed{7.2, 39.5, 39.1, 43.0, 2035, 1.13};
+  const TypedObservation typed{7.2, 39.5, 39.1, 43.0, 2035, 1.13};
   UncertaintyOptions options = Options{}.Uncertainty;
   options.AngleError = 0.1;
   unsigned workers = state.range(0) ? static_cast<unsigned>(state.range(0)) : Workers();
@@ -99,9 +99,9 @@ void X87InstructionOf(benchmark::State &state, Instruction instruction) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, Observation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
-BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, Observation{125, 4, 110, 9, 2035, 20});
-BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, Observation{90, 5, 39.1, 43.0, 2035, 20});
+BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, TypedObservation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
+BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, TypedObservation{125, 4, 110, 9, 2035, 20});
+BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, TypedObservation{90, 5, 39.1, 43.0, 2035, 20});
 BENCHMARK(SampleRadiusOn)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TextToRealOf, azimuth, " 7.2");

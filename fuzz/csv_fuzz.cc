@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/csv.h"
+#include "Batch/csv.h"
 
 namespace {
 

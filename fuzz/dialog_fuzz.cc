@@ -29,16 +29,16 @@ struct Outcome {
 Outcome RunOnce(const std::uint8_t *data, std::size_t size, bool pieces) {
   MemoryConsoleStart(reinterpret_cast<const char *>(data), size, pieces);
   KernDosStart();
-  Dialog = DialogState{};
+  DialogState dialog;
   X87SetControlWord(kX87ControlWord);
   int status;
   try {
-    status = RunDialog(Options{});
+    status = RunDialog(Options{}, dialog);
   } catch (const RunEnded &end) {
     status = end.status;
   }
   X87SetControlWord(0x037F);
-  return {status, MemoryConsoleOutput(), InputEnded(), Dialog.Answer};
+  return {status, MemoryConsoleOutput(), InputEnded(), dialog.Answer};
 }
 
 bool EndsWith(const std::string &text, const std::string &tail) {

@@ -68,9 +68,9 @@ void ShowSite(int number, const SiteSolution &s) {
     Line(site + "two triangles; the computation takes latitude " + Latitude(s.Latitude) +
               (s.HasOtherLatitude ? ", the other gives " + Latitude(s.OtherLatitude)
                                   : ", the other gives no latitude"));
-  else if (s.Case == 2)
+  else if (s.Case == SiteCase::Isosceles)
     Line(site + "one triangle, isosceles");
-  else if (s.Case == 4)
+  else if (s.Case == SiteCase::RightAngle)
     Line(site + "one triangle, with a right angle at the sun");
   else
     Line(site + "one triangle");
@@ -79,11 +79,12 @@ void ShowSite(int number, const SiteSolution &s) {
             SolarTime(s.HourAngle));
 }
 
-const char *InputName(int input) {
+const char *InputName(Field input) {
   static const char *const names[] = {"the azimuth at site 1", "the altitude at site 1",
                                       "the azimuth at site 2", "the altitude at site 2",
                                       "the distance",          "the declination"};
-  return names[input];
+  static_assert(sizeof names / sizeof names[0] == kFieldCount);
+  return names[static_cast<int>(input)];
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options) {
               Fixed(spread.High95, 1) + " km");
   }
   Line("   samples without a radius: " + std::to_string(spread.Unsolved));
-  if (spread.MainInput < 0)
+  if (!spread.HasMainInput)
     Line("   no input's error alone moves the radius");
   else
     Line("   most of the spread comes from " + std::string(InputName(spread.MainInput)) +

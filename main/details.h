@@ -9,8 +9,8 @@
 // Each block ends with a blank line; lines end in CR LF, each one a group of writes.
 #pragma once
 
-#include "main/radius.h"
-#include "main/uncertainty.h"
+#include "Compute/radius.h"
+#include "Compute/uncertainty.h"
 
 inline constexpr double kMeanEarthRadius = 6371.0;  // km
 

@@ -1,17 +1,15 @@
 #include "main/dialog.h"
 
+#include "Compute/radius.h"
+#include "Compute/sun.h"
+#include "Compute/uncertainty.h"
 #include "KernDos/kerndos.h"
+#include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
 #include "main/details.h"
-#include "main/radius.h"
-
-DialogState Dialog;
 
 namespace {
-
-void ToRadians(double &angle) { angle = Radians(angle); }
-void AzimuthToRadians(double &azimuth) { azimuth = AzimuthRadians(azimuth); }
 
 // The lines of one site: two triangles, the latitude taken, or none at all.
 void WriteSiteLines(int site, const SiteSolution &s) {
@@ -21,7 +19,7 @@ void WriteSiteLines(int site, const SiteSolution &s) {
     WriteLine("no solution!");
     return;
   }
-  if (s.Case == 3) {
+  if (s.Case == SiteCase::TwoTriangles) {
     WriteText(site == 1 ? " phi1 =" : " phi2 =");
     WriteRealDefault((long double)s.Latitude / kDegree);
     WriteLineEnd();
@@ -30,7 +28,7 @@ void WriteSiteLines(int site, const SiteSolution &s) {
 }
 
 // Writes what the computation found, in the order it found it; stores RE when it has one.
-bool ShowComputation(const RadiusSolution &r) {
+bool ShowComputation(const RadiusSolution &r, DialogState &dialog) {
   WriteSiteLines(1, r.Site1);
   if (r.Reason == NoRadius::Site1)
     return false;
@@ -41,25 +39,18 @@ bool ShowComputation(const RadiusSolution &r) {
     WriteLine("no solution!");
     return false;
   }
-  Dialog.RE = r.RE;
+  dialog.RE = r.RE;
   return true;
 }
 
-}  // namespace
-
-Observation DialogObservation() {
-  return {Dialog.Azimuth1, Dialog.Altitude1, Dialog.Azimuth2,
-          Dialog.Altitude2, Dialog.Distance,  Dialog.Declination};
-}
-
-void ShowIntro() {
-  Dialog.Azimuth1Text = " 7.2";
-  Dialog.Altitude1Text = "39.5";
-  Dialog.Azimuth2Text = "39.1";
-  Dialog.Altitude2Text = "43.0";
-  Dialog.DistanceText = "2035";
-  Dialog.DeclinationText = "1.13";
-  Dialog.Answer = 'y';
+void ShowIntro(DialogState &dialog) {
+  dialog.Azimuth1Text = " 7.2";
+  dialog.Altitude1Text = "39.5";
+  dialog.Azimuth2Text = "39.1";
+  dialog.Altitude2Text = "43.0";
+  dialog.DistanceText = "2035";
+  dialog.DeclinationText = "1.13";
+  dialog.Answer = 'y';
 
   WriteLine("");
   WriteLine("                       The Radius of the Earth");
@@ -79,34 +70,26 @@ void ShowIntro() {
   WriteLine("");
 }
 
-void ReadObservations() {
+void ReadObservations(DialogState &dialog) {
   WriteLine("");
   WriteLine(" position of the sun at site 1:");
   WriteLine(" ------------------------------");
-  AskReal("   azimuth in deg = ", Dialog.Azimuth1Text, Dialog.Azimuth1);
-  AskReal("  altitude in deg = ", Dialog.Altitude1Text, Dialog.Altitude1);
+  AskReal("   azimuth in deg = ", dialog.Azimuth1Text, dialog.Typed.Azimuth1);
+  AskReal("  altitude in deg = ", dialog.Altitude1Text, dialog.Typed.Altitude1);
   WriteLine("");
   WriteLine(" position of the sun at site 2:");
   WriteLine(" ------------------------------");
-  AskReal("   azimuth in deg = ", Dialog.Azimuth2Text, Dialog.Azimuth2);
-  AskReal("  altitude in deg = ", Dialog.Altitude2Text, Dialog.Altitude2);
-  Dialog.Typed = {Dialog.Azimuth1, Dialog.Altitude1, Dialog.Azimuth2, Dialog.Altitude2, 0.0, 0.0};
-  AzimuthToRadians(Dialog.Azimuth1);
-  ToRadians(Dialog.Altitude1);
-  AzimuthToRadians(Dialog.Azimuth2);
-  ToRadians(Dialog.Altitude2);
+  AskReal("   azimuth in deg = ", dialog.Azimuth2Text, dialog.Typed.Azimuth2);
+  AskReal("  altitude in deg = ", dialog.Altitude2Text, dialog.Typed.Altitude2);
   WriteLine("");
-  AskReal(" distance between the sites in km = ", Dialog.DistanceText, Dialog.Distance);
-  AskReal(" declination of the sun in deg = ", Dialog.DeclinationText, Dialog.Declination);
-  Dialog.Typed.Distance = Dialog.Distance;
-  Dialog.Typed.Declination = Dialog.Declination;
-  ToRadians(Dialog.Declination);
+  AskReal(" distance between the sites in km = ", dialog.DistanceText, dialog.Typed.Distance);
+  AskReal(" declination of the sun in deg = ", dialog.DeclinationText, dialog.Typed.Declination);
 }
 
-void ShowResult() {
+void ShowResult(const DialogState &dialog) {
   WriteLine("");
   WriteText(" Result: RE =");
-  WriteRealFixed(Dialog.RE, 7, 1);
+  WriteRealFixed(dialog.RE, 7, 1);
   WriteText(" km");
   WriteLineEnd();
   IoCheck();
@@ -114,25 +97,27 @@ void ShowResult() {
   WriteLine("");
 }
 
-int RunDialog(const Options &options) {
-  ShowIntro();
+}  // namespace
+
+int RunDialog(const Options &options, DialogState &dialog) {
+  ShowIntro(dialog);
   if (options.HasDate)
-    Dialog.DeclinationText = DeclinationText(options.Date);
+    dialog.DeclinationText = OfferedText(SunDeclination(options.Date), 2);
   for (;;) {
-    ReadObservations();
+    ReadObservations(dialog);
     // A pass without a radius shows none: RE still holds an earlier pass's.
-    RadiusSolution result = ComputeRadius(DialogObservation());
-    if (ShowComputation(result))
-      ShowResult();
+    RadiusSolution result = ComputeRadius(ObservationInRadians(dialog.Typed));
+    if (ShowComputation(result, dialog))
+      ShowResult(dialog);
     else
       WriteLine("");
     if (options.Details)
       ShowDetails(result);
     if (options.HasUncertainty)
-      ShowSpread(SampleRadius(Dialog.Typed, options.Uncertainty, Threads(options)), options.Uncertainty);
-    AskChar(" once more (y/n) ? ", Dialog.Answer);
+      ShowSpread(SampleRadius(dialog.Typed, options.Uncertainty, Threads(options)), options.Uncertainty);
+    AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
-    if (Dialog.Answer == 'n' || InputEnded())
+    if (dialog.Answer == 'n' || InputEnded())
       return 0;
   }
 }

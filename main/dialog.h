@@ -1,28 +1,21 @@
 // The dialogue: its state and its screens.
 //
-// DialogState holds the six observation values (the five angles in degrees as typed, in
-// radians once ReadObservations has converted them, an azimuth beyond +-180 degrees
-// reduced to the same direction first; the distance in km), the last radius
-// RE (km), the six default texts as the user last typed them, and the once-more answer.
-// RunDialog writes the intro, then runs passes (input, computation, result, question)
-// until the answer ends in "n" or the input ends at the question; it returns the exit
-// status, 0. Its options: --date makes the declination's first default, --details and
-// --uncertainty add their lines after each pass's result.
+// DialogState holds the six observation values as typed (degrees and km), the last
+// radius RE (km), the six default texts as the user last typed them, and the once-more
+// answer; the caller owns it for the whole run. RunDialog writes the intro, then runs
+// passes (input, computation, result, question) until the answer ends in "n" or the
+// input ends at the question; it returns the exit status, 0. Its options: --date makes
+// the declination's first default, --details and --uncertainty add their lines after
+// each pass's result.
 #pragma once
 
 #include <string>
 
+#include "Compute/observation.h"
 #include "main/options.h"
-#include "main/radius.h"
 
 struct DialogState {
-  double Azimuth1 = 0.0;
-  double Altitude1 = 0.0;
-  double Azimuth2 = 0.0;
-  double Altitude2 = 0.0;
-  double Distance = 0.0;
-  double Declination = 0.0;
-  Observation Typed{};  // the six values in degrees (and km) as typed, before conversion
+  TypedObservation Typed{};
   double RE = 0.0;
   std::string Azimuth1Text;
   std::string Altitude1Text;
@@ -33,12 +26,4 @@ struct DialogState {
   char Answer = 0;
 };
 
-extern DialogState Dialog;
-
-// The six values as the computation takes them, once ReadObservations has converted them.
-Observation DialogObservation();
-
-void ShowIntro();
-void ReadObservations();
-void ShowResult();
-int RunDialog(const Options &options);
+int RunDialog(const Options &options, DialogState &dialog);

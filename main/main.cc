@@ -1,7 +1,7 @@
+#include "Batch/batch.h"
 #include "KernDos/kerndos.h"
 #include "Runtime/fault.h"
 #include "Runtime/report.h"
-#include "main/batch.h"
 #include "main/dialog.h"
 #include "main/options.h"
 
@@ -11,5 +11,9 @@ int main(int argc, char **argv) {
   Options options;
   if (int status = ParseOptions(argc, argv, options); status >= 0)
     EndRun(status);
-  EndRun(options.Batch ? RunBatch(options) : RunDialog(options));
+  if (options.Batch)
+    EndRun(RunBatch({options.BatchFile, Threads(options), options.HasUncertainty,
+                     options.Uncertainty}));
+  DialogState dialog;
+  EndRun(RunDialog(options, dialog));
 }

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "Runtime/parallel.h"
-#include "main/sun.h"
-#include "main/uncertainty.h"
+#include "Compute/sun.h"
+#include "Compute/uncertainty.h"
 
 struct Options {
   bool Details = false;           // -d, --details

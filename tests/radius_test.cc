@@ -9,7 +9,7 @@
 
 #include "KernDos/realform.h"
 #include "Runtime/x87.h"
-#include "main/radius.h"
+#include "Compute/radius.h"
 #include "tests/armed.h"
 
 namespace {
@@ -25,12 +25,12 @@ std::uint64_t Bits(double x) {
 }
 
 // Typed values: degrees and km.
-constexpr Observation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
+constexpr TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
 
 // With the traps armed, an observation that reached the fault net would kill the test.
 class Radius : public Armed {
 protected:
-  static RadiusSolution Compute(const Observation &typed) {
+  static RadiusSolution Compute(const TypedObservation &typed) {
     return ComputeRadius(ObservationInRadians(typed));
   }
   static SiteSolution Solve(double declination, double azimuth, double altitude,
@@ -61,7 +61,7 @@ double AngleDifference(double a, double b) { return std::remainder(a - b, 2 * kP
 
 TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
   SiteSolution site1 = Solve(1.13, 7.2, 39.5);
-  EXPECT_EQ(site1.Case, 1);
+  EXPECT_EQ(site1.Case, SiteCase::OneTriangle);
   EXPECT_NEAR(Degrees(site1.Latitude), 51.4125, 1e-4);
   EXPECT_NEAR(Degrees(site1.HourAngle), 5.5508, 1e-4);
   SiteSolution site2 = Solve(1.13, 39.1, 43.0);
@@ -81,7 +81,7 @@ TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
 
 TEST_F(Radius, IsoscelesTriangleTakesTheZenithAngle) {
   SiteSolution s = Solve(20, 30, 20);
-  EXPECT_EQ(s.Case, 2);
+  EXPECT_EQ(s.Case, SiteCase::Isosceles);
   EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(30))));
   EXPECT_NEAR(Degrees(s.HourAngle), 150.0, 1e-9);
 }
@@ -115,7 +115,7 @@ TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
       {20, 125, 4, 60.5553}, {20, 110, 9, 48.1062}};
   for (const Case &c : cases) {
     SiteSolution s = Solve(c.declination, c.azimuth, c.altitude);
-    EXPECT_EQ(s.Case, 3);
+    EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
     ASSERT_TRUE(s.HasOther && s.HasOtherLatitude);
     EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
     EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
@@ -135,15 +135,15 @@ TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
 TEST_F(Radius, BothSitesWithTwoSolutions) {
   RadiusSolution r = Compute({125, 4, 110, 9, 1500, 20});
   ASSERT_EQ(r.Reason, NoRadius::None);
-  EXPECT_EQ(r.Site1.Case, 3);
-  EXPECT_EQ(r.Site2.Case, 3);
+  EXPECT_EQ(r.Site1.Case, SiteCase::TwoTriangles);
+  EXPECT_EQ(r.Site2.Case, SiteCase::TwoTriangles);
   EXPECT_GT(r.RE, 0.0);
 }
 
 // Observations without a triangle or without an angle give no radius, and say why.
 TEST_F(Radius, NoSolutionSaysWhy) {
   struct Case {
-    Observation typed;
+    TypedObservation typed;
     NoRadius reason;
     NoTriangle site;  // of the site that has none
   } cases[] = {
@@ -162,7 +162,7 @@ TEST_F(Radius, NoSolutionSaysWhy) {
     const SiteSolution &site = r.Reason == NoRadius::Site2 ? r.Site2 : r.Site1;
     EXPECT_EQ(site.Reason, c.site) << c.typed.Azimuth1 << " " << c.typed.Declination;
     if (r.Reason == NoRadius::Site1) {
-      EXPECT_EQ(r.Site2.Case, 0);  // not examined
+      EXPECT_EQ(r.Site2.Case, SiteCase::NotExamined);
     }
   }
 }
@@ -171,21 +171,21 @@ TEST_F(Radius, NoSolutionSaysWhy) {
 // a fault under the armed traps, whichever compiler built them; it gives no radius.
 TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (double Observation::*field : kObservationFields) {
-    Observation o = ObservationInRadians(kDefaults);
-    o.*field = nan;
-    EXPECT_NE(ComputeRadius(o).Reason, NoRadius::None);
+  for (Field field : kFields) {
+    TypedObservation typed = kDefaults;
+    FieldValue(typed, field) = nan;
+    EXPECT_NE(ComputeRadius(ObservationInRadians(typed)).Reason, NoRadius::None);
   }
 }
 
 // A zero sine of the polar distance (an angle beyond the sine's range) leaves no triangle
 // in any case, also in those that need no arcsine.
 TEST_F(Radius, ZeroSineOfThePolarDistanceHasNoSolution) {
-  struct Case { double declination, azimuth, altitude; int siteCase; } cases[] = {  // radians
-      {Radians(1e300), Radians(7.2), Radians(100), 1},    // sin z below 0
-      {Radians(1e300), Radians(7.2), Radians(1e300), 2},  // sin z = sin p = 0
+  struct Case { double declination, azimuth, altitude; SiteCase siteCase; } cases[] = {  // radians
+      {Radians(1e300), Radians(7.2), Radians(100), SiteCase::OneTriangle},    // sin z below 0
+      {Radians(1e300), Radians(7.2), Radians(1e300), SiteCase::Isosceles},  // sin z = sin p = 0
       // sin a = 0, while (a +- pi/2) / 2 stays within the cosine's range
-      {0x1.6ded6fa760a54p+989, 0x1.24cb4f59f55bap+63, -0x1.7c3f7df53a913p+0, 4},
+      {0x1.6ded6fa760a54p+989, 0x1.24cb4f59f55bap+63, -0x1.7c3f7df53a913p+0, SiteCase::RightAngle},
   };
   for (const Case &c : cases) {
     SiteSolution s = SolveSite(c.declination, c.azimuth, c.altitude);
@@ -195,7 +195,7 @@ TEST_F(Radius, ZeroSineOfThePolarDistanceHasNoSolution) {
 }
 
 TEST_F(Radius, SymmetricInTheSitesAndLinearInTheDistance) {
-  Observation o = kDefaults;
+  TypedObservation o = kDefaults;
   double re = Compute(o).RE;
   std::swap(o.Azimuth1, o.Azimuth2);
   std::swap(o.Altitude1, o.Altitude2);
@@ -233,13 +233,13 @@ TEST_F(Radius, RoundTripFromRandomSites) {
     if (h1 < std::fabs(delta) + 0.05 || h2 < std::fabs(delta) + 0.05 || h1 > 1.45 ||
         h2 > 1.45 || arc < 0.01)
       continue;
-    Observation typed = {cut(Degrees(az1)), Degrees(h1), cut(Degrees(az2)), Degrees(h2),
+    TypedObservation typed = {cut(Degrees(az1)), Degrees(h1), cut(Degrees(az2)), Degrees(h2),
                          sphere * arc, Degrees(delta)};
     RadiusSolution r = Compute(typed);
     ASSERT_EQ(r.Reason, NoRadius::None) << phi1 << " " << t1 << " " << phi2 << " " << t2;
     ASSERT_NEAR(r.RE / sphere, 1.0, 1e-9) << phi1 << " " << t1 << " " << phi2 << " " << t2;
     for (double turns : {-720.0, -360.0, 360.0, 720.0}) {
-      Observation shifted = typed;
+      TypedObservation shifted = typed;
       shifted.Azimuth1 += turns;
       shifted.Azimuth2 -= turns;
       ASSERT_EQ(Bits(Compute(shifted).RE), Bits(r.RE)) << typed.Azimuth1 << " " << turns;

@@ -1,6 +1,7 @@
 // The sun's declination against the IAU standard (tests/sun_reference.txt, made by
 // tests/sun_reference.py with astropy), and the instants of the command line.
-#include "main/sun.h"
+#include "Compute/sun.h"
+#include "KernDos/realform.h"
 
 #include <gtest/gtest.h>
 
@@ -99,14 +100,14 @@ TEST_F(SunArmed, DeclinationText) {
   for (const Case &c : cases) {
     Instant instant;
     ASSERT_TRUE(ParseInstant(c.when, instant));
-    EXPECT_EQ(DeclinationText(instant), c.text) << c.when;
+    EXPECT_EQ(OfferedText(SunDeclination(instant), 2), c.text) << c.when;
   }
   // Across the March equinox, minute by minute: never "-0.00", and always the value.
   Instant start;
   ASSERT_TRUE(ParseInstant("2027-03-20T10:00Z", start));
   for (int minute = 0; minute < 12 * 60; ++minute) {
     Instant instant{start.JulianDayUtc + minute / 1440.0};
-    std::string text = DeclinationText(instant);
+    std::string text = OfferedText(SunDeclination(instant), 2);
     EXPECT_NE(text, "-0.00");
     EXPECT_NEAR(std::strtod(text.c_str(), nullptr), SunDeclination(instant), 0.005 + 1e-12);
   }

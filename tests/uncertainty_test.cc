@@ -1,7 +1,8 @@
 // The radius's spread by sampling: no error gives the radius itself, a small error the
 // linear propagation of the computation's own derivatives, and the figures do not depend
 // on the number of threads.
-#include "main/uncertainty.h"
+#include "Compute/uncertainty.h"
+#include "Compute/radius.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,11 @@
 
 namespace {
 
-const Observation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035.0, 1.13};
+const TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035.0, 1.13};
 
 class Spread : public Armed {};
 
-double RadiusOf(const Observation &typed) {
+double RadiusOf(const TypedObservation &typed) {
   RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
   EXPECT_EQ(r.Reason, NoRadius::None);
   return r.RE;
@@ -32,14 +33,14 @@ TEST_F(Spread, NoErrorGivesTheRadiusItself) {
   EXPECT_EQ(s.High95, radius);
   EXPECT_EQ(s.Solved, 3000u);
   EXPECT_EQ(s.Unsolved, 0u);
-  EXPECT_EQ(s.MainInput, -1);
+  EXPECT_FALSE(s.HasMainInput);
 }
 
 // The sampled standard deviation (half the 68 % interval) against the square root of the
 // summed squares of derivative times error, the derivatives by central differences.
 TEST_F(Spread, SmallErrorAgreesWithLinearPropagation) {
   struct Case {
-    Observation typed;
+    TypedObservation typed;
     double angleError, distancePercent;
   };
   const Case cases[] = {
@@ -49,16 +50,16 @@ TEST_F(Spread, SmallErrorAgreesWithLinearPropagation) {
       {{-175.4, 77.28, -157.07, 72.21, 713.4, -21.19}, 0.005, 0.2},
   };
   for (const Case &c : cases) {
-    double sigma[6] = {c.angleError, c.angleError, c.angleError, c.angleError,
-                       c.typed.Distance * c.distancePercent / 100.0, c.angleError};
     double sum = 0.0, largest = 0.0;
-    int main = -1;
-    for (int input = 0; input < 6; ++input) {
-      Observation up = c.typed, down = c.typed;
-      double h = input == 4 ? 1e-3 : 1e-5;
-      up.*kObservationFields[input] += h;
-      down.*kObservationFields[input] -= h;
-      double part = (RadiusOf(up) - RadiusOf(down)) / (2.0 * h) * sigma[input];
+    Field main = Field::Distance;
+    for (Field input : kFields) {
+      const bool distance = input == Field::Distance;
+      double sigma = distance ? c.typed.Distance * c.distancePercent / 100.0 : c.angleError;
+      TypedObservation up = c.typed, down = c.typed;
+      double h = distance ? 1e-3 : 1e-5;
+      FieldValue(up, input) += h;
+      FieldValue(down, input) -= h;
+      double part = (RadiusOf(up) - RadiusOf(down)) / (2.0 * h) * sigma;
       sum += part * part;
       if (std::fabs(part) > largest)
         largest = std::fabs(part), main = input;
@@ -71,6 +72,7 @@ TEST_F(Spread, SmallErrorAgreesWithLinearPropagation) {
     EXPECT_NEAR((s.High95 - s.Low95) / 2.0 / 1.96 / linear, 1.0, 0.04) << c.typed.Distance;
     EXPECT_NEAR(s.Median, radius, 0.02 * linear) << c.typed.Distance;
     EXPECT_EQ(s.Unsolved, 0u);
+    EXPECT_TRUE(s.HasMainInput) << c.typed.Distance;
     EXPECT_EQ(s.MainInput, main) << c.typed.Distance;
     EXPECT_NEAR(s.MainContribution / largest, 1.0, 0.01) << c.typed.Distance;
   }
@@ -84,6 +86,7 @@ void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) 
   EXPECT_EQ(a.High95, b.High95) << workers;
   EXPECT_EQ(a.Solved, b.Solved) << workers;
   EXPECT_EQ(a.Unsolved, b.Unsolved) << workers;
+  EXPECT_EQ(a.HasMainInput, b.HasMainInput) << workers;
   EXPECT_EQ(a.MainInput, b.MainInput) << workers;
   EXPECT_EQ(a.MainContribution, b.MainContribution) << workers;
 }
@@ -91,7 +94,7 @@ void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) 
 // Errors so large that some samples have no radius, and a count that leaves the last
 // block short.
 TEST_F(Spread, TheSameOnOneThreadAndOnMany) {
-  const Observation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 45.0};
+  const TypedObservation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 45.0};
   const UncertaintyOptions options{10.0, 5.0, 20001, 17};
   RadiusSpread one = SampleRadius(typed, options, 1);
   EXPECT_GT(one.Unsolved, 1000u);

@@ -1,4 +1,4 @@
-#include "main/csv.h"
+#include "Batch/csv.h"
 
 #include <cstring>
 

@@ -3,10 +3,9 @@
 // ParseInstant reads ISO 8601: a date "2027-03-20" (12:00 UTC), a date and time
 // "2027-03-20T11:42", "2027-03-20T11:42:30" (UTC without a zone), with "Z" or an offset
 // "+02:00" / "-05:30". It fails on anything else and outside 1900-01-01 to 2100-12-31.
-// SunDeclination gives degrees; DeclinationText the two-decimal text the dialogue offers.
+// SunDeclination gives degrees.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 struct Instant {
@@ -15,4 +14,3 @@ struct Instant {
 
 bool ParseInstant(std::string_view text, Instant &instant);
 double SunDeclination(const Instant &instant);
-std::string DeclinationText(const Instant &instant);

@@ -1,4 +1,4 @@
-#include "main/batch.h"
+#include "Batch/batch.h"
 
 #include <algorithm>
 #include <array>
@@ -14,14 +14,14 @@
 #include <utility>
 #include <vector>
 
-#include "ModulDos/moduldos.h"
+#include "Batch/csv.h"
+#include "Compute/radius.h"
+#include "Compute/sun.h"
+#include "KernDos/realform.h"
+#include "KernDos/textreal.h"
 #include "Runtime/batchio.h"
 #include "Runtime/errors.h"
 #include "Runtime/parallel.h"
-#include "main/csv.h"
-#include "main/radius.h"
-#include "main/sun.h"
-#include "main/uncertainty.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void AppendField(std::string &out, std::string_view text, char separator) {
 // The six values of a row, as the dialogue would read them typed; the reason when not.
 std::string ReadRow(const Table &table, std::string_view record,
                     const std::vector<CsvField> &fields, std::string &scratch,
-                    Observation &typed) {
+                    TypedObservation &typed) {
   for (int c = Azimuth1; c <= Declination; ++c) {
     bool byDate = c == Declination && table.Column[Declination] == kAbsent;
     int column = byDate ? Date : c;
@@ -124,11 +124,11 @@ std::string ReadRow(const Table &table, std::string_view record,
       Instant instant;
       if (!ParseInstant(text, instant))
         return "date is not a date and time of ISO 8601 from 1900 to 2100";
-      offered = DeclinationText(instant);
+      offered = OfferedText(SunDeclination(instant), 2);
       text = offered;
     }
     std::int32_t errorPosition;
-    TypedToReal(text, typed.*kObservationFields[c], errorPosition);
+    TypedToReal(text, FieldValue(typed, kFields[c]), errorPosition);
     if (errorPosition == 0)
       continue;
     if (static_cast<std::size_t>(errorPosition) > text.size())
@@ -173,13 +173,14 @@ void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool dec
 
 void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
   out += table.Separator;
-  if (s.Case)
-    out += static_cast<char>('0' + s.Case);
+  const bool examined = s.Case != SiteCase::NotExamined;
+  if (examined)
+    out += static_cast<char>('0' + static_cast<int>(s.Case));
   out += table.Separator;
-  if (s.Case && s.Reason == NoTriangle::None)
+  if (examined && s.Reason == NoTriangle::None)
     AppendNumber(out, Degrees(s.Latitude), table.DecimalComma);
   out += table.Separator;
-  if (s.Case && s.Reason == NoTriangle::None)
+  if (examined && s.Reason == NoTriangle::None)
     AppendNumber(out, Degrees(s.HourAngle), table.DecimalComma);
 }
 
@@ -190,7 +191,7 @@ struct Scratch {
   std::string Note;
 };
 
-void ProcessRow(const Table &table, const Options &options, unsigned sampleWorkers,
+void ProcessRow(const Table &table, const BatchOptions &options, unsigned sampleWorkers,
                 std::string_view record, std::uint64_t line, Scratch &buffers, Piece &piece) {
   std::vector<CsvField> &fields = buffers.Fields;
   std::string &scratch = buffers.Text;
@@ -214,7 +215,7 @@ void ProcessRow(const Table &table, const Options &options, unsigned sampleWorke
   for (std::size_t i = fields.size(); i < table.Fields; ++i)
     out += table.Separator;
 
-  Observation typed{};
+  TypedObservation typed{};
   std::string &note = buffers.Note;
   note.clear();
   if (unclosed)
@@ -428,7 +429,7 @@ void CutTasks(Input &in, char separator, std::size_t taskBytes, std::vector<Task
     tasks.push_back({taskBegin, in.Begin});
 }
 
-void ProcessTask(const Table &table, const Options &options, unsigned sampleWorkers,
+void ProcessTask(const Table &table, const BatchOptions &options, unsigned sampleWorkers,
                  std::string_view text, Piece &piece) {
   piece.Output.clear();
   piece.Bad.clear();
@@ -471,7 +472,7 @@ constexpr std::size_t kWriteBytes = 1 << 17;
 
 struct Pipeline {
   Table &table;
-  const Options &options;
+  const BatchOptions &options;
   Input &in;
   unsigned workers;
   std::mutex lock{};
@@ -595,12 +596,12 @@ void Work(Pipeline &p) {
 
 }  // namespace
 
-int RunBatch(const Options &options) {
+int RunBatch(const BatchOptions &options) {
   Table table;
-  table.Source = options.BatchFile == "-" ? "standard input" : options.BatchFile;
-  const unsigned workers = Threads(options);
+  table.Source = options.File == "-" ? "standard input" : options.File;
+  const unsigned workers = options.Workers;
   Input in;
-  if (int error = BatchOpen(options.BatchFile, in.Source))
+  if (int error = BatchOpen(options.File, in.Source))
     return Fatal(table.Source, error);
   struct Closer {
     Input &in;

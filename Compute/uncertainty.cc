@@ -1,4 +1,4 @@
-#include "main/uncertainty.h"
+#include "Compute/uncertainty.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "Compute/radius.h"
 #include "Runtime/parallel.h"
 
 namespace {
@@ -81,7 +82,7 @@ double Normal(NormalSource &source) {
   return u * factor;
 }
 
-bool RadiusOf(const Observation &typed, double &radius) {
+bool RadiusOf(const TypedObservation &typed, double &radius) {
   RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
   radius = r.RE;
   return r.Reason == NoRadius::None;
@@ -116,12 +117,13 @@ double Quantile(std::span<const double> values, double q, std::size_t above) {
 
 }  // namespace
 
-RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &options,
+RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
                           unsigned workers) {
-  double sigma[6];
-  for (int input = 0; input < 6; ++input)
-    sigma[input] = options.AngleError;
-  sigma[4] = std::fabs(typed.Distance) * (options.DistancePercent / 100.0);
+  double sigma[kFieldCount];
+  for (Field input : kFields)
+    sigma[static_cast<int>(input)] = input == Field::Distance
+                                         ? std::fabs(typed.Distance) * (options.DistancePercent / 100.0)
+                                         : options.AngleError;
 
   const std::uint64_t n = options.Samples;
   const std::uint64_t blocks = (n + kBlock - 1) / kBlock;
@@ -132,11 +134,11 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
     NormalSource normal = BlockSource(options.Seed, block);
     std::uint64_t first = block * kBlock, end = std::min(n, first + kBlock), count = 0;
     for (std::uint64_t i = first; i < end; ++i) {
-      Observation sample = typed;
-      for (int input = 0; input < 6; ++input) {
-        double deviate = Normal(normal);
-        if (sigma[input] > 0.0)
-          sample.*kObservationFields[input] += sigma[input] * deviate;
+      TypedObservation sample = typed;
+      for (Field input : kFields) {
+        double deviate = Normal(normal), s = sigma[static_cast<int>(input)];
+        if (s > 0.0)
+          FieldValue(sample, input) += s * deviate;
       }
       if (RadiusOf(sample, radii[first + count]))
         ++count;
@@ -186,15 +188,15 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
 
   // Each input alone moved by its standard deviation either way: half the change of the
   // radius, or the change on the one side that has a radius.
-  spread.MainInput = -1;
   double base = 0.0;
   bool hasBase = RadiusOf(typed, base);
-  for (int input = 0; input < 6; ++input) {
-    if (!(sigma[input] > 0.0))
+  for (Field input : kFields) {
+    double s = sigma[static_cast<int>(input)];
+    if (!(s > 0.0))
       continue;
-    Observation up = typed, down = typed;
-    up.*kObservationFields[input] += sigma[input];
-    down.*kObservationFields[input] -= sigma[input];
+    TypedObservation up = typed, down = typed;
+    FieldValue(up, input) += s;
+    FieldValue(down, input) -= s;
     double high, low, change = 0.0;
     bool hasHigh = RadiusOf(up, high), hasLow = RadiusOf(down, low);
     if (hasHigh && hasLow)
@@ -203,6 +205,7 @@ RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &op
       change = std::fabs((hasHigh ? high : low) - base);
     if (change > spread.MainContribution) {
       spread.MainContribution = change;
+      spread.HasMainInput = true;
       spread.MainInput = input;
     }
   }

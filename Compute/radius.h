@@ -5,9 +5,6 @@
 // positive west of the meridian. Arithmetic is x87 extended, rounded to double at the
 // rounding points marked in the code. Nothing here writes or keeps state: any thread may
 // compute, with the x87 control word set as the program sets it.
-// Typed degrees become radians through Radians; an azimuth beyond +-180 degrees is first
-// reduced to the same direction in (-180, 180] (AzimuthRadians), exactly, so one
-// direction gives one answer. Other angles are not reduced.
 // SolveSite solves the triangle pole - zenith - sun of one site (its sides are the sun's
 // polar distance p, zenith distance z, the angle a = pi - A at the zenith) for the site's
 // latitude and the sun's hour angle. ComputeRadius solves site 1, then site 2, and gives
@@ -15,17 +12,17 @@
 // it found on the way.
 #pragma once
 
+#include "Compute/observation.h"
 #include "Mathe/vektor.h"
 
-// The six values of one pass: the five angles in radians (or in degrees, as typed, for
-// ObservationInRadians), the distance along the surface in km.
-struct Observation {
-  double Azimuth1;
-  double Altitude1;
-  double Azimuth2;
-  double Altitude2;
-  double Distance;
-  double Declination;
+// How the sine rule meets the triangle (SolveSite); NotExamined for a site 2 left alone.
+enum class SiteCase {
+  NotExamined,
+  OneTriangle,   // sin p > sin z
+  Isosceles,     // sin p = sin z: t = a
+  TwoTriangles,  // sin z sin a < sin p: t0 and pi - t0, the second taken
+  RightAngle,    // sin z sin a = sin p: t = pi/2
+  NoTriangle,    // otherwise
 };
 
 // Why a site has no triangle.
@@ -46,7 +43,7 @@ enum class NoRadius {
 };
 
 struct SiteSolution {
-  int Case;           // 1 one triangle, 2 isosceles, 3 two triangles, 4 right angle, 5 none
+  SiteCase Case;
   NoTriangle Reason;  // None when the site is solved
   double Latitude;    // the solution taken
   double HourAngle;
@@ -60,23 +57,13 @@ struct SiteSolution {
 
 struct RadiusSolution {
   SiteSolution Site1;
-  SiteSolution Site2;  // Case 0 when site 1 has no triangle
+  SiteSolution Site2;  // NotExamined when site 1 has no triangle
   NoRadius Reason;     // None when RE holds the radius
   double Q;            // H1 . H2, the normals of the two vertical planes through the sun
   double K;            // cos D, held to -1 .. 1
   double D;            // the angle at the centre, radians
   double RE;           // km
 };
-
-// The fields in their order, for code that goes through all six.
-inline constexpr double Observation::*kObservationFields[] = {
-    &Observation::Azimuth1, &Observation::Altitude1, &Observation::Azimuth2,
-    &Observation::Altitude2, &Observation::Distance, &Observation::Declination};
-
-double Radians(double degrees);
-double Degrees(double radians);  // the extended quotient by the degree, rounded once
-double AzimuthRadians(double degrees);
-Observation ObservationInRadians(const Observation &typed);
 
 SiteSolution SolveSite(double declination, double azimuth, double altitude);
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);

@@ -1,9 +1,8 @@
-#include "main/sun.h"
+#include "Compute/sun.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "Runtime/x87.h"
 
@@ -130,9 +129,4 @@ double SunDeclination(const Instant &instant) {
       0.00256 * SinDegrees(node + 90.0);
   long double s = SinDegrees(obliquity) * SinDegrees(longitude);
   return (double)(X87Atan(s / X87Sqrt(1.0 - s * s)) / kDegree);
-}
-
-std::string DeclinationText(const Instant &instant) {
-  std::string text = FixedRealText(SunDeclination(instant), 1, 2);
-  return text == "-0.00" ? "0.00" : text;
 }

@@ -1,6 +1,6 @@
 // The batch mode: a table of observation pairs in, a table of results out.
 //
-// RunBatch reads options.BatchFile ("-": standard input) as CSV (main/csv.h): a UTF-8
+// RunBatch reads options.File ("-": standard input) as CSV (Batch/csv.h): a UTF-8
 // byte order mark at the start is dropped, records of nothing but blanks are skipped, the
 // separator comes from the first record. A first record that names a column (any case,
 // blanks around it ignored) is the header: it must name azimuth1, altitude1, azimuth2,
@@ -23,6 +23,15 @@
 // with the system's reason; nothing more is written then).
 #pragma once
 
-#include "main/options.h"
+#include <string>
 
-int RunBatch(const Options &options);
+#include "Compute/uncertainty.h"
+
+struct BatchOptions {
+  std::string File = "-";  // "-": standard input
+  unsigned Workers = 1;    // threads that compute
+  bool HasUncertainty = false;
+  UncertaintyOptions Uncertainty{};
+};
+
+int RunBatch(const BatchOptions &options);

@@ -1,4 +1,4 @@
-#include "main/radius.h"
+#include "Compute/radius.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ bool Colatitude(double p, double z, double a, double t, double &c) {
   return true;
 }
 
-SiteSolution NoSolution(int siteCase, NoTriangle reason) {
+SiteSolution NoSolution(SiteCase siteCase, NoTriangle reason) {
   SiteSolution s{};
   s.Case = siteCase;
   s.Reason = reason;
@@ -34,26 +34,6 @@ SiteSolution NoSolution(int siteCase, NoTriangle reason) {
 }
 
 }  // namespace
-
-double Radians(double degrees) { return (double)(degrees * kDegree); }
-double Degrees(double radians) { return (double)(radians / kDegree); }
-
-// The remainder is exact (and a double), so the reduced azimuth is the same direction to
-// the last bit; one within +-180 keeps every bit of its result as typed.
-double AzimuthRadians(double degrees) {
-  if (__builtin_isgreater(std::fabs(degrees), 180.0)) {
-    degrees = (double)X87Remainder(degrees, 360.0L);
-    if (degrees == -180.0)
-      degrees = 180.0;
-  }
-  return Radians(degrees);
-}
-
-Observation ObservationInRadians(const Observation &typed) {
-  return {AzimuthRadians(typed.Azimuth1), Radians(typed.Altitude1),
-          AzimuthRadians(typed.Azimuth2), Radians(typed.Altitude2),
-          typed.Distance,                 Radians(typed.Declination)};
-}
 
 // The sine rule sin t = sin a * sin z / sin p gives the hour angle; which of its
 // solutions holds follows from comparing sin p with sin z (and with sin z * sin a):
@@ -71,22 +51,22 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude) {
   double z = (double)(kHalfPi - altitude);
   long double sinP = X87Sin(p), sinZ = X87Sin(z), sinA = X87Sin(a);
 
-  int siteCase;
+  SiteCase siteCase;
   long double product = sinZ * sinA;
   if (__builtin_isgreater(sinP, sinZ))
-    siteCase = 1;
+    siteCase = SiteCase::OneTriangle;
   else if (sinP == sinZ)
-    siteCase = 2;
+    siteCase = SiteCase::Isosceles;
   else if (__builtin_isless(product, sinP))
-    siteCase = 3;
+    siteCase = SiteCase::TwoTriangles;
   else if (product == sinP)
-    siteCase = 4;
+    siteCase = SiteCase::RightAngle;
   else
-    siteCase = 5;
+    siteCase = SiteCase::NoTriangle;
   bool unreduced = !__builtin_isless(std::fabs((long double)p), kSineRange) ||
                    !__builtin_isless(std::fabs((long double)z), kSineRange) ||
                    !__builtin_isless(std::fabs((long double)a), kSineRange);
-  if (siteCase == 5)
+  if (siteCase == SiteCase::NoTriangle)
     return NoSolution(siteCase, unreduced ? NoTriangle::AngleTooLarge
                                           : NoTriangle::AltitudeDeclination);
   // No reducible double makes the sine of the polar distance 0: p is never a multiple of pi.
@@ -98,13 +78,13 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude) {
 
   SiteSolution s = NoSolution(siteCase, NoTriangle::None);
   double t;
-  if (siteCase == 2) {
+  if (siteCase == SiteCase::Isosceles) {
     t = a;
-  } else if (siteCase == 4) {
+  } else if (siteCase == SiteCase::RightAngle) {
     t = kHalfPiDouble;
   } else {
     double t0 = ArcSinus(x);
-    if (siteCase == 1) {
+    if (siteCase == SiteCase::OneTriangle) {
       t = __builtin_isgreater(t0, a) ? (double)(-kPi - t0) : t0;
     } else {
       t = (double)(kPi - t0);

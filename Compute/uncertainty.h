@@ -11,12 +11,12 @@
 // radius most (half the change between the two sides; the one side's change from the
 // radius where the other has none). That is the linear share of each error in the spread,
 // taken over the spread itself rather than at a point, so a radius that bends within one
-// standard deviation still ranks its inputs sensibly; -1 when no move gives a radius.
+// standard deviation still ranks its inputs sensibly; none when no move gives a radius.
 #pragma once
 
 #include <cstdint>
 
-#include "main/radius.h"
+#include "Compute/observation.h"
 
 struct UncertaintyOptions {
   double AngleError;        // degrees, one standard deviation
@@ -31,9 +31,10 @@ struct RadiusSpread {
   double Low95, High95;    // the central 95 %
   std::uint64_t Solved;    // samples with a radius
   std::uint64_t Unsolved;  // samples without one
-  int MainInput;           // 0..5: the Observation field whose error moves RE most, or -1
+  bool HasMainInput;       // some input's error alone moves RE
+  Field MainInput;         // the input whose error moves RE most
   double MainContribution; // km: that move's change of RE
 };
 
-RadiusSpread SampleRadius(const Observation &typed, const UncertaintyOptions &options,
+RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
                           unsigned workers);
