@@ -14,7 +14,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The tests run the Windows executables under Wine, in a prefix of the build's own that
-# the build makes once (tests/windows/tests.cmake); Wine's messages are silenced, and it
+# the build makes once (tests/Runtime/windows/tests.cmake); Wine's messages are silenced, and it
 # offers no installers of its own (Mono, Gecko).
 find_program(WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(WINE64)

@@ -1,0 +1,272 @@
+// The site triangles and the radius, against geometry computed independently.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <utility>
+
+#include "KernDos/realform.h"
+#include "Runtime/x87.h"
+#include "Compute/radius.h"
+#include "support/armed.h"
+#include "support/bits.h"
+
+namespace {
+
+constexpr double kPiD = 3.141592653589793;
+
+double Degrees(double radians) { return radians * (180.0 / kPiD); }
+
+// Typed values: degrees and km.
+constexpr TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
+
+// With the traps armed, an observation that reached the fault net would kill the test.
+class Radius : public Armed {
+protected:
+  static RadiusSolution Compute(const TypedObservation &typed) {
+    return ComputeRadius(ObservationInRadians(typed));
+  }
+  static SiteSolution Solve(double declination, double azimuth, double altitude,
+                            bool expectSolution = true) {
+    SiteSolution s = SolveSite(Radians(declination), AzimuthRadians(azimuth), Radians(altitude));
+    EXPECT_EQ(s.Reason == NoTriangle::None, expectSolution)
+        << declination << " " << azimuth << " " << altitude;
+    return s;
+  }
+};
+
+// The sun's azimuth (from the south, positive west) and altitude seen from latitude phi
+// at hour angle t, declination delta; all radians.
+void SunSeen(double phi, double t, double delta, double &azimuth, double &altitude) {
+  altitude = std::asin(std::sin(phi) * std::sin(delta) +
+                       std::cos(phi) * std::cos(delta) * std::cos(t));
+  azimuth = std::atan2(std::cos(delta) * std::sin(t),
+                       std::sin(phi) * std::cos(delta) * std::cos(t) -
+                           std::cos(phi) * std::sin(delta));
+}
+
+double CentralAngle(double phi1, double t1, double phi2, double t2) {
+  return std::acos(std::sin(phi1) * std::sin(phi2) +
+                   std::cos(phi1) * std::cos(phi2) * std::cos(t1 - t2));
+}
+
+double AngleDifference(double a, double b) { return std::remainder(a - b, 2 * kPiD); }
+
+TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
+  SiteSolution site1 = Solve(1.13, 7.2, 39.5);
+  EXPECT_EQ(site1.Case, SiteCase::OneTriangle);
+  EXPECT_NEAR(Degrees(site1.Latitude), 51.4125, 1e-4);
+  EXPECT_NEAR(Degrees(site1.HourAngle), 5.5508, 1e-4);
+  SiteSolution site2 = Solve(1.13, 39.1, 43.0);
+  EXPECT_NEAR(Degrees(site2.Latitude), 41.0411, 1e-4);
+  EXPECT_NEAR(Degrees(site2.HourAngle), 27.4734, 1e-4);
+
+  RadiusSolution r = Compute(kDefaults);
+  ASSERT_EQ(r.Reason, NoRadius::None);
+  EXPECT_EQ(Bits(r.Site1.Latitude), Bits(site1.Latitude));
+  EXPECT_EQ(Bits(r.Site2.HourAngle), Bits(site2.HourAngle));
+  EXPECT_NEAR(r.Q, 0.914075, 1e-6);
+  EXPECT_NEAR(Degrees(r.D), 18.2600, 1e-4);
+  EXPECT_EQ(Bits(r.RE), Bits((double)(2035.0L / r.D)));
+  EXPECT_NEAR(r.RE, 6385.378, 1e-3);
+  EXPECT_EQ(FixedRealText(r.RE, 7, 1), " 6385.4");
+}
+
+TEST_F(Radius, IsoscelesTriangleTakesTheZenithAngle) {
+  SiteSolution s = Solve(20, 30, 20);
+  EXPECT_EQ(s.Case, SiteCase::Isosceles);
+  EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(30))));
+  EXPECT_NEAR(Degrees(s.HourAngle), 150.0, 1e-9);
+}
+
+// One direction, one answer: an azimuth typed a turn away is the same direction. The
+// computation itself takes what it is given.
+TEST_F(Radius, AzimuthOneTurnAwayIsTheSameDirection) {
+  for (double azimuth : {200.0, -160.0, 560.0, -520.0}) {
+    SiteSolution s = Solve(1.13, azimuth, 39.5);
+    EXPECT_NEAR(Degrees(s.HourAngle), -15.31, 1e-2) << azimuth;
+    EXPECT_NEAR(Degrees(s.Latitude), -47.57, 1e-2) << azimuth;
+  }
+  SiteSolution unreduced = SolveSite(Radians(1.13), Radians(200), Radians(39.5));
+  EXPECT_NEAR(Degrees(unreduced.HourAngle), -164.69, 1e-2);
+  EXPECT_NEAR(Degrees(unreduced.Latitude), 130.09, 1e-2);
+
+  EXPECT_EQ(Bits(AzimuthRadians(180)), Bits(Radians(180)));
+  EXPECT_EQ(Bits(AzimuthRadians(-180)), Bits(Radians(-180)));
+  EXPECT_EQ(Bits(AzimuthRadians(540)), Bits(Radians(180)));   // -180 after the remainder
+  EXPECT_EQ(Bits(AzimuthRadians(-540)), Bits(Radians(180)));
+  EXPECT_EQ(Bits(AzimuthRadians(367.2)), Bits(Radians(367.2 - 360)));
+  EXPECT_EQ(Bits(AzimuthRadians(-0.0)), Bits(Radians(-0.0)));
+  EXPECT_EQ(Bits(AzimuthRadians(1e300)), Bits(Radians(std::remainder(1e300, 360))));
+  EXPECT_NEAR(Compute({367.2, 39.5, 39.1, 43.0, 2035, 1.13}).RE, 6385.378, 1e-3);
+}
+
+// Case 3 takes the second triangle, pi - t0 with its latitude; the first is kept beside
+// it. Each is a site that sees the sun as observed.
+TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
+  struct Case { double declination, azimuth, altitude, latitude; } cases[] = {
+      {20, 125, 4, 60.5553}, {20, 110, 9, 48.1062}};
+  for (const Case &c : cases) {
+    SiteSolution s = Solve(c.declination, c.azimuth, c.altitude);
+    EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
+    ASSERT_TRUE(s.HasOther && s.HasOtherLatitude);
+    EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
+    EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
+    for (auto [latitude, hourAngle] : {std::pair{s.Latitude, s.HourAngle},
+                                       std::pair{s.OtherLatitude, s.OtherHourAngle}}) {
+      double azimuth, altitude;
+      SunSeen(latitude, hourAngle, Radians(c.declination), azimuth, altitude);
+      EXPECT_NEAR(AngleDifference(azimuth, Radians(c.azimuth)), 0.0, 1e-12) << c.azimuth;
+      EXPECT_NEAR(altitude, Radians(c.altitude), 1e-12) << c.azimuth;
+    }
+  }
+  SiteSolution first = Solve(20, 125, 4);
+  EXPECT_NEAR(Degrees(first.HourAngle), 180.0 - 60.4122, 1e-4);
+  EXPECT_NEAR(Degrees(first.OtherHourAngle), 60.4122, 1e-4);
+}
+
+TEST_F(Radius, BothSitesWithTwoSolutions) {
+  RadiusSolution r = Compute({125, 4, 110, 9, 1500, 20});
+  ASSERT_EQ(r.Reason, NoRadius::None);
+  EXPECT_EQ(r.Site1.Case, SiteCase::TwoTriangles);
+  EXPECT_EQ(r.Site2.Case, SiteCase::TwoTriangles);
+  EXPECT_GT(r.RE, 0.0);
+}
+
+// Observations without a triangle or without an angle give no radius, and say why.
+TEST_F(Radius, NoSolutionSaysWhy) {
+  struct Case {
+    TypedObservation typed;
+    NoRadius reason;
+    NoTriangle site;  // of the site that has none
+  } cases[] = {
+      {{90, 5, 39.1, 43.0, 2035, 20}, NoRadius::Site1, NoTriangle::AltitudeDeclination},
+      {{7.2, 39.5, 90, 5, 2035, 20}, NoRadius::Site2, NoTriangle::AltitudeDeclination},
+      {{-80, 5, 39.1, 43.0, 2035, 20}, NoRadius::Site1, NoTriangle::SunEast},
+      {{7.2, 39.5, 39.1, 43.0, 2035, 90}, NoRadius::Site1, NoTriangle::AltitudeDeclination},
+      {{7.2, 39.5, 39.1, 43.0, 2035, 1e300}, NoRadius::Site1, NoTriangle::AngleTooLarge},
+      {{7.2, 39.5, 7.2, 39.5, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
+      {{39.1, 43.0, 39.1, 43.0, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
+      {{7.2, 39.5, 39.1, 43.0, 1e308, 1.13}, NoRadius::BeyondDouble, NoTriangle::None},
+  };
+  for (const Case &c : cases) {
+    RadiusSolution r = Compute(c.typed);
+    EXPECT_EQ(r.Reason, c.reason) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    const SiteSolution &site = r.Reason == NoRadius::Site2 ? r.Site2 : r.Site1;
+    EXPECT_EQ(site.Reason, c.site) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    if (r.Reason == NoRadius::Site1) {
+      EXPECT_EQ(r.Site2.Case, SiteCase::NotExamined);
+    }
+  }
+}
+
+// The comparisons are quiet: a NaN, which no typed number gives, reaches none of them as
+// a fault under the armed traps, whichever compiler built them; it gives no radius.
+TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (Field field : kFields) {
+    TypedObservation typed = kDefaults;
+    FieldValue(typed, field) = nan;
+    EXPECT_NE(ComputeRadius(ObservationInRadians(typed)).Reason, NoRadius::None);
+  }
+}
+
+// A zero sine of the polar distance (an angle beyond the sine's range) leaves no triangle
+// in any case, also in those that need no arcsine.
+TEST_F(Radius, ZeroSineOfThePolarDistanceHasNoSolution) {
+  struct Case { double declination, azimuth, altitude; SiteCase siteCase; } cases[] = {  // radians
+      {Radians(1e300), Radians(7.2), Radians(100), SiteCase::OneTriangle},    // sin z below 0
+      {Radians(1e300), Radians(7.2), Radians(1e300), SiteCase::Isosceles},  // sin z = sin p = 0
+      // sin a = 0, while (a +- pi/2) / 2 stays within the cosine's range
+      {0x1.6ded6fa760a54p+989, 0x1.24cb4f59f55bap+63, -0x1.7c3f7df53a913p+0, SiteCase::RightAngle},
+  };
+  for (const Case &c : cases) {
+    SiteSolution s = SolveSite(c.declination, c.azimuth, c.altitude);
+    EXPECT_EQ(s.Case, c.siteCase) << c.altitude;
+    EXPECT_EQ(s.Reason, NoTriangle::AngleTooLarge) << c.altitude;
+  }
+}
+
+TEST_F(Radius, SymmetricInTheSitesAndLinearInTheDistance) {
+  TypedObservation o = kDefaults;
+  double re = Compute(o).RE;
+  std::swap(o.Azimuth1, o.Azimuth2);
+  std::swap(o.Altitude1, o.Altitude2);
+  EXPECT_EQ(Bits(Compute(o).RE), Bits(re));
+  o.Distance *= 2;
+  EXPECT_EQ(Bits(Compute(o).RE), Bits(2 * re));
+}
+
+TEST_F(Radius, KnownGeometryGivesItsRadiusBack) {
+  RadiusSolution r = Compute({7.1356, 39.5164, 39.1562, 43.0192, 2037.692, 1.13});
+  ASSERT_EQ(r.Reason, NoRadius::None);
+  EXPECT_NEAR(r.RE, 6371.0, 0.5);
+}
+
+// Sites on a sphere in both hemispheres, the sun east and west: what each site sees of
+// the sun, typed in degrees, gives the sphere's radius back, and so does every azimuth
+// typed one or two turns away, to the last bit. (The azimuths are cut to 36 bits after
+// the point so that adding 720 is exact.)
+TEST_F(Radius, RoundTripFromRandomSites) {
+  const double sphere = 6371.0;
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> latitude(-1.4, 1.4), hour(-3.0, 3.0),
+      declination(-0.41, 0.41);
+  auto cut = [](double degrees) { return std::ldexp(std::round(std::ldexp(degrees, 36)), -36); };
+  int checked = 0;
+  for (int i = 0; i < 20000 && checked < 2000; ++i) {
+    double delta = declination(random);
+    double phi1 = latitude(random), t1 = hour(random);
+    double phi2 = latitude(random), t2 = hour(random);
+    double az1, h1, az2, h2;
+    SunSeen(phi1, t1, delta, az1, h1);
+    SunSeen(phi2, t2, delta, az2, h2);
+    double arc = CentralAngle(phi1, t1, phi2, t2);
+    // One triangle each (the altitude beyond the declination), well conditioned.
+    if (h1 < std::fabs(delta) + 0.05 || h2 < std::fabs(delta) + 0.05 || h1 > 1.45 ||
+        h2 > 1.45 || arc < 0.01)
+      continue;
+    TypedObservation typed = {cut(Degrees(az1)), Degrees(h1), cut(Degrees(az2)), Degrees(h2),
+                         sphere * arc, Degrees(delta)};
+    RadiusSolution r = Compute(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    ASSERT_NEAR(r.RE / sphere, 1.0, 1e-9) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    for (double turns : {-720.0, -360.0, 360.0, 720.0}) {
+      TypedObservation shifted = typed;
+      shifted.Azimuth1 += turns;
+      shifted.Azimuth2 -= turns;
+      ASSERT_EQ(Bits(Compute(shifted).RE), Bits(r.RE)) << typed.Azimuth1 << " " << turns;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 1000);
+}
+
+// Below the declination a site has two triangles; the one chosen must be a site that
+// sees the sun as observed.
+TEST_F(Radius, RoundTripOfTheChosenSecondSolution) {
+  std::mt19937_64 random(1222);
+  std::uniform_real_distribution<double> latitude(-1.4, 1.4), hour(-3.0, 3.0),
+      declination(-0.41, 0.41);
+  int checked = 0;
+  for (int i = 0; i < 200000 && checked < 1000; ++i) {
+    double delta = declination(random), phi = latitude(random), t = hour(random);
+    double az, h;
+    SunSeen(phi, t, delta, az, h);
+    if (h < 0.02 || h > std::fabs(delta) - 0.02)
+      continue;
+    SiteSolution s = SolveSite(delta, az, h);
+    if (s.Reason != NoTriangle::None)
+      continue;
+    double seenAz, seenH;
+    SunSeen(s.Latitude, s.HourAngle, delta, seenAz, seenH);
+    ASSERT_NEAR(AngleDifference(seenAz, az), 0.0, 1e-9) << phi << " " << t << " " << delta;
+    ASSERT_NEAR(seenH, h, 1e-9) << phi << " " << t << " " << delta;
+    ++checked;
+  }
+  EXPECT_GE(checked, 500);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The sun's declination against the IAU standard (tests/sun_reference.txt, made by
+// tests/sun_reference.py with astropy), and the instants of the command line.
+#include "Compute/sun.h"
+#include "KernDos/realform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "Runtime/x87.h"
+#include "support/run.h"
+#include "support/armed.h"
+
+namespace {
+
+class SunArmed : public Armed {};
+
+TEST_F(SunArmed, DeclinationWithinAHundredthOfADegreeFrom1900To2100) {
+  std::istringstream table(testrun::FileBytes(SUN_REFERENCE));
+  std::string line;
+  int rows = 0;
+  double largest = 0.0;
+  std::string where;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::size_t blank = line.find(' ');
+    std::string when = line.substr(0, blank);
+    double reference = std::strtod(line.c_str() + blank, nullptr);
+    Instant instant;
+    ASSERT_TRUE(ParseInstant(when, instant)) << when;
+    double error = std::fabs(SunDeclination(instant) - reference);
+    EXPECT_LE(error, 0.01) << when;
+    if (error > largest)
+      largest = error, where = when;
+    ++rows;
+  }
+  EXPECT_GT(rows, 2000);
+  std::printf("largest error %.6f degree at %s\n", largest, where.c_str());
+}
+
+TEST(Instant, TheFormsOfIso8601) {
+  struct Case {
+    const char *text;
+    double julianDay;
+  };
+  const Case cases[] = {
+      {"2000-01-01", 2451545.0},            // a date alone is noon UTC
+      {"2000-01-01T12:00", 2451545.0},      // a time without a zone is UTC
+      {"2000-01-01T12:00:00Z", 2451545.0},
+      {"2000-01-01T13:30+01:30", 2451545.0},
+      {"2000-01-01T06:00-06:00", 2451545.0},
+      {"2000-01-01T00:00:30", 2451544.5 + 30.0 / 86400.0},
+      {"1900-01-01T00:00", 2415020.5},      // the first instant
+      {"1900-01-01T02:00+02:00", 2415020.5},
+      {"2100-12-31T23:59:59Z", 2488434.5 - 1.0 / 86400.0},  // the last second
+      {"2024-02-29", 2460370.0},
+      {"2000-02-29", 2451604.0},
+      {"2016-12-31T23:59:60Z", 2457754.5},  // a leap second
+  };
+  for (const Case &c : cases) {
+    Instant instant{};
+    ASSERT_TRUE(ParseInstant(c.text, instant)) << c.text;
+    EXPECT_NEAR(instant.JulianDayUtc, c.julianDay, 1e-8) << c.text;
+  }
+}
+
+TEST(Instant, AnythingElseFails) {
+  const char *const cases[] = {
+      "", "2027", "2027-03", "2027-3-20", "27-03-20", "2027-03-20T", "2027-03-20T11",
+      "2027-03-20T11:4", "2027-03-20 11:42", "2027-03-20t11:42", "2027-03-20T11:42z",
+      "2027-03-20T11:42+0200", "2027-03-20T11:42+02", "2027-03-20T11:42:30.5",
+      "2027-03-20T11:42 ", " 2027-03-20", "2027-03-20x", "2027-00-10", "2027-13-10",
+      "2027-04-31", "2027-02-29", "1900-02-29", "2027-03-00", "2027-03-20T24:00",
+      "2027-03-20T11:60", "2027-03-20T11:42:61", "2027-03-20T11:42+24:00",
+      "2027-03-20T11:42+02:60", "1899-12-31", "1899-12-31T23:59:59Z",
+      "1900-01-01T00:59+01:00",  // 1899 in UTC
+      "2101-01-01T00:00", "2100-12-31T23:00-01:00", "+2027-03-20", "2027-03-20Z",
+  };
+  for (const char *text : cases) {
+    Instant instant{};
+    EXPECT_FALSE(ParseInstant(text, instant)) << text;
+  }
+}
+
+// Two decimals, the sign only where the rounded value is not 0.
+TEST_F(SunArmed, DeclinationText) {
+  struct Case {
+    const char *when;
+    const char *text;
+  };
+  const Case cases[] = {
+      {"2027-06-21", "23.44"},
+      {"2027-12-22", "-23.44"},
+      {"2027-03-20T11:42", "-0.14"},
+  };
+  for (const Case &c : cases) {
+    Instant instant;
+    ASSERT_TRUE(ParseInstant(c.when, instant));
+    EXPECT_EQ(OfferedText(SunDeclination(instant), 2), c.text) << c.when;
+  }
+  // Across the March equinox, minute by minute: never "-0.00", and always the value.
+  Instant start;
+  ASSERT_TRUE(ParseInstant("2027-03-20T10:00Z", start));
+  for (int minute = 0; minute < 12 * 60; ++minute) {
+    Instant instant{start.JulianDayUtc + minute / 1440.0};
+    std::string text = OfferedText(SunDeclination(instant), 2);
+    EXPECT_NE(text, "-0.00");
+    EXPECT_NEAR(std::strtod(text.c_str(), nullptr), SunDeclination(instant), 0.005 + 1e-12);
+  }
+}
+
+}  // namespace

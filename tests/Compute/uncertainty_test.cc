@@ -1,0 +1,126 @@
+// The radius's spread by sampling: no error gives the radius itself, a small error the
+// linear propagation of the computation's own derivatives, and the figures do not depend
+// on the number of threads.
+#include "Compute/uncertainty.h"
+#include "Compute/radius.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/x87.h"
+#include "support/armed.h"
+
+namespace {
+
+const TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035.0, 1.13};
+
+class Spread : public Armed {};
+
+double RadiusOf(const TypedObservation &typed) {
+  RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
+  EXPECT_EQ(r.Reason, NoRadius::None);
+  return r.RE;
+}
+
+TEST_F(Spread, NoErrorGivesTheRadiusItself) {
+  const double radius = RadiusOf(kDefaults);
+  RadiusSpread s = SampleRadius(kDefaults, {0.0, 0.0, 3000, 5}, 4);
+  EXPECT_EQ(s.Median, radius);
+  EXPECT_EQ(s.Low68, radius);
+  EXPECT_EQ(s.High68, radius);
+  EXPECT_EQ(s.Low95, radius);
+  EXPECT_EQ(s.High95, radius);
+  EXPECT_EQ(s.Solved, 3000u);
+  EXPECT_EQ(s.Unsolved, 0u);
+  EXPECT_FALSE(s.HasMainInput);
+}
+
+// The sampled standard deviation (half the 68 % interval) against the square root of the
+// summed squares of derivative times error, the derivatives by central differences.
+TEST_F(Spread, SmallErrorAgreesWithLinearPropagation) {
+  struct Case {
+    TypedObservation typed;
+    double angleError, distancePercent;
+  };
+  const Case cases[] = {
+      {kDefaults, 0.01, 0.1},
+      {kDefaults, 0.02, 0.0},  // the angles alone
+      {kDefaults, 0.0, 0.5},   // the distance alone
+      {{-175.4, 77.28, -157.07, 72.21, 713.4, -21.19}, 0.005, 0.2},
+  };
+  for (const Case &c : cases) {
+    double sum = 0.0, largest = 0.0;
+    Field main = Field::Distance;
+    for (Field input : kFields) {
+      const bool distance = input == Field::Distance;
+      double sigma = distance ? c.typed.Distance * c.distancePercent / 100.0 : c.angleError;
+      TypedObservation up = c.typed, down = c.typed;
+      double h = distance ? 1e-3 : 1e-5;
+      FieldValue(up, input) += h;
+      FieldValue(down, input) -= h;
+      double part = (RadiusOf(up) - RadiusOf(down)) / (2.0 * h) * sigma;
+      sum += part * part;
+      if (std::fabs(part) > largest)
+        largest = std::fabs(part), main = input;
+    }
+    const double linear = std::sqrt(sum), radius = RadiusOf(c.typed);
+    RadiusSpread s = SampleRadius(c.typed, {c.angleError, c.distancePercent, 100000, 3}, 8);
+    // The normal's 16 % and 84 % quantiles lie 0.9945 standard deviations from its mean.
+    double sampled = (s.High68 - s.Low68) / 2.0 / 0.9945;
+    EXPECT_NEAR(sampled / linear, 1.0, 0.03) << c.typed.Distance;
+    EXPECT_NEAR((s.High95 - s.Low95) / 2.0 / 1.96 / linear, 1.0, 0.04) << c.typed.Distance;
+    EXPECT_NEAR(s.Median, radius, 0.02 * linear) << c.typed.Distance;
+    EXPECT_EQ(s.Unsolved, 0u);
+    EXPECT_TRUE(s.HasMainInput) << c.typed.Distance;
+    EXPECT_EQ(s.MainInput, main) << c.typed.Distance;
+    EXPECT_NEAR(s.MainContribution / largest, 1.0, 0.01) << c.typed.Distance;
+  }
+}
+
+void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) {
+  EXPECT_EQ(a.Median, b.Median) << workers;
+  EXPECT_EQ(a.Low68, b.Low68) << workers;
+  EXPECT_EQ(a.High68, b.High68) << workers;
+  EXPECT_EQ(a.Low95, b.Low95) << workers;
+  EXPECT_EQ(a.High95, b.High95) << workers;
+  EXPECT_EQ(a.Solved, b.Solved) << workers;
+  EXPECT_EQ(a.Unsolved, b.Unsolved) << workers;
+  EXPECT_EQ(a.HasMainInput, b.HasMainInput) << workers;
+  EXPECT_EQ(a.MainInput, b.MainInput) << workers;
+  EXPECT_EQ(a.MainContribution, b.MainContribution) << workers;
+}
+
+// Errors so large that some samples have no radius, and a count that leaves the last
+// block short.
+TEST_F(Spread, TheSameOnOneThreadAndOnMany) {
+  const TypedObservation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 45.0};
+  const UncertaintyOptions options{10.0, 5.0, 20001, 17};
+  RadiusSpread one = SampleRadius(typed, options, 1);
+  EXPECT_GT(one.Unsolved, 1000u);
+  EXPECT_GT(one.Solved, 10000u);
+  EXPECT_EQ(one.Solved + one.Unsolved, 20001u);
+  for (unsigned workers : {2u, 3u, 15u, 64u})
+    ExpectSame(one, SampleRadius(typed, options, workers), workers);
+  // And the seed matters.
+  RadiusSpread other = SampleRadius(typed, {10.0, 5.0, 20001, 18}, 4);
+  EXPECT_NE(one.Median, other.Median);
+}
+
+// A longer run begins with the samples of a shorter one: the radius of one sample is one
+// of the two radii of two samples (their 2.5 % and 97.5 % quantiles give them back).
+TEST_F(Spread, SamplesDependOnTheirIndexAlone) {
+  RadiusSpread single = SampleRadius(kDefaults, {0.5, 1.0, 1, 9}, 1);
+  ASSERT_EQ(single.Solved, 1u);
+  EXPECT_NE(single.Median, RadiusOf(kDefaults));
+  EXPECT_EQ(single.Low95, single.Median);
+  RadiusSpread two = SampleRadius(kDefaults, {0.5, 1.0, 2, 9}, 2);
+  ASSERT_EQ(two.Solved, 2u);
+  double width = (two.High95 - two.Low95) / 0.95;
+  double low = two.Low95 - 0.025 * width, high = two.High95 + 0.025 * width;
+  EXPECT_GT(width, 1.0);
+  EXPECT_NEAR(std::fmin(std::fabs(single.Median - low), std::fabs(single.Median - high)), 0.0,
+              1e-9);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The floating-point fault net's cases, for both platforms' fault tests. Each case runs in
+// a child process: RuntimeStart, kBuffered left in the console buffer, then the fault. Its
+// standard output, read through a pipe, is the buffered text, then the two-line report
+// "Exception KIND in Modul TEST_PROGRAM bei XXXXXXXX.\nMESSAGE\r\n" (the module
+// TEST_PROGRAM.exe on Windows; XXXXXXXX the faulting instruction's offset in the
+// image, in hexadecimal), and its exit status is 1.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "Mathe/mathe.h"
+#include "Runtime/parallel.h"
+#include "Runtime/x87.h"
+#include "support/run.h"
+
+inline constexpr char kBuffered[] = "Site 1:\r\n azimuth (deg) ( 7.2) ? ";
+
+// Faults raised by the program's own kind of code; the volatile operands keep the
+// compiler from folding them.
+inline void InvalidSquareRoot() {
+  volatile double x = 1.5;
+  (void)ArcSinus(x);
+}
+
+inline void ZeroDivide() {
+  volatile long double one = 1.0L, zero = 0.0L;
+  (void)X87StoreDouble(one / zero);
+}
+
+inline void Overflow() {
+  volatile long double large = 0x1p1024L;  // the first power of two beyond the double range
+  (void)X87StoreDouble(large);
+}
+
+// The same fault on a thread that ParallelFor started (on Windows a new thread starts with
+// the control word 0x027F, faults masked): it computes with the program's control word,
+// and its fault ends the run with the same report. The calling thread holds the first
+// task meanwhile (10 s at most; then the run goes on and the case fails).
+inline void InvalidSquareRootOnWorker() {
+  const std::thread::id caller = std::this_thread::get_id();
+  ParallelFor(2, 2, [caller](std::size_t) {
+    if (std::this_thread::get_id() != caller)
+      InvalidSquareRoot();
+    else
+      std::this_thread::sleep_for(std::chrono::seconds(10));
+  });
+}
+
+inline bool IsFsqrt(const unsigned char *p) { return p[0] == 0xD9 && p[1] == 0xFA; }
+
+// fdiv or fdivr, in any of their forms (ModRM reg field 6 or 7).
+inline bool IsX87Division(const unsigned char *p) {
+  return (p[0] == 0xD8 || p[0] == 0xDC || p[0] == 0xDE) && ((p[1] >> 3) & 7) >= 6;
+}
+
+// fstp to a 64-bit double in memory.
+inline bool IsStoreDouble(const unsigned char *p) {
+  return p[0] == 0xDD && ((p[1] >> 3) & 7) == 3 && (p[1] >> 6) != 3;
+}
+
+struct FaultCase {
+  const char *name;  // one word: on Windows the child's case is fault:NAME
+  void (*trigger)();
+  const char *kind;
+  const char *message;  // code page 1252, as the report writes it to a pipe
+  bool (*isFaultingInstruction)(const unsigned char *);
+};
+
+inline constexpr FaultCase kFaultCases[] = {
+    {"invalid", InvalidSquareRoot, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.", IsFsqrt},
+    {"zerodivide", ZeroDivide, "EZeroDivide", "Gleitkommadivision durch Null.", IsX87Division},
+    {"overflow", Overflow, "EOverflow", "Gleitkomma\xFC" "berlauf.", IsStoreDouble},
+    {"worker", InvalidSquareRootOnWorker, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.",
+     IsFsqrt},
+};
+
+// Only the three faults are armed: inexact, underflow and denormal results pass silently,
+// and the SSE unit, which the library's conversions use, stays fully masked. Run after
+// RuntimeStart; 0 when all is as it should be, 3 or 4 for the x87 or the SSE unit.
+inline int ArmedOnlyForTheThreeFaults() {
+  if (X87GetControlWord() != 0x1372)
+    return 3;
+  if ((_mm_getcsr() & 0x1F80) != 0x1F80)
+    return 4;
+  volatile long double tiny = 0x1p-16000L, third = 1.0L / 3;
+  volatile double stored = X87StoreDouble(tiny * tiny + third);  // underflow, inexact
+  volatile double sse = 1e308;
+  volatile double sseResult = sse * 10 + 1e-320 / sse;  // SSE overflow and underflow
+  (void)stored;
+  (void)sseResult;
+  return 0;
+}
+
+inline std::string Escaped(const std::string &bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    char hex[8];
+    if (c >= 0x20 && c < 0x7F) {
+      text += static_cast<char>(c);
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+struct ChildRun {
+  std::string output;
+  int status;
+};
+
+// Checks that run is kBuffered, then the report of kind with message, and exit status 1;
+// digits receives the report's eight hexadecimal digits of the address.
+inline void ExpectFaultReport(const ChildRun &run, const std::string &kind,
+                              const std::string &message, std::string &digits) {
+  EXPECT_EQ(run.status, 1);
+  std::string head = std::string(kBuffered) + "Exception " + kind + " in Modul " TEST_PROGRAM +
+                     testrun::kExecutableSuffix + " bei ";
+  std::string tail = ".\n" + message + "\r\n";
+  ASSERT_EQ(run.output.size(), head.size() + 8 + tail.size()) << Escaped(run.output);
+  EXPECT_EQ(run.output.substr(0, head.size()), head) << Escaped(run.output);
+  EXPECT_EQ(run.output.substr(head.size() + 8), tail) << Escaped(run.output);
+  digits = run.output.substr(head.size(), 8);
+  ASSERT_EQ(digits.find_first_not_of("0123456789ABCDEF"), std::string::npos) << digits;
+}
+
+// The instruction at a reported offset in this test executable's image, after any REX
+// prefix; null outside the program's code. Each platform's fault test has its own, as
+// the images are laid out differently.
+const unsigned char *InstructionAt(std::uint32_t offset);
+
+// The report of case c, and the address it names: the faulting x87 instruction itself,
+// not the later one where the deferred fault was delivered.
+inline void ExpectFaultCase(const FaultCase &c, const ChildRun &run) {
+  std::string digits;
+  ASSERT_NO_FATAL_FAILURE(ExpectFaultReport(run, c.kind, c.message, digits));
+  const unsigned char *instruction =
+      InstructionAt(static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
+  ASSERT_NE(instruction, nullptr) << digits;
+  EXPECT_TRUE(c.isFaultingInstruction(instruction)) << digits;
+}
