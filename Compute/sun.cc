@@ -66,7 +66,7 @@ double TerrestrialMinusUtc(double julianDay) {
 }
 
 long double SinDegrees(long double degrees) {
-  return X87Sin(std::fmod(degrees, 360.0L) * kDegree);
+  return X87Sin(X87Fmod(degrees, 360.0L) * kDegree);
 }
 
 }  // namespace
