@@ -5,12 +5,12 @@
 #include <windows.h>
 
 #include "Runtime/console.h"
+#include "Runtime/console_system.h"
 #include "Runtime/reportform.h"
-#include "Runtime/windows/wide.h"
 
 namespace {
 
-std::size_t AppendWide(wchar_t *out, std::size_t at, const char *ansi, std::size_t count) {
+std::size_t AppendWide(char16_t *out, std::size_t at, const char *ansi, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     out[at++] = static_cast<unsigned char>(ansi[i]);  // code page 1252 letters are Latin-1
   return at;
@@ -70,12 +70,12 @@ void WriteReport(const char *kind, const char *message, const void *address) {
   std::size_t messageAt;
   std::size_t t = ReportTail(tail, CodeOffset(address), message, messageAt);
   if (ConsoleIsTerminal()) {
-    wchar_t shown[2 * MAX_PATH + 256];
+    char16_t shown[2 * MAX_PATH + 256];
     std::size_t n = AppendWide(shown, 0, head, h);
     for (std::size_t i = 0; i < nameLength; ++i)
-      shown[n++] = name[i];
+      shown[n++] = static_cast<char16_t>(name[i]);
     n = AppendWide(shown, n, tail, t);
-    ConsoleWriteDirectWide(shown, n);
+    SystemWriteWide(shown, n);
   } else {
     char bytes[4 * MAX_PATH];
     int m = WideCharToMultiByte(CP_ACP, 0, name, static_cast<int>(nameLength), bytes,
