@@ -23,7 +23,7 @@ sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc
                 KernDos/kerndos.cc KernDos/realform.cc KernDos/textreal.cc
                 ModulDos/moduldos.cc Mathe/mathe.cc Mathe/vektor.cc
                 main/details.cc main/dialog.cc main/radius.cc main/sun.cc main/uncertainty.cc
-                Runtime/parallel.cc Runtime/posix/cores.cc)
+                Runtime/parallel.cc Runtime/posix/parallel.cc)
 
 build() {
   mkdir -p "$out"

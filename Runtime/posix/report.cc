@@ -8,7 +8,7 @@
 
 #include "Runtime/console.h"
 #include "Runtime/posix/lineedit.h"
-#include "Runtime/reportform.h"
+#include "Runtime/report_system.h"
 
 // The linker's marks of the loaded image: its first byte and the end of its code.
 extern const char __ehdr_start[];

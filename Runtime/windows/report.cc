@@ -6,7 +6,7 @@
 
 #include "Runtime/console.h"
 #include "Runtime/console_system.h"
-#include "Runtime/reportform.h"
+#include "Runtime/report_system.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The report's text, the same on every platform; the platform's report.cc finds the
-// program's name and the code offset, writes the pieces and ends the process.
+// The report's platform side (posix/report.cc, windows/report.cc), which finds the
+// program's name and the code offset, writes the pieces and ends the process; and the
+// report's text, the same on every platform (report.cc).
 //
 // The report is Head, the program's name, Tail: Head is "Exception " KIND " in Modul ",
 // Tail " bei " OFFSET "." LF MESSAGE "." CR LF, MESSAGE from its messageAt on. All of

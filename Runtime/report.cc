@@ -1,6 +1,6 @@
-#include "Runtime/reportform.h"
-
 #include "Runtime/report.h"
+
+#include "Runtime/report_system.h"
 
 namespace {
 
