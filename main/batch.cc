@@ -18,6 +18,7 @@
 #include "Runtime/batchio.h"
 #include "Runtime/errors.h"
 #include "Runtime/parallel.h"
+#include "Runtime/report.h"
 #include "main/csv.h"
 #include "main/radius.h"
 #include "main/sun.h"
@@ -596,6 +597,7 @@ void Work(Pipeline &p) {
 }  // namespace
 
 int RunBatch(const Options &options) {
+  ReportToStandardError();  // standard output holds the table and nothing else
   Table table;
   table.Source = options.BatchFile == "-" ? "standard input" : options.BatchFile;
   const unsigned workers = Threads(options);

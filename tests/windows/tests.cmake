@@ -11,6 +11,7 @@ set(POSIX_ONLY_TESTS
   ${CMAKE_CURRENT_SOURCE_DIR}/moduldos_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/Runtime/console_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/Runtime/parallel_test.cc
+  ${CMAKE_CURRENT_SOURCE_DIR}/Runtime/report_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/signals_test.cc
   ${CMAKE_CURRENT_SOURCE_DIR}/terminal_test.cc)
 file(GLOB WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/*.cc)
