@@ -18,7 +18,7 @@
 
 using SystemHandle = std::intptr_t;
 
-enum class StandardStream { Input, Output, Error };
+enum class StandardStream { Input, Output, Error };  // POSIX: descriptors 0, 1 and 2
 
 SystemHandle SystemStandardHandle(StandardStream stream);
 int SystemRead(SystemHandle handle, char *block, std::size_t capacity, std::size_t &got);
@@ -41,17 +41,22 @@ bool SystemInputWaits();
 // ("UTF-8", "ISO-8859-1", ...; POSIX takes LC_CTYPE from the environment for it), or a
 // Windows console's output code page as "CP437", "CP65001" ...
 const char *SystemCharset();
-// The terminal takes UTF-16 text (a Windows console, through WriteConsoleW).
+// The terminal takes UTF-16 text (a Windows console, through WriteConsoleW); a POSIX
+// terminal never does, and the two calls after this one are not made there.
 bool SystemTakesUtf16();
 // Bytes typed at that terminal, as its input code page reads them: a piece of bytes of at
 // most room bytes, ending on a character, into at most room UTF-16 units at out; taken is
 // the piece's length, the result the number of units.
 std::size_t SystemWidenTyped(const char *bytes, std::size_t count, char16_t *out,
                              std::size_t room, std::size_t &taken);
+// Writes all of text to that terminal: 0 or the error number.
 int SystemWriteWide(const char16_t *text, std::size_t count);
 
 // The line editor (posix/lineedit.h) takes the answers: standard input and output are both
-// terminals. A Windows console edits its lines itself, so the program has none there.
+// terminals. A Windows console edits its lines itself, so the program has none there and
+// the two calls after this one are not made. SystemEditorShows: the editor can show
+// prompt as its bytes would show. SystemEditedRead: shows prompt, reads an answer as
+// LineEditRead does; got is 0 at the end of the input; 0 or the error number.
 bool SystemEditsLines();
 bool SystemEditorShows(std::string_view prompt);
 int SystemEditedRead(std::string_view prompt, char *block, std::size_t capacity, std::size_t &got);
