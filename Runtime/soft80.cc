@@ -1,7 +1,9 @@
 // Integer arithmetic only: significands in 64- and 128-bit integers, exponents in int.
-// Each operation first works out its exact result (or, for sine, cosine and arctangent,
-// one to about 2^-123 relative) and rounds it once, in Round. The transcendental kernels
-// compute in Wide, a 128-bit-significand float of their own.
+// Each operation works out its exact result, or for sine, cosine and arctangent one good
+// to 2^-126 relative, and rounds it once, in Round. The transcendental functions compute
+// in Wide, a float with a 128-bit significand, their series in 0.128 fixed point.
+// Written out here: no packaged library computes the format in software with the
+// processor's reduction by its 66-bit pi and its faults.
 #include "Runtime/soft80.h"
 
 #include <bit>
@@ -27,6 +29,10 @@ constexpr std::uint64_t kDoubleFraction = 0x000FFFFFFFFFFFFF;
 constexpr std::uint64_t kDoubleQuietBit = 0x0008000000000000;
 constexpr std::uint64_t kDoubleExponent = 0x7FF0000000000000;
 constexpr std::uint64_t kDoubleSign = 0x8000000000000000;
+
+// std::bit_cast, which emscripten's library lacks.
+std::uint64_t BitsOfDouble(double x) { return __builtin_bit_cast(std::uint64_t, x); }
+double DoubleOfBits(std::uint64_t bits) { return __builtin_bit_cast(double, bits); }
 
 enum class Kind { Zero, Finite, Infinite, QuietNan, SignallingNan, Unsupported };
 
@@ -210,25 +216,20 @@ int Compare(Float80 x, Float80 y) {
   return a.Negative ? -order : order;
 }
 
-// Floor of the square root of n, 2^126 <= n < 2^128. Newton's iteration from above, from
-// the root of the top 64 bits (digit by digit), which is good to 31 bits.
+// SquareRoot
+// Floor of sqrt(n), 2^126 <= n < 2^128. Newton's iteration started above the root falls
+// to its floor and then stops falling: first for t, the top 64 bits of n, from the
+// tangent of sqrt at 2^64, t / 2^33 + 2^31 (+ 1 for the truncated shift), then for n
+// from (root(t) + 1) 2^32 - 1, above sqrt(n) and good to 31 bits.
 std::uint64_t SquareRoot(U128 n) {
-  std::uint64_t rest = static_cast<std::uint64_t>(n >> 64), root = 0;
-  for (std::uint64_t bit = std::uint64_t{1} << 62; bit != 0; bit >>= 2) {
-    if (rest >= root + bit) {
-      rest -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
-  }
-  U128 x = U128(root + 1) << 32;
-  for (;;) {
-    const U128 next = (x + n / x) >> 1;
-    if (next >= x)
-      return static_cast<std::uint64_t>(x);
+  const auto t = static_cast<std::uint64_t>(n >> 64);
+  std::uint64_t r = (t >> 33) + (std::uint64_t{1} << 31) + 1;
+  for (std::uint64_t next; (next = (r + t / r) >> 1) < r;)
+    r = next;
+  U128 x = (U128(r + 1) << 32) - 1;
+  for (U128 next; (next = (x + n / x) >> 1) < x;)
     x = next;
-  }
+  return static_cast<std::uint64_t>(x);
 }
 
 // (m * 2^d) mod n, n >= 2^63: 64 bits at a time, or for a long way (the exponents of
@@ -290,6 +291,17 @@ Float80 RemainderOf(Float80 x, Float80 y, bool nearest) {
   return Round(negative, b.Exponent, rest, false);
 }
 
+// The 256-bit product a b in two halves.
+void Product(U128 a, U128 b, U128 &high, U128 &low) {
+  const auto a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
+  const auto b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
+  const U128 bottom = U128(a0) * b0, cross1 = U128(a1) * b0, cross2 = U128(a0) * b1;
+  const U128 middle =
+      (bottom >> 64) + static_cast<std::uint64_t>(cross1) + static_cast<std::uint64_t>(cross2);
+  high = U128(a1) * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+  low = middle << 64 | static_cast<std::uint64_t>(bottom);
+}
+
 // Wide: (-1)^Negative * Significand * 2^(Exponent - 127), Significand with bit 127 set,
 // or 0 for zero. Products are rounded to 128 bits, sums truncated: each operation is good
 // to about 2^-127 relative where no cancellation happens, and the kernels avoid any.
@@ -304,9 +316,7 @@ struct WideConstant {
   int Exponent;
 };
 
-Wide FromConstant(const WideConstant &c) {
-  return {U128(c.High) << 64 | c.Low, c.Exponent, false};
-}
+Wide FromConstant(const WideConstant &c) { return {U128(c.High) << 64 | c.Low, c.Exponent, false}; }
 
 // n * 2^exp
 Wide WideOf(U128 n, int exp, bool negative) {
@@ -324,23 +334,16 @@ Wide Negated(Wide a) {
 Wide Mul(const Wide &a, const Wide &b) {
   if (a.Significand == 0 || b.Significand == 0)
     return {0, 0, a.Negative != b.Negative};
-  const auto a1 = static_cast<std::uint64_t>(a.Significand >> 64);
-  const auto a0 = static_cast<std::uint64_t>(a.Significand);
-  const auto b1 = static_cast<std::uint64_t>(b.Significand >> 64);
-  const auto b0 = static_cast<std::uint64_t>(b.Significand);
-  const U128 low = U128(a0) * b0, cross1 = U128(a1) * b0, cross2 = U128(a0) * b1;
-  const U128 middle = (low >> 64) + static_cast<std::uint64_t>(cross1) +
-                      static_cast<std::uint64_t>(cross2);
-  U128 high = U128(a1) * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
-  U128 below = middle << 64;  // the product's low half, without its last 64 bits
+  U128 high, low;
+  Product(a.Significand, b.Significand, high, low);
   int exponent = a.Exponent + b.Exponent;
   if ((high >> 127) != 0) {
     ++exponent;
   } else {
-    high = high << 1 | below >> 127;
-    below <<= 1;
+    high = high << 1 | low >> 127;
+    low <<= 1;
   }
-  if ((below >> 127) != 0 && ++high == 0) {
+  if ((low >> 127) != 0 && ++high == 0) {
     high = U128(1) << 127;
     ++exponent;
   }
@@ -501,19 +504,13 @@ constexpr FixedConstant kAtanCoefficients[] = {
     {0x097B425ED097B425, 0xED097B425ED097B4},  // 1/27
 };
 
-template <int N>
-constexpr int CountOf(const FixedConstant (&)[N]) {
-  return N;
-}
+template <int N> constexpr int CountOf(const FixedConstant (&)[N]) { return N; }
 
 // floor(a b / 2^128)
 U128 MulHigh(U128 a, U128 b) {
-  const auto a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
-  const auto b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
-  const U128 cross1 = U128(a1) * b0, cross2 = U128(a0) * b1;
-  const U128 middle = ((U128(a0) * b0) >> 64) + static_cast<std::uint64_t>(cross1) +
-                      static_cast<std::uint64_t>(cross2);
-  return U128(a1) * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+  U128 high, low;
+  Product(a, b, high, low);
+  return high;
 }
 
 // c[0] - z (c[1] - z (c[2] - ...)), 0 <= z < 1, from the last term c[k] z^k that reaches
@@ -631,7 +628,7 @@ Reduced Reduce(std::uint64_t m, int e) {
 
 enum class Trig { Sine, Cosine };
 
-// What fsin and fcos do before reducing: true when the result is decided, in result.
+// What fsin and fcos do before reducing: true when that decides the results.
 bool TrigSpecial(Float80 x, Parts &p, Float80 &sine, Float80 &cosine) {
   if (NanResult(p)) {
     sine = cosine = x;
@@ -669,7 +666,7 @@ Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
 // Exact: the double's significand moves up 11 bits, a subnormal's is normalized. A
 // signalling NaN is invalid (as fld does), a quiet one keeps its payload.
 Float80 Soft80FromDouble(double x) {
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = BitsOfDouble(x);
   const bool negative = (bits & kDoubleSign) != 0;
   const std::uint16_t sign = negative ? kSign : 0;
   const int biased = static_cast<int>((bits & kDoubleExponent) >> 52);
@@ -695,11 +692,11 @@ double Soft80ToDouble(Float80 x) {
   Parts p = Split(x);
   const std::uint64_t sign = p.Negative ? kDoubleSign : 0;
   if (NanResult(p))
-    return std::bit_cast<double>(sign | kDoubleExponent | ((x.Significand >> 11) & kDoubleFraction));
+    return DoubleOfBits(sign | kDoubleExponent | ((x.Significand >> 11) & kDoubleFraction));
   if (p.K == Kind::Infinite)
-    return std::bit_cast<double>(sign | kDoubleExponent);
+    return DoubleOfBits(sign | kDoubleExponent);
   if (p.K == Kind::Zero)
-    return std::bit_cast<double>(sign);
+    return DoubleOfBits(sign);
   Normalize(p);
   int shift = 11;
   if (shift < kDoubleMinExponent - p.Exponent)
@@ -718,11 +715,11 @@ double Soft80ToDouble(Float80 x) {
     ++shift;
   }
   if ((m >> 52) == 0)  // subnormal or zero
-    return std::bit_cast<double>(sign | m);
+    return DoubleOfBits(sign | m);
   const int biased = p.Exponent + shift + 52 + kDoubleBias;
   if (biased > kDoubleMaxBiased)
     Soft80Fault(Soft80FaultKind::Overflow);
-  return std::bit_cast<double>(sign | std::uint64_t(biased) << 52 | (m & kDoubleFraction));
+  return DoubleOfBits(sign | std::uint64_t(biased) << 52 | (m & kDoubleFraction));
 }
 
 Float80 Soft80FromInt64(std::int64_t n) {
@@ -754,7 +751,9 @@ std::int64_t Soft80ToInt64(Float80 x) {
 }
 
 // Sign changes touch no other bit and never fault, as fchs and fabs.
-Float80 Soft80Negate(Float80 x) { return {x.Significand, static_cast<std::uint16_t>(x.SignExponent ^ kSign)}; }
+Float80 Soft80Negate(Float80 x) {
+  return {x.Significand, static_cast<std::uint16_t>(x.SignExponent ^ kSign)};
+}
 
 Float80 Soft80Fabs(Float80 x) {
   return {x.Significand, static_cast<std::uint16_t>(x.SignExponent & kExponentMask)};
@@ -799,7 +798,8 @@ Float80 Soft80Div(Float80 x, Float80 y) {
     return Infinity(negative);
   }
   if (b.K == Kind::Zero) {
-    Soft80Fault(a.K == Kind::Zero ? Soft80FaultKind::InvalidOperation : Soft80FaultKind::ZeroDivide);
+    Soft80Fault(a.K == Kind::Zero ? Soft80FaultKind::InvalidOperation
+                                  : Soft80FaultKind::ZeroDivide);
   }
   if (a.K == Kind::Zero || b.K == Kind::Infinite)
     return Zero(negative);

@@ -161,7 +161,8 @@ Reference Trigonometric(Float80 a, Trig which) {
   mpfr_set_z_2exp(*halfPi, z, kHalfPi66Exponent, MPFR_RNDN);
   mpfr_div(*k, *x, *halfPi, MPFR_RNDN);
   mpfr_rint(*k, *k, MPFR_RNDN);
-  if (mpfr_mul(*product, *k, *halfPi, MPFR_RNDN) != 0 || mpfr_sub(*reduced, *x, *product, MPFR_RNDN) != 0)
+  if (mpfr_mul(*product, *k, *halfPi, MPFR_RNDN) != 0 ||
+      mpfr_sub(*reduced, *x, *product, MPFR_RNDN) != 0)
     std::abort();  // the reduction is exact
   mpfr_get_z(z, *k, MPFR_RNDN);
   unsigned long quadrant = mpz_fdiv_ui(z, 4);
@@ -169,7 +170,8 @@ Reference Trigonometric(Float80 a, Trig which) {
   if (which == Trig::Cosine)
     quadrant = (quadrant + 1) % 4;
   mpfr_clear_flags();
-  int inexact = (quadrant & 1) != 0 ? mpfr_cos(*r, *reduced, MPFR_RNDN) : mpfr_sin(*r, *reduced, MPFR_RNDN);
+  int inexact =
+      (quadrant & 1) != 0 ? mpfr_cos(*r, *reduced, MPFR_RNDN) : mpfr_sin(*r, *reduced, MPFR_RNDN);
   if ((quadrant & 2) != 0) {
     mpfr_neg(*r, *r, MPFR_RNDN);
     inexact = -inexact;

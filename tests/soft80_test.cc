@@ -1,6 +1,7 @@
 // The software extended arithmetic against the world: MPFR's correctly rounded results
 // (every operation, 100 % identical) and, on x86-64, the x87 itself (the basic operations
-// 100 % identical; fsin, fcos, fsincos and fpatan mostly identical, never 1 ulp apart).
+// 100 % identical; fsin, fcos, fsincos and fpatan mostly identical, never more than 1 ulp
+// apart).
 #include "Runtime/soft80.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,7 @@ const Outcome kInvalid = Fault(Soft80FaultKind::InvalidOperation);
 const Outcome kZeroDivide = Fault(Soft80FaultKind::ZeroDivide);
 const Outcome kOverflow = Fault(Soft80FaultKind::Overflow);
 
-template <class F>
-Outcome Attempt(F f) {
+template <class F> Outcome Attempt(F f) {
   try {
     return Value(f());
   } catch (const Trap &trap) {
@@ -124,8 +124,8 @@ __extension__ typedef __int128 Ordinal;
 // Position on the line of finite values, so that neighbours differ by 1.
 Ordinal OrdinalOf(Float80 x) {
   const int biased = x.SignExponent & 0x7FFF;
-  const Ordinal magnitude = biased == 0 ? Ordinal(x.Significand)
-                                        : (Ordinal(biased - 1) << 63) + Ordinal(x.Significand);
+  const Ordinal magnitude =
+      biased == 0 ? Ordinal(x.Significand) : (Ordinal(biased - 1) << 63) + Ordinal(x.Significand);
   return (x.SignExponent & 0x8000) != 0 ? -magnitude : magnitude;
 }
 
@@ -219,7 +219,8 @@ public:
     switch (Below(6)) {
     case 0:
     case 1: {
-      const std::uint64_t m = Below(2) == 0 ? a.Significand + static_cast<std::uint64_t>(Below(5)) - 2 : Significand();
+      const std::uint64_t m =
+          Below(2) == 0 ? a.Significand + static_cast<std::uint64_t>(Below(5)) - 2 : Significand();
       return Make(biased + Below(141) - 70, m, Sign());
     }
     case 2:
@@ -236,7 +237,8 @@ public:
     const auto sign = static_cast<std::uint16_t>(Sign() ? 0x8000 : 0);
     switch (Below(16)) {
     case 0:
-      return {kIntegerBit | Significand() >> 1 | 0x4000000000000000, static_cast<std::uint16_t>(sign | 0x7FFF)};
+      return {kIntegerBit | Significand() >> 1 | 0x4000000000000000,
+              static_cast<std::uint16_t>(sign | 0x7FFF)};
     case 1:
       return {kIntegerBit | (Significand() >> 2 | 1), static_cast<std::uint16_t>(sign | 0x7FFF)};
     case 2:
@@ -264,9 +266,12 @@ public:
     if (same)
       return;
     if (++failures_ <= kShownFailures)
-      ADD_FAILURE() << name_ << "(" << operands << "): " << Text(got) << ", expected " << Text(want);
+      ADD_FAILURE() << name_ << "(" << operands << "): " << Text(got) << ", expected "
+                    << Text(want);
   }
-  ~Tally() { EXPECT_EQ(failures_, 0) << name_ << ": " << failures_ << " of " << cases_ << " differ"; }
+  ~Tally() {
+    EXPECT_EQ(failures_, 0) << name_ << ": " << failures_ << " of " << cases_ << " differ";
+  }
 
 private:
   std::string name_;
@@ -293,18 +298,23 @@ const BinaryCase kBinaryCases[] = {
     {"-0 - 0", Soft80Sub, kNegativeZero, kZero, Value(kNegativeZero)},
     {"1 - 1", Soft80Sub, kOne, kOne, Value(kZero)},
     {"max + max", Soft80Add, kMax, kMax, kOverflow},
-    {"max + half its ulp (tie to even, up)", Soft80Add, kMax, {kIntegerBit, 0x7FFE - 64}, kOverflow},
+    {"max + half its ulp (tie to even, up)",
+     Soft80Add, kMax, {kIntegerBit, 0x7FFE - 64}, kOverflow},
     {"max + a quarter ulp", Soft80Add, kMax, {kIntegerBit, 0x7FFE - 65}, Value(kMax)},
     {"1 + 2^-64 (tie, to even)", Soft80Add, kOne, {kIntegerBit, 0x3FFF - 64}, Value(kOne)},
-    {"1 + 3 2^-64 (tie, to even)", Soft80Add, kOne, {0xC000000000000000, 0x3FFF - 63}, Value({kIntegerBit + 2, 0x3FFF})},
-    {"1 + 3 2^-65", Soft80Add, kOne, {0xC000000000000000, 0x3FFF - 64}, Value({kIntegerBit + 1, 0x3FFF})},
+    {"1 + 3 2^-64 (tie, to even)",
+     Soft80Add, kOne, {0xC000000000000000, 0x3FFF - 63}, Value({kIntegerBit + 2, 0x3FFF})},
+    {"1 + 3 2^-65",
+     Soft80Add, kOne, {0xC000000000000000, 0x3FFF - 64}, Value({kIntegerBit + 1, 0x3FFF})},
     {"max * 2", Soft80Mul, kMax, kTwo, kOverflow},
     {"0 * inf", Soft80Mul, kZero, kInfinity, kInvalid},
     {"-0 * 3", Soft80Mul, kNegativeZero, kThree, Value(kNegativeZero)},
     {"min subnormal / 2 (tie, to 0)", Soft80Div, kMinSubnormal, kTwo, Value(kZero)},
     {"3 min subnormal / 2 (tie, to even)", Soft80Div, {3, 0}, kTwo, Value({2, 0})},
-    {"min subnormal * 0.75", Soft80Mul, kMinSubnormal, {0xC000000000000000, 0x3FFE}, Value(kMinSubnormal)},
-    {"2^-16382 * (1 - 2^-64): subnormal, rounds up to normal", Soft80Mul, {kIntegerBit, 1}, {0xFFFFFFFFFFFFFFFF, 0x3FFE}, Value({kIntegerBit, 1})},
+    {"min subnormal * 0.75",
+     Soft80Mul, kMinSubnormal, {0xC000000000000000, 0x3FFE}, Value(kMinSubnormal)},
+    {"2^-16382 * (1 - 2^-64): subnormal, rounds up to normal",
+     Soft80Mul, {kIntegerBit, 1}, {0xFFFFFFFFFFFFFFFF, 0x3FFE}, Value({kIntegerBit, 1})},
     {"0 / 0", Soft80Div, kZero, kNegativeZero, kInvalid},
     {"inf / inf", Soft80Div, kInfinity, kNegativeInfinity, kInvalid},
     {"1 / 0", Soft80Div, kOne, kZero, kZeroDivide},
@@ -318,28 +328,36 @@ const BinaryCase kBinaryCases[] = {
     {"remainder(0, 0)", Soft80Remainder, kZero, kZero, kInvalid},
     {"remainder(1, inf)", Soft80Remainder, kOne, kInfinity, Value(kOne)},
     {"remainder(-0, 3)", Soft80Remainder, kNegativeZero, kThree, Value(kNegativeZero)},
-    {"remainder(5, 2) (2.5: n = 2)", Soft80Remainder, {0xA000000000000000, 0x4001}, kTwo, Value(kOne)},
-    {"remainder(7, 2) (3.5: n = 4)", Soft80Remainder, {0xE000000000000000, 0x4001}, kTwo, Value(kNegativeOne)},
+    {"remainder(5, 2) (2.5: n = 2)",
+     Soft80Remainder, {0xA000000000000000, 0x4001}, kTwo, Value(kOne)},
+    {"remainder(7, 2) (3.5: n = 4)",
+     Soft80Remainder, {0xE000000000000000, 0x4001}, kTwo, Value(kNegativeOne)},
     {"remainder(-4, 2)", Soft80Remainder, {kIntegerBit, 0xC001}, kTwo, Value(kNegativeZero)},
     {"remainder(3, 2) (1.5: n = 2)", Soft80Remainder, kThree, kTwo, Value(kNegativeOne)},
     {"fmod(7, 2)", Soft80Fmod, {0xE000000000000000, 0x4001}, kTwo, Value(kOne)},
     {"fmod(-7, 2)", Soft80Fmod, {0xE000000000000000, 0xC001}, kTwo, Value(kNegativeOne)},
     {"fmod(1, 0)", Soft80Fmod, kOne, kZero, kInvalid},
-    {"qnan + -qnan of a larger significand", Soft80Add, {0xC000000000000001, 0x7FFF}, {0xC000000000000002, 0xFFFF}, Value({0xC000000000000002, 0xFFFF})},
-    {"-qnan * qnan of the same significand", Soft80Mul, {0xC000000000000001, 0xFFFF}, {0xC000000000000001, 0x7FFF}, Value({0xC000000000000001, 0x7FFF})},
+    {"qnan + -qnan of a larger significand",
+     Soft80Add, {0xC000000000000001, 0x7FFF}, {0xC000000000000002, 0xFFFF},
+     Value({0xC000000000000002, 0xFFFF})},
+    {"-qnan * qnan of the same significand",
+     Soft80Mul, {0xC000000000000001, 0xFFFF}, {0xC000000000000001, 0x7FFF},
+     Value({0xC000000000000001, 0x7FFF})},
     {"1 - qnan keeps its sign", Soft80Sub, kOne, kQuietNan, Value(kQuietNan)},
     {"qnan / 0", Soft80Div, kQuietNan, kZero, Value(kQuietNan)},
     {"inf - qnan", Soft80Sub, kInfinity, kQuietNan, Value(kQuietNan)},
     {"snan + 1", Soft80Add, kSignallingNan, kOne, kInvalid},
     {"qnan + snan", Soft80Add, kQuietNan, kSignallingNan, kInvalid},
     {"unnormal * 1", Soft80Mul, kUnnormal, kOne, kInvalid},
-    {"pseudo-denormal + 0: exponent 1", Soft80Add, {0x8000000000000001, 0}, kZero, Value({0x8000000000000001, 1})},
+    {"pseudo-denormal + 0: exponent 1",
+     Soft80Add, {0x8000000000000001, 0}, kZero, Value({0x8000000000000001, 1})},
 };
 
 TEST(Soft80, BinarySpecialCases) {
   for (const BinaryCase &c : kBinaryCases) {
     const Outcome got = Attempt([&] { return c.Function(c.A, c.B); });
-    EXPECT_TRUE(Same(got, c.Expected)) << c.Name << ": " << Text(got) << ", expected " << Text(c.Expected);
+    EXPECT_TRUE(Same(got, c.Expected))
+        << c.Name << ": " << Text(got) << ", expected " << Text(c.Expected);
   }
 }
 
@@ -361,7 +379,8 @@ const UnaryCase kUnaryCases[] = {
     {"sqrt(-qnan)", Soft80Sqrt, {0xC000000000000000, 0xFFFF}, Value({0xC000000000000000, 0xFFFF})},
     {"sqrt(snan)", Soft80Sqrt, kSignallingNan, kInvalid},
     {"sqrt(2)", Soft80Sqrt, kTwo, Value({0xB504F333F9DE6484, 0x3FFF})},
-    {"sqrt(min subnormal) = 2^-8222.5", Soft80Sqrt, kMinSubnormal, Value({0xB504F333F9DE6484, 0x3FFF - 8223})},
+    {"sqrt(min subnormal) = 2^-8222.5",
+     Soft80Sqrt, kMinSubnormal, Value({0xB504F333F9DE6484, 0x3FFF - 8223})},
     {"sin(inf)", Soft80Sin, kInfinity, kInvalid},
     {"cos(-inf)", Soft80Cos, kNegativeInfinity, kInvalid},
     {"sin(snan)", Soft80Sin, kSignallingNan, kInvalid},
@@ -387,7 +406,8 @@ const UnaryCase kUnaryCases[] = {
 TEST(Soft80, UnarySpecialCases) {
   for (const UnaryCase &c : kUnaryCases) {
     const Outcome got = Attempt([&] { return c.Function(c.X); });
-    EXPECT_TRUE(Same(got, c.Expected)) << c.Name << ": " << Text(got) << ", expected " << Text(c.Expected);
+    EXPECT_TRUE(Same(got, c.Expected))
+        << c.Name << ": " << Text(got) << ", expected " << Text(c.Expected);
   }
 }
 
@@ -410,19 +430,21 @@ TEST(Soft80, Conversions) {
     bool Overflows;
     std::uint64_t Bits;
   };
-  const ToDoubleCase toDouble[] = {
+    const ToDoubleCase toDouble[] = {
       {"DBL_MAX + half its ulp (tie, to even: up)", {0xFFFFFFFFFFFFFC00, 0x43FE}, true, 0},
       {"DBL_MAX + a quarter ulp", {0xFFFFFFFFFFFFFA00, 0x43FE}, false, 0x7FEFFFFFFFFFFFFF},
       {"2^1024", {kIntegerBit, 0x43FF}, true, 0},
       {"2^-1075 (tie, to 0)", {kIntegerBit, 0x3FFF - 1075}, false, 0},
       {"-1.5 2^-1075", {0xC000000000000000, 0xBFFF - 1075}, false, 0x8000000000000001},
-      {"2^-1022 (1 - 2^-64): rounds up to normal", {0xFFFFFFFFFFFFFFFF, 0x3FFF - 1023}, false, 0x0010000000000000},
+      {"2^-1022 (1 - 2^-64): rounds up to normal",
+       {0xFFFFFFFFFFFFFFFF, 0x3FFF - 1023}, false, 0x0010000000000000},
       {"min subnormal extended", kMinSubnormal, false, 0},
       {"-inf", kNegativeInfinity, false, 0xFFF0000000000000},
       {"qnan's fraction truncated", {0xC000000000000FFF, 0xFFFF}, false, 0xFFF8000000000001},
       {"1 + 2^-53 (tie, to even)", {0x8000000000000400, 0x3FFF}, false, 0x3FF0000000000000},
       {"1 + 3 2^-53 (tie, to even)", {0x8000000000000C00, 0x3FFF}, false, 0x3FF0000000000002},
   };
+  // clang-format on
   for (const ToDoubleCase &c : toDouble) {
     try {
       const double d = Soft80ToDouble(c.X);
@@ -432,14 +454,18 @@ TEST(Soft80, Conversions) {
       EXPECT_TRUE(c.Overflows && trap.Kind == Soft80FaultKind::Overflow) << c.Name;
     }
   }
-  EXPECT_TRUE(Same(Attempt([] { Soft80ToDouble(kSignallingNan); return kZero; }), kInvalid));
+  EXPECT_TRUE(Same(Attempt([] {
+                     Soft80ToDouble(kSignallingNan);
+                     return kZero;
+                   }),
+                   kInvalid));
 
   struct FromDoubleCase {
     const char *Name;
     std::uint64_t Bits;
     Outcome Expected;
   };
-  const FromDoubleCase fromDouble[] = {
+    const FromDoubleCase fromDouble[] = {
       {"signalling NaN", 0x7FF0000000000001, kInvalid},
       {"quiet NaN keeps its payload", 0xFFF8000000000001, Value({0xC000000000000800, 0xFFFF})},
       {"min subnormal double, normalized", 1, Value({kIntegerBit, 0x3FFF - 1074})},
@@ -447,6 +473,7 @@ TEST(Soft80, Conversions) {
       {"DBL_MAX", 0x7FEFFFFFFFFFFFFF, Value({0xFFFFFFFFFFFFF800, 0x43FE})},
       {"-inf", 0xFFF0000000000000, Value(kNegativeInfinity)},
   };
+  // clang-format on
   for (const FromDoubleCase &c : fromDouble) {
     const Outcome got = Attempt([&] { return Soft80FromDouble(DoubleOf(c.Bits)); });
     EXPECT_TRUE(Same(got, c.Expected)) << c.Name << ": " << Text(got);
@@ -459,8 +486,14 @@ TEST(Soft80, Conversions) {
   EXPECT_EQ(Soft80ToInt64({0xFFFFFFFFFFFFFFFE, 0x403D}), INT64_MAX);
   EXPECT_EQ(Soft80ToInt64({0xE000000000000000, 0xBFFF}), -1);  // -1.75 truncated
   EXPECT_EQ(Soft80ToInt64(kMinSubnormal), 0);
-  for (Float80 x : {Float80{kIntegerBit, 0x403E}, Float80{0x8000000000000001, 0xC03E}, kQuietNan, kInfinity}) {
-    EXPECT_TRUE(Same(Attempt([&] { Soft80ToInt64(x); return kZero; }), kInvalid)) << Text(x);
+  for (Float80 x :
+       {Float80{kIntegerBit, 0x403E}, Float80{0x8000000000000001, 0xC03E}, kQuietNan, kInfinity}) {
+    EXPECT_TRUE(Same(Attempt([&] {
+                       Soft80ToInt64(x);
+                       return kZero;
+                     }),
+                     kInvalid))
+        << Text(x);
   }
 }
 
@@ -477,7 +510,11 @@ TEST(Soft80, QuietComparisons) {
   EXPECT_TRUE(Soft80Less(kNegativeInfinity, {kMax.Significand, 0xFFFE}));
   EXPECT_TRUE(Soft80Greater(kNegativeOne, {kIntegerBit, 0xC000}));
   EXPECT_TRUE(Soft80Equal(pseudoDenormal, twin));
-  EXPECT_TRUE(Same(Attempt([] { Soft80Less(kOne, kSignallingNan); return kZero; }), kInvalid));
+  EXPECT_TRUE(Same(Attempt([] {
+                     Soft80Less(kOne, kSignallingNan);
+                     return kZero;
+                   }),
+                   kInvalid));
   EXPECT_TRUE(Soft80IsNan(kQuietNan) && Soft80IsNan(kSignallingNan) && !Soft80IsNan(kInfinity));
   EXPECT_TRUE(Soft80IsInf(kNegativeInfinity) && !Soft80IsInf(kMax));
   EXPECT_TRUE(Identical(Soft80Negate(kSignallingNan), {kSignallingNan.Significand, 0xFFFF}));
@@ -582,7 +619,9 @@ Float80 NearMultipleOfHalfPi(Operands &operands) {
     m <<= 1;
     --exponent;
   }
-  m += static_cast<std::uint64_t>(operands.Below(7)) - 3;
+  const std::uint64_t moved = m + static_cast<std::uint64_t>(operands.Below(7)) - 3;
+  if ((moved & kIntegerBit) != 0)
+    m = moved;
   return {m, static_cast<std::uint16_t>((operands.Sign() ? 0x8000 : 0) | (exponent + 63 + 0x3FFF))};
 }
 
@@ -599,7 +638,6 @@ std::string RangeName(int range) {
   return range == kRangeCount - 1 ? "near k pi/2" : kTrigRanges[range].Name;
 }
 
-
 TEST(Soft80AgainstMpfr, SinCos) {
   Operands operands(0x5eed0003);
   for (int range = 0; range < kRangeCount; ++range) {
@@ -607,7 +645,8 @@ TEST(Soft80AgainstMpfr, SinCos) {
         both("SinCos " + RangeName(range));
     for (int i = 0; i < kTrigCases / kRangeCount; ++i) {
       const Float80 x = TrigArgument(operands, range);
-      const Outcome s = Attempt([&] { return Soft80Sin(x); }), c = Attempt([&] { return Soft80Cos(x); });
+      const Outcome s = Attempt([&] { return Soft80Sin(x); }),
+                    c = Attempt([&] { return Soft80Cos(x); });
       const Outcome wantS = FromReference(MpfrSin(x)), wantC = FromReference(MpfrCos(x));
       sine.Check(Same(s, wantS), Text(x), s, wantS);
       cosine.Check(Same(c, wantC), Text(x), c, wantC);
@@ -665,12 +704,14 @@ Outcome FromStatus(std::uint16_t status, long double y) {
   return Value(Float80Of(y));
 }
 
-#define X87_BINARY(name, instruction)                                                          \
-  Outcome name(Float80 a, Float80 b) {                                                         \
-    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                                      \
-    std::uint16_t status;                                                                      \
-    asm volatile("fnclex\n\t" instruction " %%st(1), %%st\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y)); \
-    return FromStatus(status, x);                                                              \
+#define X87_BINARY(name, instruction)                                                              \
+  Outcome name(Float80 a, Float80 b) {                                                             \
+    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                                          \
+    std::uint16_t status;                                                                          \
+    asm volatile("fnclex\n\t" instruction " %%st(1), %%st\n\tfnstsw %w1"                           \
+                 : "+t"(x), "=a"(status)                                                           \
+                 : "u"(y));                                                                        \
+    return FromStatus(status, x);                                                                  \
   }
 X87_BINARY(X87Add, "fadd")
 X87_BINARY(X87Sub, "fsub")
@@ -678,16 +719,16 @@ X87_BINARY(X87Mul, "fmul")
 X87_BINARY(X87Div, "fdiv")
 #undef X87_BINARY
 
-#define X87_PARTIAL_REMAINDER(name, instruction)                                            \
-  Outcome name(Float80 a, Float80 b) {                                                      \
-    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                                   \
-    std::uint16_t status, flags = 0;                                                        \
-    asm volatile("fnclex");                                                                 \
-    do {                                                                                    \
-      asm volatile(instruction "\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));          \
-      flags |= status;                                                                      \
-    } while ((status & kConditionC2) != 0 && (status & kInvalidFlag) == 0);                 \
-    return FromStatus(flags, x);                                                            \
+#define X87_PARTIAL_REMAINDER(name, instruction)                                                   \
+  Outcome name(Float80 a, Float80 b) {                                                             \
+    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                                          \
+    std::uint16_t status, flags = 0;                                                               \
+    asm volatile("fnclex");                                                                        \
+    do {                                                                                           \
+      asm volatile(instruction "\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));                 \
+      flags |= status;                                                                             \
+    } while ((status & kConditionC2) != 0 && (status & kInvalidFlag) == 0);                        \
+    return FromStatus(flags, x);                                                                   \
   }
 X87_PARTIAL_REMAINDER(X87RemainderOf, "fprem1")
 X87_PARTIAL_REMAINDER(X87FmodOf, "fprem")
@@ -724,8 +765,57 @@ void X87SinCosOf(Float80 a, Float80 &sine, Float80 &cosine) {
 Outcome X87AtanOf(Float80 a) {
   long double r;
   std::uint16_t status;
-  asm volatile("fnclex\n\tfpatan\n\tfnstsw %w1" : "=t"(r), "=a"(status) : "0"(1.0L), "u"(LongDoubleOf(a)) : "st(1)");
+  asm volatile("fnclex\n\tfpatan\n\tfnstsw %w1"
+               : "=t"(r), "=a"(status)
+               : "0"(1.0L), "u"(LongDoubleOf(a))
+               : "st(1)");
   return FromStatus(status, r);
+}
+
+// Conversions: a double or an integer result travels in Value's significand.
+Outcome X87ToDouble(Float80 a) {
+  double d;
+  std::uint16_t status;
+  asm volatile("fnclex\n\tfstpl %0\n\tfnstsw %w1"
+               : "=m"(d), "=a"(status)
+               : "t"(LongDoubleOf(a))
+               : "st");
+  const Outcome o = FromStatus(status, 0.0L);
+  return o.Faults ? o : Value({BitsOf(d), 0});
+}
+
+Outcome X87FromDouble(Float80 bits) {
+  const double d = DoubleOf(bits.Significand);
+  long double y;
+  std::uint16_t status;
+  asm volatile("fnclex\n\tfldl %2\n\tfnstsw %w1" : "=t"(y), "=a"(status) : "m"(d));
+  return FromStatus(status, y);
+}
+
+// fisttp truncates, as a C++ conversion does.
+Outcome X87ToInt64(Float80 a) {
+  std::int64_t n;
+  std::uint16_t status;
+  asm volatile("fnclex\n\tfisttpll %0\n\tfnstsw %w1"
+               : "=m"(n), "=a"(status)
+               : "t"(LongDoubleOf(a))
+               : "st");
+  const Outcome o = FromStatus(status, 0.0L);
+  return o.Faults ? o : Value({static_cast<std::uint64_t>(n), 0});
+}
+
+Outcome X87FromInt64(Float80 bits) {
+  const auto n = static_cast<std::int64_t>(bits.Significand);
+  long double y;
+  asm volatile("fildll %1" : "=t"(y) : "m"(n));
+  return Value(Float80Of(y));
+}
+
+Float80 SoftToDouble(Float80 a) { return {BitsOf(Soft80ToDouble(a)), 0}; }
+Float80 SoftFromDouble(Float80 bits) { return Soft80FromDouble(DoubleOf(bits.Significand)); }
+Float80 SoftToInt64(Float80 a) { return {static_cast<std::uint64_t>(Soft80ToInt64(a)), 0}; }
+Float80 SoftFromInt64(Float80 bits) {
+  return Soft80FromInt64(static_cast<std::int64_t>(bits.Significand));
 }
 
 class AgainstX87 : public ::testing::Test {
@@ -734,85 +824,80 @@ protected:
   void TearDown() override { X87SetControlWord(kMaskedControlWord); }
 };
 
-struct X87Operation {
+struct X87Binary {
   const char *Name;
   Binary Soft;
   Outcome (*Hard)(Float80, Float80);
+  int Cases;
 };
 
-TEST_F(AgainstX87, BasicOperationsIdentical) {
-  const X87Operation operations[] = {
-      {"Add", Soft80Add, X87Add},       {"Sub", Soft80Sub, X87Sub},
-      {"Mul", Soft80Mul, X87Mul},       {"Div", Soft80Div, X87Div},
-      {"Remainder", Soft80Remainder, X87RemainderOf}, {"Fmod", Soft80Fmod, X87FmodOf},
-  };
-  Operands operands(0x5eed0010);
-  for (const X87Operation &op : operations) {
-    Tally tally(op.Name);
-    for (int i = 0; i < kBasicCases; ++i) {
-      const Float80 a = operands.AnyBits();
-      const Float80 b = i % 4 == 0 ? operands.AnyBits() : operands.Partner(a);
-      const Outcome got = Attempt([&] { return op.Soft(a, b); });
-      const Outcome want = op.Hard(a, b);
-      tally.Check(Same(got, want), Text(a) + ", " + Text(b), got, want);
-    }
+class BinaryAgainstX87 : public AgainstX87, public ::testing::WithParamInterface<X87Binary> {};
+
+TEST_P(BinaryAgainstX87, Identical) {
+  const X87Binary &op = GetParam();
+  Operands operands(0x5eed0010 + std::hash<std::string>()(op.Name));
+  Tally tally(op.Name);
+  for (int i = 0; i < op.Cases; ++i) {
+    const Float80 a = operands.AnyBits();
+    const Float80 b = i % 4 == 0 ? operands.AnyBits() : operands.Partner(a);
+    const Outcome got = Attempt([&] { return op.Soft(a, b); });
+    const Outcome want = op.Hard(a, b);
+    tally.Check(Same(got, want), Text(a) + ", " + Text(b), got, want);
   }
 }
 
-TEST_F(AgainstX87, SqrtAndConversionsIdentical) {
-  Operands operands(0x5eed0011);
-  Tally sqrt("Sqrt"), toDouble("ToDouble"), fromDouble("FromDouble"), toInt("ToInt64"), fromInt("FromInt64");
+// The processor's partial remainder takes up to 520 steps for exponents far apart.
+const X87Binary kX87Binaries[] = {
+    {"Add", Soft80Add, X87Add, kBasicCases},
+    {"Sub", Soft80Sub, X87Sub, kBasicCases},
+    {"Mul", Soft80Mul, X87Mul, kBasicCases},
+    {"Div", Soft80Div, X87Div, kBasicCases},
+    {"Remainder", Soft80Remainder, X87RemainderOf, kBasicCases / 4},
+    {"Fmod", Soft80Fmod, X87FmodOf, kBasicCases / 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Soft80, BinaryAgainstX87, ::testing::ValuesIn(kX87Binaries),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// Operands for the conversions: near the double's range or the integers', and every
+// bit pattern of a double or an integer.
+struct X87Unary {
+  const char *Name;
+  Unary Soft;
+  Outcome (*Hard)(Float80);
+  int Lo, Hi;  // biased exponents favoured, or none
+};
+
+class UnaryAgainstX87 : public AgainstX87, public ::testing::WithParamInterface<X87Unary> {};
+
+TEST_P(UnaryAgainstX87, Identical) {
+  const X87Unary &op = GetParam();
+  Operands operands(0x5eed0011 + std::hash<std::string>()(op.Name));
+  Tally tally(op.Name);
   for (int i = 0; i < kBasicCases; ++i) {
     Float80 x = operands.AnyBits();
-    if (i % 2 == 0)
-      x = Soft80Fabs(x);
-    Outcome got = Attempt([&] { return Soft80Sqrt(x); });
-    sqrt.Check(Same(got, X87SqrtOf(x)), Text(x), got, X87SqrtOf(x));
-
-    if (i % 3 != 0 && (x.SignExponent & 0x7FFF) != 0 && (x.SignExponent & 0x7FFF) != 0x7FFF)
-      x = operands.Make(0x3FFF - 1140 + operands.Below(2 * 1140), x.Significand, operands.Sign());
-    long double y = LongDoubleOf(x);
-    double d;
-    std::uint16_t status;
-    asm volatile("fnclex\n\tfstpl %0\n\tfnstsw %w1" : "=m"(d), "=a"(status) : "t"(y) : "st");
-    Outcome want = FromStatus(status, 0.0L);
-    if (!want.Faults)
-      want.Value = {BitsOf(d), 0};
-    try {
-      got = Value({BitsOf(Soft80ToDouble(x)), 0});
-    } catch (const Trap &trap) {
-      got = Fault(trap.Kind);
+    if (op.Lo == op.Hi) {  // the bits of a double or an integer
+      const std::uint64_t bits = operands.Bits() >> operands.Below(64);
+      x = {operands.Sign() ? 0 - bits : bits, 0};
     }
-    toDouble.Check(Same(got, want), Text(x), got, want);
-
-    const double source = DoubleOf(operands.Bits());
-    asm volatile("fnclex\n\tfldl %2\n\tfnstsw %w1" : "=t"(y), "=a"(status) : "m"(source));
-    want = FromStatus(status, y);
-    got = Attempt([&] { return Soft80FromDouble(source); });
-    fromDouble.Check(Same(got, want), std::to_string(BitsOf(source)), got, want);
-
-    // Near the integer range: fisttp truncates, as a C++ conversion does.
-    if ((x.SignExponent & 0x7FFF) != 0x7FFF && i % 2 == 0)
-      x = operands.Make(0x3FFF + 50 + operands.Below(16), x.Significand, operands.Sign());
-    std::int64_t n = 0;
-    y = LongDoubleOf(x);
-    asm volatile("fnclex\n\tfisttpll %0\n\tfnstsw %w1" : "=m"(n), "=a"(status) : "t"(y) : "st");
-    want = FromStatus(status, 0.0L);
-    if (!want.Faults)
-      want.Value = {static_cast<std::uint64_t>(n), 0};
-    try {
-      got = Value({static_cast<std::uint64_t>(Soft80ToInt64(x)), 0});
-    } catch (const Trap &trap) {
-      got = Fault(trap.Kind);
-    }
-    toInt.Check(Same(got, want), Text(x), got, want);
-
-    const auto integer = static_cast<std::int64_t>(operands.Bits() >> operands.Below(64));
-    asm volatile("fildll %1" : "=t"(y) : "m"(integer));
-    got = Value(Soft80FromInt64(integer));
-    fromInt.Check(Same(got, Value(Float80Of(y))), std::to_string(integer), got, Value(Float80Of(y)));
+    else if (i % 2 == 0 && (x.SignExponent & 0x7FFF) != 0 && (x.SignExponent & 0x7FFF) != 0x7FFF)
+      x = operands.Make(op.Lo + operands.Below(op.Hi - op.Lo), x.Significand, operands.Sign());
+    const Outcome got = Attempt([&] { return op.Soft(x); });
+    const Outcome want = op.Hard(x);
+    tally.Check(Same(got, want), Text(x), got, want);
   }
 }
+
+const X87Unary kX87Unaries[] = {
+    {"Sqrt", Soft80Sqrt, X87SqrtOf, 0x3FFF - 64, 0x3FFF + 64},
+    {"ToDouble", SoftToDouble, X87ToDouble, 0x3FFF - 1140, 0x3FFF + 1030},
+    {"FromDouble", SoftFromDouble, X87FromDouble, 0, 0},
+    {"ToInt64", SoftToInt64, X87ToInt64, 0x3FFF + 50, 0x3FFF + 66},
+    {"FromInt64", SoftFromInt64, X87FromInt64, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Soft80, UnaryAgainstX87, ::testing::ValuesIn(kX87Unaries),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(AgainstX87, QuietComparisonsIdentical) {
   Operands operands(0x5eed0012);
@@ -826,17 +911,18 @@ TEST_F(AgainstX87, QuietComparisonsIdentical) {
     const std::uint16_t codes = status & (kConditionC0 | kConditionC2 | kConditionC3);
     // Less, equal, greater, unordered as four bits of an outcome.
     const Outcome want = (status & kInvalidFlag) != 0 ? kInvalid
-                                                      : Value({codes == kConditionC0                   ? 1u
-                                                               : codes == kConditionC3                 ? 2u
-                                                               : codes == 0                            ? 4u
-                                                                                                       : 8u,
+                                                      : Value({codes == kConditionC0   ? 1u
+                                                               : codes == kConditionC3 ? 2u
+                                                               : codes == 0            ? 4u
+                                                                                       : 8u,
                                                                0});
     const Outcome got = Attempt([&] {
       const bool less = Soft80Less(a, b), equal = Soft80Equal(a, b), greater = Soft80Greater(a, b),
                  unordered = Soft80Unordered(a, b);
-      const bool consistent = Soft80LessEqual(a, b) == (less || equal) && Soft80GreaterEqual(a, b) == (greater || equal);
-      return Float80{(less ? 1u : 0u) | (equal ? 2u : 0u) | (greater ? 4u : 0u) | (unordered ? 8u : 0u) |
-                         (consistent ? 0u : 16u),
+      const bool consistent = Soft80LessEqual(a, b) == (less || equal) &&
+                              Soft80GreaterEqual(a, b) == (greater || equal);
+      return Float80{(less ? 1u : 0u) | (equal ? 2u : 0u) | (greater ? 4u : 0u) |
+                         (unordered ? 8u : 0u) | (consistent ? 0u : 16u),
                      0};
     });
     tally.Check(Same(got, want), Text(a) + ", " + Text(b), got, want);
@@ -847,7 +933,8 @@ TEST_F(AgainstX87, QuietComparisonsIdentical) {
 // more than 1 ulp apart; the share identical is printed.
 class Agreement {
 public:
-  explicit Agreement(std::string name, double minimum) : name_(std::move(name)), minimum_(minimum) {}
+  explicit Agreement(std::string name, double minimum)
+      : name_(std::move(name)), minimum_(minimum) {}
   void Check(Float80 x, const Outcome &soft, const Outcome &hard) {
     ++cases_;
     if (Same(soft, hard)) {
@@ -856,7 +943,8 @@ public:
     }
     const bool near = !soft.Faults && !hard.Faults && UlpsApart(soft.Value, hard.Value) <= 1;
     if (!near && ++far_ <= kShownFailures)
-      ADD_FAILURE() << name_ << "(" << Text(x) << "): " << Text(soft) << ", processor " << Text(hard);
+      ADD_FAILURE() << name_ << "(" << Text(x) << "): " << Text(soft) << ", processor "
+                    << Text(hard);
   }
   ~Agreement() {
     const double share = 100.0 * static_cast<double>(identical_) / static_cast<double>(cases_);
@@ -878,7 +966,8 @@ TEST_F(AgainstX87, SinCosWithinOneUlp) {
         both("fsincos " + RangeName(range), 98.0);
     for (int i = 0; i < 4 * kTrigCases / kRangeCount; ++i) {
       const Float80 x = i % 64 == 0 ? operands.AnyBits() : TrigArgument(operands, range);
-      const Outcome s = Attempt([&] { return Soft80Sin(x); }), c = Attempt([&] { return Soft80Cos(x); });
+      const Outcome s = Attempt([&] { return Soft80Sin(x); }),
+                    c = Attempt([&] { return Soft80Cos(x); });
       sine.Check(x, s, X87Trig(x, false));
       cosine.Check(x, c, X87Trig(x, true));
       if (!s.Faults && (x.SignExponent & 0x7FFF) < 0x3FFF + 63) {
