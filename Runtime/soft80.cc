@@ -722,6 +722,7 @@ double Soft80ToDouble(Float80 x) {
   return DoubleOfBits(sign | std::uint64_t(biased) << 52 | (m & kDoubleFraction));
 }
 
+// Exact: 64 bits fit the significand.
 Float80 Soft80FromInt64(std::int64_t n) {
   if (n == 0)
     return Zero(false);

@@ -2,7 +2,8 @@
 // with the control word kX87ControlWord: 64-bit significand, round to nearest (ties to
 // even), underflow masked (gradual: subnormal results rounded once), invalid operation,
 // zero divide and overflow faults. Builds where no x87 exists (long double there is
-// binary128 or binary64); needs only 64-bit integers and unsigned __int128.
+// binary128 or binary64); needs only 64-bit integers and unsigned __int128. No state:
+// any thread may call any function.
 //
 // A Float80 holds the ten bytes of the format: Significand with its integer bit 63
 // explicit, SignExponent with the sign in bit 15 and the exponent biased by 16383 below.
@@ -23,8 +24,11 @@
 // the processor, Remainder and Fmod are exact. Sin and Cos reduce |x| < 2^63 exactly by
 // the processor's own pi/2, 0xC90FDAA22168C234C * 2^-67, and give the correctly rounded
 // sine or cosine of the reduced argument; for |x| >= 2^63 they give +0, as X87Sin and
-// X87Cos do. Atan is correctly rounded. The processor's fsin, fcos and fpatan are not:
-// they agree with these in about 99 % of arguments and are never more than 1 ulp apart.
+// X87Cos do. Atan is correctly rounded. (Their values before the rounding are good to
+// 2^-126: only an exact value that near a half-way point could round the wrong way.)
+// The processor's fsin, fcos and fpatan are not correctly rounded: fsin and fcos agree
+// with these in 99 to 100 % of arguments, fpatan in 98 to 100 % (least above 1), never
+// more than 1 ulp apart. Angles are in radians.
 #pragma once
 
 #include <cstdint>
