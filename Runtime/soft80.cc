@@ -413,7 +413,9 @@ Float80 Rounded(const Wide &w) {
   return Round(w.Negative, w.Exponent - 127, w.Significand, false);
 }
 
-constexpr WideConstant kHalfPi = {0xC90FDAA22168C234, 0xC4C6628B80DC1CD1, 0};
+// The processor's own pi/2 (kHalfPi66 below), from which fpatan takes atan q = P - atan(1/q)
+// above 1.
+constexpr WideConstant kHalfPiOfProcessor = {0xC90FDAA22168C234, 0xC000000000000000, 0};
 
 // atan(i/16) for i = 1 .. 16, rounded to 128 bits.
 constexpr WideConstant kAtanOfSixteenths[] = {
@@ -565,8 +567,10 @@ Wide AtanKernel(const Wide &u) {
 // atan t for finite t = m * 2^e > 0 (m normalized), as A + atan u with |u| <= 1/32:
 //   t < 1/32:       A = 0, u = t
 //   1/32 <= t <= 1: A = atan(i/16), i = round(16 t), u = (t - i/16) / (1 + t i/16)
-//   1 < t < 32:     A = pi/2 - atan(j/16), j = round(16 / t), u = (j t - 16) / (16 t + j)
-//   t >= 32:        A = pi/2, u = -1/t
+//   1 < t < 32:     A = P - atan(j/16), j = round(16 / t), u = (j t - 16) / (16 t + j)
+//   t >= 32:        A = P, u = -1/t
+// Above 1 it is P - atan(1/t), P the processor's 66-bit pi/2, not the true pi/2: fpatan's
+// results there are that value's, rounded, far more often than the true arctangent's.
 // Numerators and denominators are exact integers (t = m / 2^s); u is their quotient.
 Wide AtanOfMagnitude(std::uint64_t m, int e) {
   using I128 = __int128;
@@ -587,12 +591,12 @@ Wide AtanOfMagnitude(std::uint64_t m, int e) {
     const int j = static_cast<int>(((U128(1) << (s + 5)) / m + 1) >> 1);
     const I128 n = I128(U128(j) * m) - I128(U128(16) << s);
     const U128 d = (U128(m) << 4) + (U128(j) << s);
-    const Wide a = Sub(FromConstant(kHalfPi), FromConstant(kAtanOfSixteenths[j - 1]));
+    const Wide a = Sub(FromConstant(kHalfPiOfProcessor), FromConstant(kAtanOfSixteenths[j - 1]));
     if (n == 0)
       return a;
     return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
-  return Add(FromConstant(kHalfPi), AtanKernel(Quotient(1, m, s, true)));
+  return Add(FromConstant(kHalfPiOfProcessor), AtanKernel(Quotient(1, m, s, true)));
 }
 
 // Reduce
@@ -899,15 +903,15 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
 }
 
 // Soft80Atan
-// AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-pi/2
-// rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it).
+// AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-P
+// rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it, and pi/2 rounded too).
 Float80 Soft80Atan(Float80 q) {
   Parts p = Split(q);
   if (NanResult(p) || p.K == Kind::Zero)
     return q;
   Wide result;
   if (p.K == Kind::Infinite) {
-    result = FromConstant(kHalfPi);
+    result = FromConstant(kHalfPiOfProcessor);
   } else {
     Normalize(p);
     result = AtanOfMagnitude(p.Significand, p.Exponent);
