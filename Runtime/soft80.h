@@ -45,6 +45,10 @@ enum class Soft80FaultKind { InvalidOperation, ZeroDivide, Overflow };
 // Defined by the program: reports the fault and ends the run.
 [[noreturn]] void Soft80Fault(Soft80FaultKind kind);
 
+// The code address that the calling thread's latest operation that can fault returns
+// to: where the program called it, for the report of its fault.
+const void *Soft80Caller();
+
 Float80 Soft80FromDouble(double x);
 double Soft80ToDouble(Float80 x);
 Float80 Soft80FromInt64(std::int64_t n);
