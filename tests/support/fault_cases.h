@@ -72,14 +72,16 @@ inline bool IsStoreDouble(const unsigned char *p) {
 }
 
 // Where the software arithmetic's fault is reported: just after a call, the return
-// address of the call to the operation.
+// address of the call to the operation (or, where the operation was the last thing a
+// function did and became a jump, of the call to that function).
 inline bool IsAfterCall(const unsigned char *p) {
 #if defined(__x86_64__)
-  return p[-5] == 0xE8;  // call rel32
+  return p[-5] == 0xE8 ||                                                     // call rel32
+         (p[-2] == 0xFF && ((p[-1] >> 3) & 7) == 2 && (p[-1] >> 6) == 3);     // call *%reg
 #elif defined(__aarch64__)
   std::uint32_t word;
   std::memcpy(&word, p - 4, sizeof word);
-  return (word & 0xFC000000) == 0x94000000;  // bl
+  return (word & 0xFC000000) == 0x94000000 || (word & 0xFFFFFC1F) == 0xD63F0000;  // bl, blr
 #else
   return p != nullptr;
 #endif

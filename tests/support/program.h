@@ -61,7 +61,7 @@ inline pid_t Start(const std::vector<std::string> &arguments, int in, int out, i
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    execv(EARTHRADIUS_EXE, argv.data());
+    testrun::ExecProgram(EARTHRADIUS_EXE, argv.data());
     _exit(127);
   }
   return child;

@@ -36,6 +36,49 @@ using Handle = int;  // a file descriptor
 // The executable file's name after the program's own.
 inline constexpr char kExecutableSuffix[] = "";
 
+// The command that runs an executable of a cross build here (its emulator), with a blank
+// after it; empty for a native build.
+#if defined(EARTHRADIUS_EMULATOR)
+inline constexpr char kEmulatorCommand[] = EARTHRADIUS_EMULATOR " ";
+#else
+inline constexpr char kEmulatorCommand[] = "";
+#endif
+
+// Under an emulator the process a test looks at from outside is the emulator: the system
+// call it waits in is the build machine's, its address space holds the emulator's own
+// reservations, and it starts only from a file's name.
+#if defined(EARTHRADIUS_EMULATOR)
+#define SKIP_UNDER_EMULATOR(why) GTEST_SKIP() << "under the emulator " why
+#else
+#define SKIP_UNDER_EMULATOR(why) static_cast<void>(0)
+#endif
+
+// execv(path, argv), the program inside its emulator where there is one.
+inline void ExecProgram(const char *path, char *const argv[]) {
+  std::vector<std::string> words;
+  for (const char *p = kEmulatorCommand; *p;) {
+    const char *end = p;
+    while (*end && *end != ' ')
+      ++end;
+    if (end > p)
+      words.emplace_back(p, end);
+    p = *end ? end + 1 : end;
+  }
+  if (words.empty()) {
+    execv(path, argv);
+    return;
+  }
+  // The emulator sees the program's path; argv[0], a name of the caller's choice, is lost.
+  std::vector<char *> all;
+  for (std::string &word : words)
+    all.push_back(word.data());
+  all.push_back(const_cast<char *>(path));
+  for (int i = 1; argv[i]; ++i)
+    all.push_back(argv[i]);
+  all.push_back(nullptr);
+  execv(all[0], all.data());
+}
+
 inline void Close(int fd) { close(fd); }
 
 inline bool WriteAll(int fd, std::string_view bytes) {
@@ -122,7 +165,8 @@ inline Conversation Converse(std::string_view input, const std::function<std::st
 // say otherwise.
 inline Run RunProgram(const std::string &redirections, std::string_view input = {}) {
   int in = MemoryFile(input), out = MemoryFile("");
-  std::string command = std::string("exec '") + EARTHRADIUS_EXE + "' " + redirections;
+  std::string command =
+      std::string("exec ") + kEmulatorCommand + "'" + EARTHRADIUS_EXE + "' " + redirections;
   pid_t child = fork();
   if (child == 0) {
     signal(SIGPIPE, SIG_DFL);
@@ -151,7 +195,7 @@ inline Streams RunArguments(const std::vector<std::string> &arguments, std::stri
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    execv(EARTHRADIUS_EXE, argv.data());
+    ExecProgram(EARTHRADIUS_EXE, argv.data());
     _exit(127);
   }
   int waitStatus = 0;
@@ -185,7 +229,8 @@ inline Piped StartPiped(bool ownJob = false) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    char *argv[] = {const_cast<char *>(EARTHRADIUS_EXE), nullptr};
+    ExecProgram(EARTHRADIUS_EXE, argv);
     _exit(127);
   }
   close(in[0]);

@@ -70,7 +70,8 @@ Result RunIntoClosingPipe(const std::string &input, std::size_t keep) {
     dup2(err, 2);
     close(out[0]);
     close(out[1]);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, "--batch", static_cast<char *>(nullptr));
+    char *argv[] = {const_cast<char *>(EARTHRADIUS_EXE), const_cast<char *>("--batch"), nullptr};
+    testrun::ExecProgram(EARTHRADIUS_EXE, argv);
     _exit(127);
   }
   close(out[1]);

@@ -50,6 +50,10 @@ TEST(ReadFailure, ReportNamesTheExecutableFile) {
     bool removed;  // started from an open descriptor after the file was removed
   } cases[] = {{"erd\xC3\xA4", false}, {"earthradius", true}};
   for (const Case &c : cases) {
+#if defined(EARTHRADIUS_EMULATOR)
+    if (c.removed)
+      continue;  // the emulator starts a program from its file's name only
+#endif
     std::string path = testrun::CopyOfProgram(c.name);
     int out = testrun::MemoryFile("");
     pid_t child = fork();
@@ -63,7 +67,7 @@ TEST(ReadFailure, ReportNamesTheExecutableFile) {
         unlink(path.c_str());
         fexecve(program, argv, environ);
       } else {
-        execv(path.c_str(), argv);
+        testrun::ExecProgram(path.c_str(), argv);
       }
       _exit(127);
     }
@@ -80,6 +84,7 @@ TEST(ReadFailure, ReportNamesTheExecutableFile) {
 // output and the report wait for room, as buffered output does, and arrive whole once the
 // reader drains the pipe.
 TEST(ReadFailure, ReportWaitsForRoomInANonBlockingPipe) {
+  SKIP_UNDER_EMULATOR("the system call seen waiting is the emulator's");
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
@@ -96,7 +101,8 @@ TEST(ReadFailure, ReportWaitsForRoomInANonBlockingPipe) {
     dup2(directory, 0);
     dup2(ends[1], 1);
     close(ends[0]);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    char *argv[] = {const_cast<char *>(EARTHRADIUS_EXE), nullptr};
+    testrun::ExecProgram(EARTHRADIUS_EXE, argv);
     _exit(127);
   }
   close(ends[1]);
@@ -106,7 +112,10 @@ TEST(ReadFailure, ReportWaitsForRoomInANonBlockingPipe) {
   int waitStatus = 0;
   for (int i = 0; i < 10000 && !waiting && !ended; ++i) {
     long call = testrun::BlockedSyscall(child, child);
-    waiting = call == SYS_poll || call == SYS_ppoll;
+    waiting = call == SYS_ppoll;
+#if defined(SYS_poll)
+    waiting = waiting || call == SYS_poll;
+#endif
     ended = !waiting && waitpid(child, &waitStatus, WNOHANG) == child;
     usleep(1000);
   }
@@ -150,6 +159,7 @@ TEST(WriteFailure, EndsWithStatusOneAndNoSignal) {
 // An answer longer than the memory the program may have ends the run with a report, not
 // an abort: the pending output, then EOutOfMemory, exit status 1.
 TEST(MemoryFailure, AnswerBeyondTheMemoryLimit) {
+  SKIP_UNDER_EMULATOR("the limit is the emulator's, which reserves more");
 #if EARTHRADIUS_SANITIZER_ALLOCATOR
   GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit leaves";
 #else
@@ -162,7 +172,8 @@ TEST(MemoryFailure, AnswerBeyondTheMemoryLimit) {
     setrlimit(RLIMIT_AS, &limit);
     dup2(in, 0);
     dup2(out, 1);
-    execl(EARTHRADIUS_EXE, EARTHRADIUS_EXE, static_cast<char *>(nullptr));
+    char *argv[] = {const_cast<char *>(EARTHRADIUS_EXE), nullptr};
+    testrun::ExecProgram(EARTHRADIUS_EXE, argv);
     _exit(127);
   }
   int waitStatus = 0;

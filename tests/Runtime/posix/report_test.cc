@@ -15,6 +15,7 @@ namespace {
 
 // A record that never ends: the reader's buffer grows for it until memory runs out.
 TEST(BatchReport, OutOfMemoryIsALineOnStandardError) {
+  SKIP_UNDER_EMULATOR("the limit is the emulator's, which reserves more");
 #if EARTHRADIUS_SANITIZER_ALLOCATOR
   GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit leaves";
 #else

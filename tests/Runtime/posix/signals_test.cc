@@ -78,6 +78,7 @@ int Finish(Child &child) {
 }
 
 TEST(Signals, StopAndContinueAtAPromptResumesTheDialogue) {
+  SKIP_UNDER_EMULATOR("the system call seen waiting is the emulator's");
   for (int stop : {SIGTSTP, SIGSTOP}) {
     SCOPED_TRACE(strsignal(stop));
     Child child = Start();
@@ -108,6 +109,7 @@ TEST(Signals, StopAndContinueAtAPromptResumesTheDialogue) {
 // A SIGFPE sent from outside while the program waits for an answer (in the C library's
 // read) ends the run with the report, and the address of no code of the program's.
 TEST(Signals, FaultSignalFromOutsideAtAPromptIsReportedWithoutAddress) {
+  SKIP_UNDER_EMULATOR("the system call seen waiting is the emulator's");
   Child child = Start();
   ASSERT_GT(child.pid, 0);
   ASSERT_TRUE(ReadUntil(child, kAzimuthPrompt)) << child.seen;
@@ -225,8 +227,14 @@ int WriteInterrupted() {
   return ConsoleError() == 0 ? 0 : 24;
 }
 
-TEST(Signals, InterruptedReadIsRetried) { EXPECT_EQ(InChild(ReadInterrupted), 0); }
+TEST(Signals, InterruptedReadIsRetried) {
+  SKIP_UNDER_EMULATOR("the system call seen waiting is the emulator's");
+  EXPECT_EQ(InChild(ReadInterrupted), 0);
+}
 
-TEST(Signals, InterruptedWriteIsRetried) { EXPECT_EQ(InChild(WriteInterrupted), 0); }
+TEST(Signals, InterruptedWriteIsRetried) {
+  SKIP_UNDER_EMULATOR("the system call seen waiting is the emulator's");
+  EXPECT_EQ(InChild(WriteInterrupted), 0);
+}
 
 }  // namespace

@@ -49,7 +49,8 @@ pid_t StartOnTerminal(int &master, const char *program, const char *name, const 
     signal(SIGPIPE, SIG_DFL);
     setenv("LC_ALL", locale, 1);
     setenv("TERM", "xterm", 1);
-    execl(program, name, static_cast<char *>(nullptr));
+    char *argv[] = {const_cast<char *>(name), nullptr};
+    testrun::ExecProgram(program, argv);
     _exit(127);
   }
   return child;
