@@ -152,6 +152,9 @@ void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool dec
   case NoTriangle::AltitudeDeclination: reason = ": no triangle for this altitude and declination"; break;
   case NoTriangle::SunEast: reason = ": the sun east of the meridian, no triangle"; break;
   case NoTriangle::AngleTooLarge: reason = ": an angle of 2^63 rad or more"; break;
+  case NoTriangle::BeyondPole: reason = ": no triangle this side of the pole"; break;
+  case NoTriangle::ImpossibleAltitude: reason = ": the altitude is beyond +-90 degrees"; break;
+  case NoTriangle::ImpossibleDeclination: reason = ": the declination is beyond +-90 degrees"; break;
   case NoTriangle::None: break;
   }
   if (!reason && !s.HasOther)
@@ -163,10 +166,6 @@ void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool dec
   }
   note += ": two solutions, the other at hour angle ";
   AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
-  if (!s.HasOtherLatitude) {
-    note += " without a latitude";
-    return;
-  }
   note += " and latitude ";
   AppendNumber(note, Degrees(s.OtherLatitude), decimalComma);
 }
@@ -230,7 +229,7 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     std::size_t empty = std::size(kResultNames) + (options.HasUncertainty ? std::size(kSpreadNames) : 0);
     out.append(empty, table.Separator);
   } else {
-    RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
+    RadiusSolution r = ComputeRadius(typed);
     AppendSite(out, table, r.Site1);
     AppendSite(out, table, r.Site2);
     out += table.Separator;
@@ -245,6 +244,8 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
       NotePart(note) += "the sites share their zenith";
     else if (r.Reason == NoRadius::BeyondDouble)
       NotePart(note) += "the radius is beyond the range of a double";
+    else if (r.Reason == NoRadius::Distance)
+      NotePart(note) += "the distance is not above 0 km";
     if (options.HasUncertainty) {
       RadiusSpread spread = SampleRadius(typed, options.Uncertainty, sampleWorkers);
       for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {

@@ -86,6 +86,34 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
          u.DistancePercent <= 100.0;
 }
 
+// One latitude of --latitudes: "-" for none, or degrees from -90 to 90, signed or
+// followed by N or S (then without a sign).
+bool ParseLatitude(std::string_view text, bool &has, double &latitude) {
+  has = false;
+  if (text == "-")
+    return true;
+  double sign = 1.0;
+  if (!text.empty() && std::string_view("NnSs").find(text.back()) != std::string_view::npos) {
+    sign = text.back() == 'S' || text.back() == 's' ? -1.0 : 1.0;
+    text.remove_suffix(1);
+    if (!text.empty() && text.front() == '-')
+      return false;
+  }
+  if (!ParseNumber(text, latitude) || !(std::fabs(latitude) <= 90.0))
+    return false;
+  latitude *= sign;
+  has = true;
+  return true;
+}
+
+// LAT1,LAT2.
+bool ParseLatitudes(std::string_view text, ApproxLatitudes &approx) {
+  std::size_t comma = text.find(',');
+  return comma != std::string_view::npos &&
+         ParseLatitude(text.substr(0, comma), approx.Has1, approx.Latitude1) &&
+         ParseLatitude(text.substr(comma + 1), approx.Has2, approx.Latitude2);
+}
+
 // Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
@@ -112,9 +140,12 @@ constexpr OptionName kOptions[] = {
     {"version", 0, Takes::Nothing},     {"date", 0, Takes::Value},
     {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
     {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},
+    {"jobs", 0, Takes::Value},          {"latitudes", 0, Takes::Value},
 };
-enum { kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kOptionCount };
+enum {
+  kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kLatitudes,
+  kOptionCount
+};
 
 struct Given {
   bool present = false;
@@ -226,6 +257,16 @@ int ParseOptions(int argc, char **argv, Options &options) {
       return UsageError("--jobs: " + Quoted(given[kJobs].value) +
                         " is not a whole number from 1 to 1024");
     options.Jobs = static_cast<unsigned>(n);
+  }
+  if (given[kLatitudes].present) {
+    const std::string &latitudes = given[kLatitudes].value;
+    if (!ParseLatitudes(latitudes, options.Latitudes))
+      return UsageError("--latitudes: " + Quoted(latitudes) +
+                        " is not LAT1,LAT2 with each a latitude from -90 to 90 degrees"
+                        " (48.1, -33.9, 33.9S) or -");
+    if (given[kBatch].present)
+      return UsageError("option '--latitudes' is for the dialogue; a table gives the columns"
+                        " approx_latitude1 and approx_latitude2");
   }
   if (given[kBatch].present) {
     options.Batch = true;

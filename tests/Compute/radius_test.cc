@@ -26,7 +26,7 @@ constexpr TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
 class Radius : public Armed {
 protected:
   static RadiusSolution Compute(const TypedObservation &typed) {
-    return ComputeRadius(ObservationInRadians(typed));
+    return ComputeRadius(typed);
   }
   static SiteSolution Solve(double declination, double azimuth, double altitude,
                             bool expectSolution = true) {
@@ -74,11 +74,21 @@ TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
   EXPECT_EQ(FixedRealText(r.RE, 7, 1), " 6385.4");
 }
 
+// The isosceles triangle takes the angle at the zenith for its hour angle. With azimuth 30
+// it closes only beyond the pole (its base angles are 150 degrees): no site sees that.
 TEST_F(Radius, IsoscelesTriangleTakesTheZenithAngle) {
-  SiteSolution s = Solve(20, 30, 20);
+  SiteSolution s = Solve(20, 150, 20);
   EXPECT_EQ(s.Case, SiteCase::Isosceles);
-  EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(30))));
-  EXPECT_NEAR(Degrees(s.HourAngle), 150.0, 1e-9);
+  EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(150))));
+  EXPECT_NEAR(Degrees(s.HourAngle), 30.0, 1e-9);
+  double azimuth, altitude;
+  SunSeen(s.Latitude, s.HourAngle, Radians(20), azimuth, altitude);
+  EXPECT_NEAR(AngleDifference(azimuth, Radians(150)), 0.0, 1e-12);
+  EXPECT_NEAR(altitude, Radians(20), 1e-12);
+
+  SiteSolution beyond = Solve(20, 30, 20, false);
+  EXPECT_EQ(beyond.Case, SiteCase::Isosceles);
+  EXPECT_EQ(beyond.Reason, NoTriangle::BeyondPole);
 }
 
 // One direction, one answer: an azimuth typed a turn away is the same direction. The
@@ -89,9 +99,10 @@ TEST_F(Radius, AzimuthOneTurnAwayIsTheSameDirection) {
     EXPECT_NEAR(Degrees(s.HourAngle), -15.31, 1e-2) << azimuth;
     EXPECT_NEAR(Degrees(s.Latitude), -47.57, 1e-2) << azimuth;
   }
+  // Unreduced, 200 degrees puts the site at latitude 130.09, beyond the pole.
   SiteSolution unreduced = SolveSite(Radians(1.13), Radians(200), Radians(39.5));
-  EXPECT_NEAR(Degrees(unreduced.HourAngle), -164.69, 1e-2);
-  EXPECT_NEAR(Degrees(unreduced.Latitude), 130.09, 1e-2);
+  EXPECT_EQ(unreduced.Case, SiteCase::OneTriangle);
+  EXPECT_EQ(unreduced.Reason, NoTriangle::BeyondPole);
 
   EXPECT_EQ(Bits(AzimuthRadians(180)), Bits(Radians(180)));
   EXPECT_EQ(Bits(AzimuthRadians(-180)), Bits(Radians(-180)));
@@ -111,7 +122,7 @@ TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
   for (const Case &c : cases) {
     SiteSolution s = Solve(c.declination, c.azimuth, c.altitude);
     EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
-    ASSERT_TRUE(s.HasOther && s.HasOtherLatitude);
+    ASSERT_TRUE(s.HasOther);
     EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
     EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
     for (auto [latitude, hourAngle] : {std::pair{s.Latitude, s.HourAngle},
@@ -135,8 +146,12 @@ TEST_F(Radius, BothSitesWithTwoSolutions) {
   EXPECT_GT(r.RE, 0.0);
 }
 
-// Observations without a triangle or without an angle give no radius, and say why.
+// Observations without a triangle or without an angle give no radius, and say why. An
+// altitude or a declination beyond 90 degrees either way leaves its site without one,
+// even by the least step; 90 itself is an observation. A distance of 0 or below gives no
+// radius once both sites are solved.
 TEST_F(Radius, NoSolutionSaysWhy) {
+  const double above90 = std::nextafter(90.0, 100.0);
   struct Case {
     TypedObservation typed;
     NoRadius reason;
@@ -146,16 +161,30 @@ TEST_F(Radius, NoSolutionSaysWhy) {
       {{7.2, 39.5, 90, 5, 2035, 20}, NoRadius::Site2, NoTriangle::AltitudeDeclination},
       {{-80, 5, 39.1, 43.0, 2035, 20}, NoRadius::Site1, NoTriangle::SunEast},
       {{7.2, 39.5, 39.1, 43.0, 2035, 90}, NoRadius::Site1, NoTriangle::AltitudeDeclination},
-      {{7.2, 39.5, 39.1, 43.0, 2035, 1e300}, NoRadius::Site1, NoTriangle::AngleTooLarge},
+      {{7.2, 39.5, 39.1, 43.0, 2035, 1e300}, NoRadius::Site1, NoTriangle::ImpossibleDeclination},
+      {{7.2, 39.5, 39.1, 43.0, 2035, -above90}, NoRadius::Site1, NoTriangle::ImpossibleDeclination},
+      {{7.2, above90, 39.1, 43.0, 2035, 1.13}, NoRadius::Site1, NoTriangle::ImpossibleAltitude},
+      {{7.2, -100, 39.1, 43.0, -2035, 100}, NoRadius::Site1, NoTriangle::ImpossibleAltitude},
+      {{7.2, 39.5, 39.1, -above90, 2035, 1.13}, NoRadius::Site2, NoTriangle::ImpossibleAltitude},
+      {{7.2, 39.5, 39.1, 1e300, -2035, 1.13}, NoRadius::Site2, NoTriangle::ImpossibleAltitude},
+      {{7.2, 39.5, 39.1, 90, 2035, 1.13}, NoRadius::None, NoTriangle::None},
+      {{5, 4, 4, 5, 1000, 20}, NoRadius::Site1, NoTriangle::BeyondPole},
+      {{7.2, 39.5, 30, 20, 2035, 20}, NoRadius::Site2, NoTriangle::BeyondPole},
+      {{7.2, 39.5, 39.1, 43.0, -2035, 1.13}, NoRadius::Distance, NoTriangle::None},
+      {{7.2, 39.5, 39.1, 43.0, 0.0, 1.13}, NoRadius::Distance, NoTriangle::None},
+      {{7.2, 39.5, 39.1, 43.0, -0.0, 1.13}, NoRadius::Distance, NoTriangle::None},
+      {{7.2, 39.5, 7.2, 39.5, -1, 1.13}, NoRadius::Distance, NoTriangle::None},
       {{7.2, 39.5, 7.2, 39.5, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
       {{39.1, 43.0, 39.1, 43.0, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
       {{7.2, 39.5, 39.1, 43.0, 1e308, 1.13}, NoRadius::BeyondDouble, NoTriangle::None},
   };
   for (const Case &c : cases) {
     RadiusSolution r = Compute(c.typed);
-    EXPECT_EQ(r.Reason, c.reason) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    EXPECT_EQ(r.Reason, c.reason) << c.typed.Altitude1 << " " << c.typed.Altitude2 << " "
+                                  << c.typed.Distance << " " << c.typed.Declination;
     const SiteSolution &site = r.Reason == NoRadius::Site2 ? r.Site2 : r.Site1;
-    EXPECT_EQ(site.Reason, c.site) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    EXPECT_EQ(site.Reason, c.site) << c.typed.Altitude1 << " " << c.typed.Altitude2 << " "
+                                   << c.typed.Declination;
     if (r.Reason == NoRadius::Site1) {
       EXPECT_EQ(r.Site2.Case, SiteCase::NotExamined);
     }
@@ -169,7 +198,7 @@ TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
   for (Field field : kFields) {
     TypedObservation typed = kDefaults;
     FieldValue(typed, field) = nan;
-    EXPECT_NE(ComputeRadius(ObservationInRadians(typed)).Reason, NoRadius::None);
+    EXPECT_NE(ComputeRadius(typed).Reason, NoRadius::None);
   }
 }
 
