@@ -298,4 +298,132 @@ TEST_F(Radius, RoundTripOfTheChosenSecondSolution) {
   EXPECT_GE(checked, 500);
 }
 
+// The sun in the meridian: at noon (typed azimuth 0 to the south, 180 to the north) and
+// at midnight above the horizon of a site near a pole. Napier's analogy alone divides 0
+// by 0 there; the latitude and hour angle must be the geometry's, in the triangle taken
+// or, where the site has two, in the other.
+TEST_F(Radius, MeridianGivesTheLatitudeOfNoonAndMidnight) {
+  std::mt19937_64 random(20270621);
+  std::uniform_real_distribution<double> latitude(-1.4, 1.4), declination(-0.41, 0.41);
+  int checked[2] = {0, 0}, twoTriangles = 0;
+  for (int i = 0; i < 100000 && (checked[0] < 500 || checked[1] < 100); ++i) {
+    double delta = declination(random), phi = latitude(random);
+    double t = i % 2 ? kPiD : 0.0;
+    double sinH = std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(t);
+    double h = std::asin(sinH);
+    if (h < 0.02 || h > 1.45 || std::fabs(h - std::fabs(delta)) < 0.02)
+      continue;
+    // The sun's direction toward the south, in the meridian plane: due south or north.
+    double south = std::sin(phi) * std::cos(delta) * std::cos(t) - std::cos(phi) * std::sin(delta);
+    SiteSolution s = Solve(Degrees(delta), south > 0.0 ? 0.0 : 180.0, Degrees(h));
+    ASSERT_EQ(s.Reason, NoTriangle::None) << phi << " " << t << " " << delta;
+    bool taken = std::fabs(s.Latitude - phi) < 1e-9;
+    bool other = s.HasOther && std::fabs(s.OtherLatitude - phi) < 1e-9;
+    ASSERT_TRUE(taken || other) << phi << " " << t << " " << delta << ": " << s.Latitude;
+    double hourAngle = taken ? s.HourAngle : s.OtherHourAngle;
+    ASSERT_NEAR(AngleDifference(hourAngle, t), 0.0, 1e-9) << phi << " " << t << " " << delta;
+    twoTriangles += s.HasOther;
+    ++checked[i % 2];
+  }
+  EXPECT_GE(checked[0], 500);
+  EXPECT_GE(checked[1], 100);
+  EXPECT_GE(twoTriangles, 100);
+}
+
+// Two real sites can see the sun at the same azimuth and altitude. Where a site has two
+// triangles, its latitude known to within a degree picks the true one (where the two lie
+// more than two degrees apart), and the pair gives the sphere's radius back; the default
+// choice misses it by more than 30 km in many of them. The sun above 5 degrees.
+TEST_F(Radius, ApproximateLatitudesPickTheTrueTriangles) {
+  const double sphere = 6371.0;
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> latitude(-1.4, 1.4), hour(-3.0, 3.0),
+      declination(-0.41, 0.41), within(-1.0, 1.0);
+  int checked = 0, both = 0, missed = 0;
+  for (int i = 0; i < 2000000 && checked < 400; ++i) {
+    double delta = declination(random);
+    double phi1 = latitude(random), t1 = hour(random);
+    double phi2 = latitude(random), t2 = hour(random);
+    double az1, h1, az2, h2;
+    SunSeen(phi1, t1, delta, az1, h1);
+    SunSeen(phi2, t2, delta, az2, h2);
+    double arc = CentralAngle(phi1, t1, phi2, t2);
+    // Case 3 needs the sun below the declination; away from where the triangles merge.
+    bool low1 = h1 < std::fabs(delta) - 0.02, low2 = h2 < std::fabs(delta) - 0.02;
+    if (!(low1 || low2) || h1 < 0.087 || h2 < 0.087 || h1 > 1.45 || h2 > 1.45 || arc < 0.01 ||
+        std::fabs(h1 - std::fabs(delta)) < 0.02 || std::fabs(h2 - std::fabs(delta)) < 0.02)
+      continue;
+    TypedObservation typed = {Degrees(az1), Degrees(h1), Degrees(az2), Degrees(h2), sphere * arc,
+                              Degrees(delta)};
+    RadiusSolution r = Compute(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    auto apart = [](const SiteSolution &s, double phi) {
+      return !s.HasOther || std::fabs(Degrees(s.Latitude) - Degrees(s.OtherLatitude)) > 2.0 ||
+             std::fabs(Degrees(phi) - Degrees(s.Latitude)) > 1e-6;
+    };
+    if (!apart(r.Site1, phi1) || !apart(r.Site2, phi2) ||
+        (!r.Site1.HasOther && !r.Site2.HasOther))
+      continue;
+    ApproxLatitudes approx{true, true, Degrees(phi1) + within(random), Degrees(phi2) + within(random)};
+    RadiusSolution chosen = ComputeRadius(typed, approx);
+    ASSERT_EQ(chosen.Reason, NoRadius::None);
+    ASSERT_NEAR(chosen.Site1.Latitude, phi1, 1e-9) << phi1 << " " << t1 << " " << delta;
+    ASSERT_NEAR(chosen.Site2.Latitude, phi2, 1e-9) << phi2 << " " << t2 << " " << delta;
+    ASSERT_NEAR(chosen.RE / sphere, 1.0, 1e-9) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    both += r.Site1.HasOther && r.Site2.HasOther;
+    missed += std::fabs(r.RE - sphere) > 30.0;
+    ++checked;
+  }
+  EXPECT_GE(checked, 400);
+  EXPECT_GE(both, 20);
+  EXPECT_GE(missed, checked / 4);
+}
+
+// Each choice of triangles is the result that the latitudes of its triangles choose, to
+// the bit; without latitudes the result is the second triangle at each site.
+TEST_F(Radius, EveryChoiceIsTheOneItsLatitudesTake) {
+  const TypedObservation typed = {125, 4, 110, 9, 1500, 20};
+  RadiusSolution r = Compute(typed);
+  ASSERT_EQ(r.ChoiceCount, 4);
+  EXPECT_EQ(r.Choices[r.Chosen].Triangle1, Triangle::Second);
+  EXPECT_EQ(r.Choices[r.Chosen].Triangle2, Triangle::Second);
+  EXPECT_EQ(Bits(r.Choices[r.Chosen].RE), Bits(r.RE));
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    const Choice &c = r.Choices[i];
+    ApproxLatitudes approx{true, true, Degrees(c.Latitude1), Degrees(c.Latitude2)};
+    RadiusSolution taken = ComputeRadius(typed, approx);
+    ASSERT_EQ(taken.Reason, NoRadius::None);
+    EXPECT_EQ(taken.Chosen, i);
+    EXPECT_EQ(taken.Site1.Taken, c.Triangle1);
+    EXPECT_EQ(taken.Site2.Taken, c.Triangle2);
+    EXPECT_EQ(Bits(taken.RE), Bits(c.RE)) << i;
+    EXPECT_EQ(Bits(taken.D), Bits(c.D)) << i;
+  }
+  // A latitude given for one site alone leaves the other to the default.
+  RadiusSolution first = ComputeRadius(typed, {true, false, -46.0, 0.0});
+  EXPECT_EQ(first.Site1.Taken, Triangle::First);
+  EXPECT_EQ(first.Site2.Taken, Triangle::Second);
+  // One triangle at each site: one choice, the result.
+  RadiusSolution one = Compute(kDefaults);
+  ASSERT_EQ(one.ChoiceCount, 1);
+  EXPECT_EQ(Bits(one.Choices[0].RE), Bits(one.RE));
+}
+
+// Near a pole rounding can put one of case 3's triangles beyond it: the other is the site's
+// only triangle then. The site here lies 2^-32 rad from the pole.
+TEST_F(Radius, OneTriangleThisSideOfThePole) {
+  const double delta = 0x1.3bb32f30d9024p-4, phi = kPiD / 2 - 0x1.ddcfebe6234a3p-32,
+               t = 0x1.921fba4ec4ed8p+0;
+  double az, h;
+  SunSeen(phi, t, delta, az, h);
+  SiteSolution s = SolveSite(delta, az, h);
+  EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
+  ASSERT_EQ(s.Reason, NoTriangle::None);
+  EXPECT_FALSE(s.HasOther);
+  EXPECT_EQ(s.OtherReason, NoTriangle::BeyondPole);
+  EXPECT_LE(s.Latitude, kPiD / 2);
+  EXPECT_NEAR(s.Latitude, phi, 1e-3);  // where the two triangles merge, a poor latitude
+  EXPECT_NEAR(AngleDifference(s.HourAngle, t), 0.0, 1e-3);
+}
+
 }  // namespace
