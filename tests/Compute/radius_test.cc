@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include "KernDos/realform.h"
@@ -12,6 +14,7 @@
 #include "Compute/radius.h"
 #include "support/armed.h"
 #include "support/bits.h"
+#include "support/run.h"
 
 namespace {
 
@@ -424,6 +427,49 @@ TEST_F(Radius, OneTriangleThisSideOfThePole) {
   EXPECT_LE(s.Latitude, kPiD / 2);
   EXPECT_NEAR(s.Latitude, phi, 1e-3);  // where the two triangles merge, a poor latitude
   EXPECT_NEAR(AngleDifference(s.HourAngle, t), 0.0, 1e-3);
+}
+
+// Real sites on the earth at real instants, the sun seen low at one of them at least
+// (tests/Compute/sites_reference.txt, made by tests/Compute/sites_reference.py with
+// astropy: the sun's apparent place as a direction, the WGS84 vertical, no refraction).
+// With each site's latitude known to within a degree, every pair whose triangles lie more
+// than two degrees apart gives the sites' latitudes and the radius of the sphere its
+// distance was measured on (within 0.1 %: the diurnal aberration and the polar motion,
+// 0.3 arcseconds each, grow where the two triangles near each other); without them, the
+// second triangle misses many by more than 30 km.
+TEST_F(Radius, RealSitesWithTheirLatitudesGiveTheRadius) {
+  std::istringstream table(testrun::FileBytes(SITES_REFERENCE));
+  int rows = 0, twoTriangles = 0, missed = 0;
+  auto apart = [](const SiteSolution &s) {
+    return !s.HasOther || std::fabs(Degrees(s.Latitude) - Degrees(s.OtherLatitude)) > 2.0;
+  };
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream fields(line);
+    std::string when;
+    double phi1, lambda1, phi2, lambda2;
+    TypedObservation typed;
+    fields >> when >> phi1 >> lambda1 >> phi2 >> lambda2 >> typed.Azimuth1 >> typed.Altitude1 >>
+        typed.Azimuth2 >> typed.Altitude2 >> typed.Declination >> typed.Distance;
+    ASSERT_TRUE(fields) << line;
+    RadiusSolution r = Compute(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << line;
+    if (!apart(r.Site1) || !apart(r.Site2))
+      continue;
+    twoTriangles += r.Site1.HasOther + r.Site2.HasOther;
+    missed += std::fabs(r.RE - 6371.0) > 30.0;
+    double off = rows % 2 ? 0.9 : -0.9;
+    RadiusSolution chosen = ComputeRadius(typed, {true, true, phi1 + off, phi2 - off});
+    ASSERT_EQ(chosen.Reason, NoRadius::None) << line;
+    EXPECT_NEAR(Degrees(chosen.Site1.Latitude), phi1, 0.02) << line;
+    EXPECT_NEAR(Degrees(chosen.Site2.Latitude), phi2, 0.02) << line;
+    EXPECT_NEAR(chosen.RE / 6371.0, 1.0, 1e-3) << line;
+    ++rows;
+  }
+  EXPECT_GE(rows, 50);
+  EXPECT_GE(twoTriangles, rows);
+  EXPECT_GE(missed, rows / 4);
 }
 
 }  // namespace
