@@ -105,7 +105,7 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude,
   if (siteCase == SiteCase::TwoTriangles) {
     double t0 = ArcSinus(x);
     double t[2] = {t0, (double)(kPi - t0)};
-    double latitude[2];
+    double latitude[2] = {0.0, 0.0};
     NoTriangle reason[2] = {Latitude(p, z, a, t[0], latitude[0]),
                             Latitude(p, z, a, t[1], latitude[1])};
     if (reason[0] != NoTriangle::None && reason[1] != NoTriangle::None) {
