@@ -9,11 +9,16 @@
 // polar distance p, zenith distance z, the angle a = pi - A at the zenith) for the site's
 // latitude and the sun's hour angle. ComputeRadius solves site 1, then site 2, and gives
 // RE := Distance / D, D the angle the two sites subtend at the centre, with everything
-// it found on the way.
+// it found on the way. Circumference is 2 pi RE in extended precision; WestOfSite1 the
+// degrees site 2 lies west of site 1 (east negative), in [-180, 180]: the difference of
+// the hour angles in degrees, each rounded to double, reduced exactly.
 #pragma once
 
 #include "Compute/observation.h"
 #include "Mathe/vektor.h"
+
+// The earth's mean radius (IUGG), which results are held against.
+inline constexpr double kMeanEarthRadius = 6371.0;  // km
 
 // How the sine rule meets the triangle (SolveSite); NotExamined for a site 2 left alone.
 enum class SiteCase {
@@ -68,3 +73,5 @@ struct RadiusSolution {
 SiteSolution SolveSite(double declination, double azimuth, double altitude);
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);
 RadiusSolution ComputeRadius(const Observation &observation);
+long double Circumference(double radius);
+double WestOfSite1(const SiteSolution &site1, const SiteSolution &site2);
