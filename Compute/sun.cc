@@ -66,7 +66,7 @@ double TerrestrialMinusUtc(double julianDay) {
 }
 
 long double SinDegrees(long double degrees) {
-  return X87Sin(std::fmod(degrees, 360.0L) * kDegree);
+  return X87Sin(X87Fmod(degrees, 360.0L) * kDegree);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ bool ParseInstant(std::string_view text, Instant &instant) {
 // obliquity of the ecliptic (22.2) with its nutation term; sin dec = sin eps sin lambda.
 // Meeus gives the longitude to 0.01 degree; the declination came within 0.0038 degree of
 // the IAU 2006/2000A positions (ERFA) at 57,000 instants from 1900 to 2100, 0.0035 on the
-// table of tests/sun_reference.txt.
+// table of tests/Compute/sun_reference.txt.
 double SunDeclination(const Instant &instant) {
   long double jde =
       (long double)instant.JulianDayUtc + TerrestrialMinusUtc(instant.JulianDayUtc) / 86400.0L;

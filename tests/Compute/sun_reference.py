@@ -2,7 +2,7 @@
 # The sun's apparent geocentric declination (true equator and equinox of date) at
 # instants from 1900 to 2100, from astropy's get_sun (ERFA: the IAU 2006/2000A
 # precession-nutation, aberration and light deflection), for sun_test.cc:
-#   /usr/bin/python3 tests/sun_reference.py > tests/sun_reference.txt
+#   /usr/bin/python3 tests/Compute/sun_reference.py > tests/Compute/sun_reference.txt
 # Each line: the instant (UTC, ISO 8601) and the declination in degrees.
 import datetime
 import warnings

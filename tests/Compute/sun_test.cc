@@ -1,5 +1,5 @@
-// The sun's declination against the IAU standard (tests/sun_reference.txt, made by
-// tests/sun_reference.py with astropy), and the instants of the command line.
+// The sun's declination against the IAU standard (tests/Compute/sun_reference.txt, made by
+// tests/Compute/sun_reference.py with astropy), and the instants of the command line.
 #include "Compute/sun.h"
 #include "KernDos/realform.h"
 
