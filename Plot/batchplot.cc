@@ -141,9 +141,10 @@ void DrawStrip(Svg &svg, const std::vector<StripPlace> &strip, std::uint64_t row
     SvgText(svg, x, kStripBase + 35.0L, Attr("class", "small middle"), Letters(std::to_string(row)));
   }
   SvgText(svg, kRight + 10.0L, kStripBase + 35.0L, Attr("class", "small"), "row");
-  SvgText(svg, 40.0L, kStripBase + 62.0L, "",
-          Letters("Shaded: the interquartile range; solid: the median; dashed: the mean earth radius; "
-                  "\xD7 under the strip: a row without a radius; a triangle at its edge: a radius beyond the scale."));
+  SvgText(svg, 40.0L, kStripBase + 58.0L, "",
+          Letters("Shaded: the interquartile range; solid: the median; dashed: the mean earth radius."));
+  SvgText(svg, 40.0L, kStripBase + 76.0L, "",
+          Letters("\xD7 under the strip: a row without a radius; a triangle at an edge: a radius beyond the scale."));
 }
 
 }  // namespace
