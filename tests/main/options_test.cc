@@ -61,6 +61,10 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_TRUE(o.Details);
   ASSERT_EQ(Parse({"--batch", "-"}, o = {}), -1);
   EXPECT_EQ(o.BatchFile, "-");
+  EXPECT_FALSE(o.HasPlot);
+  ASSERT_EQ(Parse({"--plot", "pass%n-100%%.svg"}, o = {}), -1);
+  EXPECT_TRUE(o.HasPlot);
+  EXPECT_EQ(o.PlotFile, "pass%n-100%%.svg");
 }
 
 // Each: exit status 2, nothing on standard output, the message naming the argument, then
@@ -106,6 +110,10 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--samples=10"}, "option '--samples' needs --uncertainty"},
       {{"--seed=10"}, "option '--seed' needs --uncertainty"},
       {{"--help", "extra"}, "unexpected operand 'extra'"},
+      {{"--plot"}, "option '--plot' needs a value"},
+      {{"--plot="}, "option '--plot' needs a value"},
+      {{"--plot=pass%d.svg"}, "--plot: 'pass%d.svg'"},
+      {{"--plot=pass%"}, "--plot: 'pass%'"},
   };
   for (const Case &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, "\n\n\n\n\n\nn\n");
@@ -147,7 +155,7 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
     EXPECT_EQ(slash.errors.rfind("earthradius: unexpected operand '/?'", 0), 0u) << slash.errors;
   }
   for (const char *option : {"--details", "--date", "--uncertainty", "--samples", "--seed",
-                             "--batch", "--help", "--version", "-d,", "-h,"})
+                             "--batch", "--plot", "--help", "--version", "-d,", "-h,"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
