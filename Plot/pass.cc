@@ -181,10 +181,10 @@ long double TextWidth(std::size_t letters, long double size, bool bold) {
 constexpr Box kGlobePanel = {8.0L, 92.0L, 592.0L, 572.0L};
 
 // A label of one or two lines beside a page point: of eight places around it (the side
-// given first, level, above, below; then the other side; then above and below), the first
-// with the fewest marks under it, a place over another label or off the panel counting
-// as many marks.
-void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double gap, const std::string &first,
+// given first, level, above, below; then the other side; then above and below), and the
+// same eight three times as far, the first with the fewest marks under it, a place over
+// another label or off the panel counting as many marks.
+void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double near, const std::string &first,
                const std::string &second, bool bold) {
   const long double size1 = bold ? 14.0L : 12.0L;
   const long double width = Most(TextWidth(first.size(), size1, bold), TextWidth(second.size(), 12.0L, false));
@@ -197,7 +197,9 @@ void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double gap, c
   Box best{};
   int bestSide = side;
   long bestScore = -1;
-  for (const Place &p : places) {
+  for (int ring = 0; ring < 16 && bestScore != 0; ++ring) {
+    const Place &p = places[ring % 8];
+    const long double gap = ring < 8 ? near : 3.0L * near;
     long double left = p.Side > 0 ? q.X + gap : p.Side < 0 ? q.X - gap - width : q.X - width / 2.0L;
     long double top = p.Vertical == 0 ? q.Y - height / 2.0L : p.Vertical < 0 ? q.Y - gap - height : q.Y + gap;
     if (p.Side != 0 && p.Vertical != 0)
@@ -215,11 +217,8 @@ void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double gap, c
     if (__builtin_isless(box.Left, kGlobePanel.Left) || __builtin_isgreater(box.Right, kGlobePanel.Right) ||
         __builtin_isless(box.Top, kGlobePanel.Top) || __builtin_isgreater(box.Bottom, kGlobePanel.Bottom))
       score += 100000;
-    if (bestScore < 0 || score < bestScore) {
+    if (bestScore < 0 || score < bestScore)
       bestScore = score, best = box, bestSide = p.Side;
-      if (score == 0)
-        break;
-    }
   }
   marks.Labels.push_back(best);
   long double x = bestSide > 0 ? best.Left : bestSide < 0 ? best.Right : (best.Left + best.Right) / 2.0L;
