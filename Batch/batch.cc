@@ -236,7 +236,8 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
   } else {
     RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
     if (options.Radii)
-      piece.Radii.push_back(r.Reason == NoRadius::None ? r.RE : std::numeric_limits<double>::quiet_NaN());
+      piece.Radii.push_back(r.Reason == NoRadius::None ? r.RE
+                                                       : std::numeric_limits<double>::quiet_NaN());
     AppendSite(out, table, r.Site1);
     AppendSite(out, table, r.Site2);
     out += table.Separator;

@@ -73,16 +73,19 @@ void DrawStrip(Svg &svg, const std::vector<StripPlace> &strip, std::uint64_t row
   long double q1y = OnScale(up, q1), q3y = OnScale(up, q3);
   q1y = Least(q1y, kStripBase), q3y = Most(q3y, kStripTop);
   if (__builtin_isgreater(q1y, q3y))
-    SvgEmpty(svg, "rect", Attr("class", "band68") + Attr("x", Num(kLeft)) + Attr("y", Num(q3y)) +
-                              Attr("width", Num(kRight - kLeft)) + Attr("height", Num(q1y - q3y)));
-  SvgEmpty(svg, "rect", Attr("class", "none") + Attr("x", Num(kLeft)) + Attr("y", Num(kStripTop)) +
-                            Attr("width", Num(kRight - kLeft)) + Attr("height", Num(kStripBase - kStripTop)));
+    SvgEmpty(svg, "rect",
+             Attr("class", "band68") + Attr("x", Num(kLeft)) + Attr("y", Num(q3y)) +
+                 Attr("width", Num(kRight - kLeft)) + Attr("height", Num(q1y - q3y)));
+  SvgEmpty(svg, "rect",
+           Attr("class", "none") + Attr("x", Num(kLeft)) + Attr("y", Num(kStripTop)) +
+               Attr("width", Num(kRight - kLeft)) + Attr("height", Num(kStripBase - kStripTop)));
   for (int i = 0; i <= h.Count; ++i) {
     if (!IsTick(h, i))
       continue;
     long double y = OnScale(up, (double)Edge(h, i));
-    SvgEmpty(svg, "line", Attr("class", "thin") + Attr("x1", Num(kLeft - 5.0L)) + Attr("y1", Num(y)) +
-                              Attr("x2", Num(kLeft)) + Attr("y2", Num(y)));
+    SvgEmpty(svg, "line",
+             Attr("class", "thin") + Attr("x1", Num(kLeft - 5.0L)) + Attr("y1", Num(y)) +
+                 Attr("x2", Num(kLeft)) + Attr("y2", Num(y)));
     SvgText(svg, kLeft - 8.0L, y + 4.0L, Attr("class", "small end"),
             Letters(FixedRealText(Edge(h, i), 1, h.Decimals)));
   }
@@ -91,8 +94,9 @@ void DrawStrip(Svg &svg, const std::vector<StripPlace> &strip, std::uint64_t row
     if (!WithinScale(up, value))
       continue;
     long double y = OnScale(up, value);
-    SvgEmpty(svg, "line", Attr("class", value == median ? "line" : "dashed") + Attr("x1", Num(kLeft)) +
-                              Attr("y1", Num(y)) + Attr("x2", Num(kRight)) + Attr("y2", Num(y)));
+    SvgEmpty(svg, "line",
+             Attr("class", value == median ? "line" : "dashed") + Attr("x1", Num(kLeft)) +
+                 Attr("y1", Num(y)) + Attr("x2", Num(kRight)) + Attr("y2", Num(y)));
   }
 
   // Each place: a dot (a row, or a group of one radius), or the span of the group's
@@ -117,34 +121,44 @@ void DrawStrip(Svg &svg, const std::vector<StripPlace> &strip, std::uint64_t row
     bool under = __builtin_isgreater(low, kStripBase), over = __builtin_isless(high, kStripTop);
     low = Least(low, kStripBase), high = Most(high, kStripTop);
     if (__builtin_isgreater(low, high + 1.0L))
-      SvgEmpty(svg, "line", Attr("class", "line") + Attr("x1", Num(x)) + Attr("y1", Num(low)) +
-                                Attr("x2", Num(x)) + Attr("y2", Num(high)));
+      SvgEmpty(svg, "line",
+               Attr("class", "line") + Attr("x1", Num(x)) + Attr("y1", Num(low)) +
+                   Attr("x2", Num(x)) + Attr("y2", Num(high)));
     else if (!under && !over)
-      SvgEmpty(svg, "circle", Attr("class", "site") + Attr("cx", Num(x)) + Attr("cy", Num((low + high) / 2.0L)) +
-                                  Attr("r", "3"));
+      SvgEmpty(svg, "circle",
+               Attr("class", "site") + Attr("cx", Num(x)) + Attr("cy", Num((low + high) / 2.0L)) +
+                   Attr("r", "3"));
     if (over)
-      SvgEmpty(svg, "polygon", Attr("class", "arrow") +
-                                   Attr("points", Point(x, kStripTop - 2.0L) + " " + Point(x - 4.0L, kStripTop + 6.0L) +
-                                                      " " + Point(x + 4.0L, kStripTop + 6.0L)));
+      SvgEmpty(svg, "polygon",
+               Attr("class", "arrow") + Attr("points", Point(x, kStripTop - 2.0L) + " " +
+                                                           Point(x - 4.0L, kStripTop + 6.0L) + " " +
+                                                           Point(x + 4.0L, kStripTop + 6.0L)));
     if (under)
-      SvgEmpty(svg, "polygon", Attr("class", "arrow") +
-                                   Attr("points", Point(x, kStripBase + 2.0L) + " " + Point(x - 4.0L, kStripBase - 6.0L) +
-                                                      " " + Point(x + 4.0L, kStripBase - 6.0L)));
+      SvgEmpty(
+          svg, "polygon",
+          Attr("class", "arrow") + Attr("points", Point(x, kStripBase + 2.0L) + " " +
+                                                      Point(x - 4.0L, kStripBase - 6.0L) + " " +
+                                                      Point(x + 4.0L, kStripBase - 6.0L)));
   }
   SvgClose(svg, "g");
 
   const std::uint64_t step = RowStep(rows);
   for (std::uint64_t row = step; row <= rows; row += step) {
     long double x = kLeft + ((long double)row - 0.5L) / (long double)rows * (kRight - kLeft);
-    SvgEmpty(svg, "line", Attr("class", "thin") + Attr("x1", Num(x)) + Attr("y1", Num(kStripBase + 16.0L)) +
-                              Attr("x2", Num(x)) + Attr("y2", Num(kStripBase + 21.0L)));
-    SvgText(svg, x, kStripBase + 35.0L, Attr("class", "small middle"), Letters(std::to_string(row)));
+    SvgEmpty(svg, "line",
+             Attr("class", "thin") + Attr("x1", Num(x)) + Attr("y1", Num(kStripBase + 16.0L)) +
+                 Attr("x2", Num(x)) + Attr("y2", Num(kStripBase + 21.0L)));
+    SvgText(svg, x, kStripBase + 35.0L, Attr("class", "small middle"),
+            Letters(std::to_string(row)));
   }
   SvgText(svg, kRight + 10.0L, kStripBase + 35.0L, Attr("class", "small"), "row");
-  SvgText(svg, 40.0L, kStripBase + 58.0L, "",
-          Letters("Shaded: the interquartile range; solid: the median; dashed: the mean earth radius."));
+  SvgText(
+      svg, 40.0L, kStripBase + 58.0L, "",
+      Letters(
+          "Shaded: the interquartile range; solid: the median; dashed: the mean earth radius."));
   SvgText(svg, 40.0L, kStripBase + 76.0L, "",
-          Letters("\xD7 under the strip: a row without a radius; a triangle at an edge: a radius beyond the scale."));
+          Letters("\xD7 under the strip: a row without a radius; a triangle at an edge: a radius "
+                  "beyond the scale."));
 }
 
 }  // namespace
@@ -152,7 +166,8 @@ void DrawStrip(Svg &svg, const std::vector<StripPlace> &strip, std::uint64_t row
 std::string BatchSvg(std::span<double> radii) {
   const std::uint64_t rows = radii.size();
   const std::vector<StripPlace> strip = Strip(radii);
-  auto solvedEnd = std::partition(radii.begin(), radii.end(), [](double r) { return !std::isnan(r); });
+  auto solvedEnd =
+      std::partition(radii.begin(), radii.end(), [](double r) { return !std::isnan(r); });
   std::span<double> solved(radii.begin(), solvedEnd);
   std::sort(solved.begin(), solved.end());
   const std::uint64_t none = rows - solved.size();
@@ -172,17 +187,21 @@ std::string BatchSvg(std::span<double> radii) {
   }
   const double q1 = SortedQuantile(solved, 0.25), median = SortedQuantile(solved, 0.5),
                q3 = SortedQuantile(solved, 0.75), spread = q3 - q1;
-  SvgText(svg, kWidth - 40.0L, 50.0L, Attr("class", "big end"), Letters("median RE = " + Km(median)));
+  SvgText(svg, kWidth - 40.0L, 50.0L, Attr("class", "big end"),
+          Letters("median RE = " + Km(median)));
   SvgText(svg, 40.0L, 80.0L, "",
-          Letters(counts + " \xB7 median " + Km(median) + " \xB7 interquartile range " + Km(q1) + " to " + Km(q3)));
+          Letters(counts + " \xB7 median " + Km(median) + " \xB7 interquartile range " + Km(q1) +
+                  " to " + Km(q3)));
 
   // The rows' radii within three interquartile ranges of the quartiles; the ones beyond
   // are counted, and marked at the strip's edge.
-  const double low = std::max(solved.front(), q1 - 3.0 * spread), high = std::min(solved.back(), q3 + 3.0 * spread);
+  const double low = std::max(solved.front(), q1 - 3.0 * spread),
+               high = std::min(solved.back(), q3 + 3.0 * spread);
   const RadiusHistogram h = BinRadii(solved, low, high);
   SvgText(svg, 40.0L, kBarsTop - 48.0L, Attr("class", "bold"), Letters("The rows' radii"));
   if (!h.Drawn) {
-    SvgText(svg, kWidth / 2.0L, 300.0L, Attr("class", "middle"), Letters("The radii lie too far apart to draw."));
+    SvgText(svg, kWidth / 2.0L, 300.0L, Attr("class", "middle"),
+            Letters("The radii lie too far apart to draw."));
     SvgEnd(svg);
     return svg.Text;
   }
@@ -192,8 +211,8 @@ std::string BatchSvg(std::span<double> radii) {
   DrawAxis(svg, h, across, kBarsBase);
   int medianSide, meanSide;
   MarkSides(median, kMeanEarthRadius, medianSide, meanSide);
-  DrawMark(svg, across, median, kBarsTop - 18.0L, kBarsBase, "line", "median " + Km(median), kBarsTop - 8.0L,
-           medianSide);
+  DrawMark(svg, across, median, kBarsTop - 18.0L, kBarsBase, "line", "median " + Km(median),
+           kBarsTop - 8.0L, medianSide);
   DrawMark(svg, across, kMeanEarthRadius, kBarsTop - 18.0L, kBarsBase, "dashed",
            "mean earth radius " + Km(kMeanEarthRadius), kBarsTop - 8.0L, meanSide);
   std::string legend = "Shaded: the interquartile range, " + Km(q1) + " to " + Km(q3) + ".";

@@ -16,7 +16,8 @@ bool IsTick(const RadiusHistogram &h, int i) {
 }
 
 long double OnScale(const Scale &scale, double value) {
-  return scale.P0 + ((long double)value - scale.Low) / (scale.High - scale.Low) * (scale.P1 - scale.P0);
+  return scale.P0 +
+         ((long double)value - scale.Low) / (scale.High - scale.Low) * (scale.P1 - scale.P0);
 }
 
 bool WithinScale(const Scale &scale, double value) {
@@ -42,7 +43,8 @@ void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, long doubl
   for (int i = 0; i < h.Count; ++i) {
     if (h.Bins[i] == 0)
       continue;
-    long double left = OnScale(scale, (double)Edge(h, i)), right = OnScale(scale, (double)Edge(h, i + 1));
+    long double left = OnScale(scale, (double)Edge(h, i)),
+                right = OnScale(scale, (double)Edge(h, i + 1));
     long double height = tall * (long double)h.Bins[i] / (long double)most;
     std::string title = std::to_string(h.Bins[i]) + " " + std::string(what) + " from " +
                         FixedRealText(Edge(h, i), 1, h.Decimals) + " to " +
@@ -56,14 +58,16 @@ void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, long doubl
 }
 
 void DrawAxis(Svg &svg, const RadiusHistogram &h, const Scale &scale, long double y) {
-  SvgEmpty(svg, "line", Attr("class", "line") + Attr("x1", Num(scale.P0)) + Attr("y1", Num(y)) +
-                            Attr("x2", Num(scale.P1)) + Attr("y2", Num(y)));
+  SvgEmpty(svg, "line",
+           Attr("class", "line") + Attr("x1", Num(scale.P0)) + Attr("y1", Num(y)) +
+               Attr("x2", Num(scale.P1)) + Attr("y2", Num(y)));
   for (int i = 0; i <= h.Count; ++i) {
     if (!IsTick(h, i))
       continue;
     long double x = OnScale(scale, (double)Edge(h, i));
-    SvgEmpty(svg, "line", Attr("class", "thin") + Attr("x1", Num(x)) + Attr("y1", Num(y)) +
-                              Attr("x2", Num(x)) + Attr("y2", Num(y + 5.0L)));
+    SvgEmpty(svg, "line",
+             Attr("class", "thin") + Attr("x1", Num(x)) + Attr("y1", Num(y)) + Attr("x2", Num(x)) +
+                 Attr("y2", Num(y + 5.0L)));
     SvgText(svg, x, y + 19.0L, Attr("class", "small middle"),
             Letters(FixedRealText(Edge(h, i), 1, h.Decimals)));
   }
@@ -77,17 +81,20 @@ void DrawBand(Svg &svg, const Scale &scale, double from, double to, long double 
   right = Least(right, Most(scale.P0, scale.P1));
   if (!__builtin_isgreater(right, left))
     return;
-  SvgEmpty(svg, "rect", Attr("class", style) + Attr("x", Num(left)) + Attr("y", Num(top)) +
-                            Attr("width", Num(right - left)) + Attr("height", Num(bottom - top)));
+  SvgEmpty(svg, "rect",
+           Attr("class", style) + Attr("x", Num(left)) + Attr("y", Num(top)) +
+               Attr("width", Num(right - left)) + Attr("height", Num(bottom - top)));
 }
 
 void DrawMark(Svg &svg, const Scale &scale, double value, long double top, long double bottom,
               std::string_view style, std::string_view label, long double labelY, int side) {
   if (WithinScale(scale, value)) {
     long double x = OnScale(scale, value);
-    SvgEmpty(svg, "line", Attr("class", style) + Attr("x1", Num(x)) + Attr("y1", Num(top)) +
-                              Attr("x2", Num(x)) + Attr("y2", Num(bottom)));
-    SvgText(svg, x + 5.0L * side, labelY, Attr("class", side < 0 ? "small end" : "small"), Letters(label));
+    SvgEmpty(svg, "line",
+             Attr("class", style) + Attr("x1", Num(x)) + Attr("y1", Num(top)) + Attr("x2", Num(x)) +
+                 Attr("y2", Num(bottom)));
+    SvgText(svg, x + 5.0L * side, labelY, Attr("class", side < 0 ? "small end" : "small"),
+            Letters(label));
     return;
   }
   // Beyond the scale: an arrow just outside the edge it lies past, the label inside.
@@ -95,8 +102,8 @@ void DrawMark(Svg &svg, const Scale &scale, double value, long double top, long 
   long double x = right ? scale.P1 + 4.0L : scale.P0 - 4.0L, d = right ? 12.0L : -12.0L;
   long double y = top + 6.0L;
   SvgEmpty(svg, "polygon",
-           Attr("class", "arrow") +
-               Attr("points", Point(x + d, y) + " " + Point(x, y - 6.0L) + " " + Point(x, y + 6.0L)));
+           Attr("class", "arrow") + Attr("points", Point(x + d, y) + " " + Point(x, y - 6.0L) +
+                                                       " " + Point(x, y + 6.0L)));
   SvgText(svg, x - d / 2.0L, labelY, Attr("class", right ? "small end" : "small"), Letters(label));
 }
 

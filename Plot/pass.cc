@@ -24,7 +24,8 @@ std::string Fixed(long double value, int decimals) { return FixedRealText(value,
 
 std::string Trimmed(std::string_view typed) {
   std::size_t first = typed.find_first_not_of(' '), last = typed.find_last_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(typed.substr(first, last + 1 - first));
+  return first == std::string_view::npos ? std::string()
+                                         : std::string(typed.substr(first, last + 1 - first));
 }
 
 // Up to six decimals, without the trailing zeros, as the text writes an option's value.
@@ -42,18 +43,16 @@ std::string LatitudeText(double radians) {
   return Fixed(degrees < 0.0 ? -degrees : degrees, 2) + (degrees < 0.0 ? "\xB0 S" : "\xB0 N");
 }
 
-bool Solved(const SiteSolution &s) { return s.Case != SiteCase::NotExamined && s.Reason == NoTriangle::None; }
+bool Solved(const SiteSolution &s) {
+  return s.Case != SiteCase::NotExamined && s.Reason == NoTriangle::None;
+}
 
 const char *TriangleMissing(NoTriangle reason) {
   switch (reason) {
-    case NoTriangle::AltitudeDeclination:
-      return "no triangle for this altitude and declination";
-    case NoTriangle::SunEast:
-      return "the sun east of the meridian without a triangle";
-    case NoTriangle::AngleTooLarge:
-      return "an angle too large to reduce";
-    case NoTriangle::None:
-      break;
+    case NoTriangle::AltitudeDeclination: return "no triangle for this altitude and declination";
+    case NoTriangle::SunEast: return "the sun east of the meridian without a triangle";
+    case NoTriangle::AngleTooLarge: return "an angle too large to reduce";
+    case NoTriangle::None: break;
   }
   return "";
 }
@@ -61,7 +60,8 @@ const char *TriangleMissing(NoTriangle reason) {
 // A curve on the globe: the runs of its points on the near side, each a polyline. Near
 // the rim a step of 5 degrees moves less than a unit on the page, so a run that stops at
 // its last near point leaves no visible gap.
-void DrawCurve(Svg &svg, const View &view, const std::vector<Vec3> &points, std::string_view attributes) {
+void DrawCurve(Svg &svg, const View &view, const std::vector<Vec3> &points,
+               std::string_view attributes) {
   std::string run;
   int count = 0;
   auto flush = [&] {
@@ -99,21 +99,24 @@ void DrawGraticule(Svg &svg, const View &view) {
     points.clear();
     for (int longitude = 0; longitude <= 360; longitude += 5)
       points.push_back(OnSphere(Deg(parallel), Deg(longitude)));
-    DrawCurve(svg, view, points, parallel == 0 ? Attr("class", "equator") + Attr("id", "equator") : "");
+    DrawCurve(svg, view, points, parallel == 0 ? Attr("class", "equator") : "");
   }
   SvgClose(svg, "g");
 }
 
 void DrawSun(Svg &svg, PagePoint q) {
   SvgOpen(svg, "g", Attr("id", "sun"));
-  const long double rays[8][2] = {{1, 0}, {kHalfRoot2, kHalfRoot2}, {0, 1}, {-kHalfRoot2, kHalfRoot2},
-                                  {-1, 0}, {-kHalfRoot2, -kHalfRoot2}, {0, -1}, {kHalfRoot2, -kHalfRoot2}};
+  const long double rays[8][2] = {
+      {1, 0},  {kHalfRoot2, kHalfRoot2},   {0, 1},  {-kHalfRoot2, kHalfRoot2},
+      {-1, 0}, {-kHalfRoot2, -kHalfRoot2}, {0, -1}, {kHalfRoot2, -kHalfRoot2}};
   for (const auto &ray : rays)
-    SvgEmpty(svg, "line", Attr("class", "line") + Attr("x1", Num(q.X + 10.0L * ray[0])) +
-                              Attr("y1", Num(q.Y + 10.0L * ray[1])) + Attr("x2", Num(q.X + 16.0L * ray[0])) +
-                              Attr("y2", Num(q.Y + 16.0L * ray[1])));
-  SvgEmpty(svg, "circle", Attr("id", "subsolar") + Attr("class", "sun") + Attr("cx", Num(q.X)) +
-                              Attr("cy", Num(q.Y)) + Attr("r", "7"));
+    SvgEmpty(svg, "line",
+             Attr("class", "line") + Attr("x1", Num(q.X + 10.0L * ray[0])) +
+                 Attr("y1", Num(q.Y + 10.0L * ray[1])) + Attr("x2", Num(q.X + 16.0L * ray[0])) +
+                 Attr("y2", Num(q.Y + 16.0L * ray[1])));
+  SvgEmpty(svg, "circle",
+           Attr("id", "subsolar") + Attr("class", "sun") + Attr("cx", Num(q.X)) +
+               Attr("cy", Num(q.Y)) + Attr("r", "7"));
   SvgClose(svg, "g");
 }
 
@@ -144,7 +147,8 @@ void MarkDot(Marks &marks, PagePoint q, long double r) {
 // The arrow from a site toward the sun's azimuth A (from the south, positive to the
 // west): the horizontal direction -cos A north - sin A east, a degree along which gives
 // its direction on the page; drawn 44 units long whatever the view foreshortens.
-void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, double azimuth, int number) {
+void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, double azimuth,
+               int number) {
   Vec3 east;
   if (!Unit({-site.Y, site.X, 0.0L}, east))
     return;  // a pole: no direction is the south's
@@ -161,13 +165,15 @@ void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, doubl
   long double tipX = from.X + 44.0L * ux, tipY = from.Y + 44.0L * uy;
   long double baseX = tipX - 12.0L * ux, baseY = tipY - 12.0L * uy;
   std::string id = "arrow" + std::to_string(number);
-  SvgEmpty(svg, "line", Attr("id", id) + Attr("class", "line") + Attr("x1", Num(from.X + 8.0L * ux)) +
-                            Attr("y1", Num(from.Y + 8.0L * uy)) + Attr("x2", Num(baseX)) +
-                            Attr("y2", Num(baseY)));
-  SvgEmpty(svg, "polygon", Attr("class", "arrow") +
-                               Attr("points", Point(tipX, tipY) + " " +
-                                                  Point(baseX - 5.0L * uy, baseY + 5.0L * ux) + " " +
-                                                  Point(baseX + 5.0L * uy, baseY - 5.0L * ux)));
+  SvgEmpty(svg, "line",
+           Attr("id", id) + Attr("class", "line") + Attr("x1", Num(from.X + 8.0L * ux)) +
+               Attr("y1", Num(from.Y + 8.0L * uy)) + Attr("x2", Num(baseX)) +
+               Attr("y2", Num(baseY)));
+  SvgEmpty(
+      svg, "polygon",
+      Attr("class", "arrow") +
+          Attr("points", Point(tipX, tipY) + " " + Point(baseX - 5.0L * uy, baseY + 5.0L * ux) +
+                             " " + Point(baseX + 5.0L * uy, baseY - 5.0L * ux)));
   MarkLine(marks, from.X, from.Y, tipX, tipY);
 }
 
@@ -184,16 +190,18 @@ constexpr Box kGlobePanel = {8.0L, 92.0L, 592.0L, 572.0L};
 // given first, level, above, below; then the other side; then above and below), and the
 // same eight three times as far, the first with the fewest marks under it, a place over
 // another label or off the panel counting as many marks.
-void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double near, const std::string &first,
-               const std::string &second, bool bold) {
+void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double near,
+               const std::string &first, const std::string &second, bool bold) {
   const long double size1 = bold ? 14.0L : 12.0L;
-  const long double width = Most(TextWidth(first.size(), size1, bold), TextWidth(second.size(), 12.0L, false));
+  const long double width =
+      Most(TextWidth(first.size(), size1, bold), TextWidth(second.size(), 12.0L, false));
   const long double height = second.empty() ? size1 + 4.0L : size1 + 18.0L;
   struct Place {
     int Side;      // -1 the box left of the point, 1 right, 0 centred
     int Vertical;  // -1 above, 0 level, 1 below
   };
-  const Place places[8] = {{side, 0}, {side, -1}, {side, 1}, {-side, 0}, {-side, -1}, {-side, 1}, {0, -1}, {0, 1}};
+  const Place places[8] = {{side, 0},   {side, -1}, {side, 1}, {-side, 0},
+                           {-side, -1}, {-side, 1}, {0, -1},   {0, 1}};
   Box best{};
   int bestSide = side;
   long bestScore = -1;
@@ -201,7 +209,9 @@ void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double near, 
     const Place &p = places[ring % 8];
     const long double gap = ring < 8 ? near : 3.0L * near;
     long double left = p.Side > 0 ? q.X + gap : p.Side < 0 ? q.X - gap - width : q.X - width / 2.0L;
-    long double top = p.Vertical == 0 ? q.Y - height / 2.0L : p.Vertical < 0 ? q.Y - gap - height : q.Y + gap;
+    long double top = p.Vertical == 0  ? q.Y - height / 2.0L
+                      : p.Vertical < 0 ? q.Y - gap - height
+                                       : q.Y + gap;
     if (p.Side != 0 && p.Vertical != 0)
       left -= p.Side * gap / 2.0L;
     Box box{left, top, left + width, top + height};
@@ -214,19 +224,24 @@ void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, long double near, 
       if (__builtin_isless(box.Left, b.Right) && __builtin_isless(b.Left, box.Right) &&
           __builtin_isless(box.Top, b.Bottom) && __builtin_isless(b.Top, box.Bottom))
         score += 1000;
-    if (__builtin_isless(box.Left, kGlobePanel.Left) || __builtin_isgreater(box.Right, kGlobePanel.Right) ||
-        __builtin_isless(box.Top, kGlobePanel.Top) || __builtin_isgreater(box.Bottom, kGlobePanel.Bottom))
+    if (__builtin_isless(box.Left, kGlobePanel.Left) ||
+        __builtin_isgreater(box.Right, kGlobePanel.Right) ||
+        __builtin_isless(box.Top, kGlobePanel.Top) ||
+        __builtin_isgreater(box.Bottom, kGlobePanel.Bottom))
       score += 100000;
     if (bestScore < 0 || score < bestScore)
       bestScore = score, best = box, bestSide = p.Side;
   }
   marks.Labels.push_back(best);
-  long double x = bestSide > 0 ? best.Left : bestSide < 0 ? best.Right : (best.Left + best.Right) / 2.0L;
+  long double x = bestSide > 0   ? best.Left
+                  : bestSide < 0 ? best.Right
+                                 : (best.Left + best.Right) / 2.0L;
   std::string anchor = bestSide > 0 ? "" : bestSide < 0 ? " end" : " middle";
-  SvgText(svg, x, best.Top + size1 - 1.0L, Attr("class", (bold ? "bold" : "small") + anchor + " halo"),
-          Letters(first));
+  SvgText(svg, x, best.Top + size1 - 1.0L,
+          Attr("class", (bold ? "bold" : "small") + anchor + " halo"), Letters(first));
   if (!second.empty())
-    SvgText(svg, x, best.Top + size1 + 14.0L, Attr("class", "small" + anchor + " halo"), Letters(second));
+    SvgText(svg, x, best.Top + size1 + 14.0L, Attr("class", "small" + anchor + " halo"),
+            Letters(second));
 }
 
 // The side away from the globe's centre (site 1 to the left where a site is at it).
@@ -238,7 +253,8 @@ int SideOfCentre(PagePoint q, int number) {
 
 // The great-circle arc from site 1 to site 2, ending on the sites' own page points, in
 // steps of at most 2 degrees; the page point of its middle in middle.
-bool DrawArc(Svg &svg, Marks &marks, const View &view, const Vec3 &p1, const Vec3 &p2, PagePoint &middle) {
+bool DrawArc(Svg &svg, Marks &marks, const View &view, const Vec3 &p1, const Vec3 &p2,
+             PagePoint &middle) {
   long double cosine = Dot(p1, p2);
   Vec3 w;
   if (!Unit(Sum(p2, -cosine, p1), w))
@@ -266,7 +282,8 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   if (!Solved(s1)) {
     SvgText(svg, kGlobeX, kGlobeY - 10.0L, Attr("class", "middle"),
             Letters("site 1 has no triangle:"));
-    SvgText(svg, kGlobeX, kGlobeY + 10.0L, Attr("class", "middle"), Letters(TriangleMissing(s1.Reason)));
+    SvgText(svg, kGlobeX, kGlobeY + 10.0L, Attr("class", "middle"),
+            Letters(TriangleMissing(s1.Reason)));
     return;
   }
   const long double t1 = s1.HourAngle;
@@ -279,15 +296,17 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
       centre = middle;
   }
   View view = ViewOn(centre, kGlobeX, kGlobeY, kGlobeR);
-  SvgEmpty(svg, "circle", Attr("id", "globe") + Attr("class", "disc") + Attr("cx", Num(kGlobeX)) +
-                              Attr("cy", Num(kGlobeY)) + Attr("r", Num(kGlobeR)));
+  SvgEmpty(svg, "circle",
+           Attr("id", "globe") + Attr("class", "disc") + Attr("cx", Num(kGlobeX)) +
+               Attr("cy", Num(kGlobeY)) + Attr("r", Num(kGlobeR)));
   DrawGraticule(svg, view);
 
   // The lines first, the dots on them, the labels last, clear of both where they can be.
   Marks marks;
   std::vector<std::string> notes;
   PagePoint arcMiddle{};
-  bool arc = solved2 && r.Reason != NoRadius::SameZenith && DrawArc(svg, marks, view, p1, p2, arcMiddle);
+  bool arc =
+      solved2 && r.Reason != NoRadius::SameZenith && DrawArc(svg, marks, view, p1, p2, arcMiddle);
   DrawArrow(svg, marks, view, p1, pass.Values.Azimuth1, 1);
   if (solved2)
     DrawArrow(svg, marks, view, p2, pass.Values.Azimuth2, 2);
@@ -309,22 +328,26 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
       continue;
     others[k] = OnPage(view, OnSphere(s->OtherLatitude, (long double)s->OtherHourAngle - t1));
     if (!others[k].Near) {
-      notes.push_back("The other triangle puts site " + std::to_string(k + 1) + " on the far side of the globe.");
+      notes.push_back("The other triangle puts site " + std::to_string(k + 1) +
+                      " on the far side of the globe.");
       continue;
     }
-    SvgEmpty(svg, "circle", Attr("id", "site" + std::to_string(k + 1) + "-other") + Attr("class", "other") +
-                                Attr("cx", Num(others[k].X)) + Attr("cy", Num(others[k].Y)) + Attr("r", "6"));
+    SvgEmpty(svg, "circle",
+             Attr("id", "site" + std::to_string(k + 1) + "-other") + Attr("class", "other") +
+                 Attr("cx", Num(others[k].X)) + Attr("cy", Num(others[k].Y)) + Attr("r", "6"));
     MarkDot(marks, others[k], 7.0L);
   }
 
   PagePoint q1 = OnPage(view, p1), q2{};
-  SvgEmpty(svg, "circle", Attr("id", "site1") + Attr("class", "site") + Attr("cx", Num(q1.X)) +
-                              Attr("cy", Num(q1.Y)) + Attr("r", "6"));
+  SvgEmpty(svg, "circle",
+           Attr("id", "site1") + Attr("class", "site") + Attr("cx", Num(q1.X)) +
+               Attr("cy", Num(q1.Y)) + Attr("r", "6"));
   MarkDot(marks, q1, 7.0L);
   if (solved2) {
     q2 = OnPage(view, p2);
-    SvgEmpty(svg, "circle", Attr("id", "site2") + Attr("class", "site") + Attr("cx", Num(q2.X)) +
-                                Attr("cy", Num(q2.Y)) + Attr("r", "6"));
+    SvgEmpty(svg, "circle",
+             Attr("id", "site2") + Attr("class", "site") + Attr("cx", Num(q2.X)) +
+                 Attr("cy", Num(q2.Y)) + Attr("r", "6"));
     MarkDot(marks, q2, 7.0L);
   } else if (r.Reason == NoRadius::Site2) {
     notes.push_back(std::string("Site 2 has no triangle: ") + TriangleMissing(s2.Reason) + ".");
@@ -334,10 +357,10 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   if (solved2) {
     double west = WestOfSite1(s1, s2);
     std::string longitude = west == 0.0 ? "on site 1's meridian"
-                                        : Fixed(west < 0.0 ? -west : west, 2) + (west > 0.0 ? "\xB0 W" : "\xB0 E") +
-                                              " of site 1";
-    DrawLabel(svg, marks, q2, SideOfCentre(q2, 2), 11.0L, "site 2", LatitudeText(s2.Latitude) + ", " + longitude,
-              true);
+                                        : Fixed(west < 0.0 ? -west : west, 2) +
+                                              (west > 0.0 ? "\xB0 W" : "\xB0 E") + " of site 1";
+    DrawLabel(svg, marks, q2, SideOfCentre(q2, 2), 11.0L, "site 2",
+              LatitudeText(s2.Latitude) + ", " + longitude, true);
   }
   if (arc)
     DrawLabel(svg, marks, arcMiddle, 1, 8.0L,
@@ -345,7 +368,8 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   for (int k = 0; k < 2; ++k)
     if (others[k].Near && sites[k])
       DrawLabel(svg, marks, others[k], SideOfCentre(others[k], k + 1), 10.0L,
-                "site " + std::to_string(k + 1) + ", other triangle", LatitudeText(sites[k]->OtherLatitude), false);
+                "site " + std::to_string(k + 1) + ", other triangle",
+                LatitudeText(sites[k]->OtherLatitude), false);
   if (sun.Near)
     DrawLabel(svg, marks, sun, SideOfCentre(sun, 1), 18.0L, "sun in the zenith",
               LatitudeText(pass.Values.Declination), false);
@@ -355,8 +379,9 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
     SvgText(svg, kGlobeX, y, Attr("class", "small middle"), Letters(note));
     y += 16.0L;
   }
-  SvgText(svg, kGlobeX, y, Attr("class", "small middle"),
-          Letters("Graticule every 15\xB0, the equator dashed; longitudes from site 1's meridian."));
+  SvgText(
+      svg, kGlobeX, y, Attr("class", "small middle"),
+      Letters("Graticule every 15\xB0, the equator dashed; longitudes from site 1's meridian."));
 }
 
 // The section through the two sites and the centre, to scale: the radii symmetric about
@@ -377,13 +402,17 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
   X87SinCos((long double)r.D / 2.0L, sine, cosine);
   const long double ends[2][2] = {{x - R * sine, y - R * cosine}, {x + R * sine, y - R * cosine}};
   SvgOpen(svg, "g", Attr("id", "section"));
-  SvgEmpty(svg, "circle", Attr("class", "disc") + Attr("cx", Num(x)) + Attr("cy", Num(y)) + Attr("r", Num(R)));
+  SvgEmpty(svg, "circle",
+           Attr("class", "disc") + Attr("cx", Num(x)) + Attr("cy", Num(y)) + Attr("r", Num(R)));
   for (int k = 0; k < 2; ++k) {
     long double side = k == 0 ? -1.0L : 1.0L;
-    SvgEmpty(svg, "line", Attr("class", "dashed") + Attr("x1", Num(ends[k][0])) + Attr("y1", Num(ends[k][1])) +
-                              Attr("x2", Num(x + side * 1.28L * R * sine)) + Attr("y2", Num(y - 1.28L * R * cosine)));
-    SvgEmpty(svg, "line", Attr("class", "line") + Attr("x1", Num(x)) + Attr("y1", Num(y)) +
-                              Attr("x2", Num(ends[k][0])) + Attr("y2", Num(ends[k][1])));
+    SvgEmpty(svg, "line",
+             Attr("class", "dashed") + Attr("x1", Num(ends[k][0])) + Attr("y1", Num(ends[k][1])) +
+                 Attr("x2", Num(x + side * 1.28L * R * sine)) +
+                 Attr("y2", Num(y - 1.28L * R * cosine)));
+    SvgEmpty(svg, "line",
+             Attr("class", "line") + Attr("x1", Num(x)) + Attr("y1", Num(y)) +
+                 Attr("x2", Num(ends[k][0])) + Attr("y2", Num(ends[k][1])));
   }
   std::string arc;
   MoveTo(arc, ends[0][0], ends[0][1]);
@@ -398,8 +427,9 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
     SvgText(svg, x, y - a - 8.0L, Attr("class", "bold middle halo"), "D");
   }
   for (int k = 0; k < 2; ++k) {
-    SvgEmpty(svg, "circle", Attr("class", "site") + Attr("cx", Num(ends[k][0])) + Attr("cy", Num(ends[k][1])) +
-                                Attr("r", "5"));
+    SvgEmpty(svg, "circle",
+             Attr("class", "site") + Attr("cx", Num(ends[k][0])) + Attr("cy", Num(ends[k][1])) +
+                 Attr("r", "5"));
     SvgText(svg, ends[k][0] + (k == 0 ? -12.0L : 12.0L), ends[k][1] + 5.0L,
             Attr("class", k == 0 ? "bold end" : "bold"), Letters(k == 0 ? "site 1" : "site 2"));
     // RE beside the middle of each radius, on its outer side.
@@ -409,25 +439,29 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
   }
   SvgText(svg, x, y - R - 12.0L, Attr("class", "bold middle halo"),
           Letters(Trimmed(pass.Typed[static_cast<int>(Field::Distance)]) + " km"));
-  SvgEmpty(svg, "circle", Attr("class", "site") + Attr("cx", Num(x)) + Attr("cy", Num(y)) + Attr("r", "3"));
+  SvgEmpty(svg, "circle",
+           Attr("class", "site") + Attr("cx", Num(x)) + Attr("cy", Num(y)) + Attr("r", "3"));
   SvgClose(svg, "g");
   SvgText(svg, x, y + R + 24.0L, Attr("class", "small middle"),
           Letters("To scale; dashed: each site's zenith, straight up from the centre."));
 
-  const std::string d = "angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + "\xB0 = " +
-                        Fixed(r.D, 6) + " rad";
+  const std::string d = "angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) +
+                        "\xB0 = " + Fixed(r.D, 6) + " rad";
   SvgText(svg, x, textY, Attr("class", "middle"), Letters(d));
   if (r.Reason == NoRadius::SameZenith) {
-    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"), Letters("No radius: the two sites share their zenith."));
+    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
+            Letters("No radius: the two sites share their zenith."));
   } else if (r.Reason == NoRadius::BeyondDouble) {
     SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
             Letters("No radius: the distance over D is beyond the range of numbers."));
   } else {
-    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
-            Letters("RE = distance / D = " + Trimmed(pass.Typed[static_cast<int>(Field::Distance)]) + " km / " +
-                    Fixed(r.D, 6) + " = " + Km(r.RE)));
+    SvgText(
+        svg, x, textY + 24.0L, Attr("class", "middle"),
+        Letters("RE = distance / D = " + Trimmed(pass.Typed[static_cast<int>(Field::Distance)]) +
+                " km / " + Fixed(r.D, 6) + " = " + Km(r.RE)));
     SvgText(svg, x, textY + 48.0L, Attr("class", "middle"),
-            Letters("circumference 2") + "&#960;" + Letters("RE = " + Fixed(Circumference(r.RE), 1) + " km"));
+            Letters("circumference 2") + "&#960;" +
+                Letters("RE = " + Fixed(Circumference(r.RE), 1) + " km"));
   }
 }
 
@@ -438,11 +472,13 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   const UncertaintyOptions &u = *pass.Uncertainty;
   const long double top = kSpreadTop, base = top + 140.0L, barsTop = top + 48.0L;
   SvgText(svg, 40.0L, top + 4.0L, Attr("class", "bold"),
-          Letters("The radius in " + std::to_string(u.Samples) + " samples: angles \xB1" + Short(u.AngleError) +
-                  "\xB0, distance \xB1" + Short(u.DistancePercent) + " %, seed " + std::to_string(u.Seed)));
+          Letters("The radius in " + std::to_string(u.Samples) + " samples: angles \xB1" +
+                  Short(u.AngleError) + "\xB0, distance \xB1" + Short(u.DistancePercent) +
+                  " %, seed " + std::to_string(u.Seed)));
   std::string legend = "samples without a radius: " + std::to_string(s.Unsolved);
   if (s.Solved == 0) {
-    SvgText(svg, kWidth / 2.0L, top + 80.0L, Attr("class", "middle"), Letters("No sample has a radius."));
+    SvgText(svg, kWidth / 2.0L, top + 80.0L, Attr("class", "middle"),
+            Letters("No sample has a radius."));
     SvgText(svg, 40.0L, base + 42.0L, "", Letters(legend));
     return;
   }
@@ -460,12 +496,13 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   DrawAxis(svg, h, scale, base);
   int medianSide, meanSide;
   MarkSides(s.Median, kMeanEarthRadius, medianSide, meanSide);
-  DrawMark(svg, scale, s.Median, barsTop - 18.0L, base, "line", "median " + Km(s.Median), barsTop - 8.0L,
-           medianSide);
+  DrawMark(svg, scale, s.Median, barsTop - 18.0L, base, "line", "median " + Km(s.Median),
+           barsTop - 8.0L, medianSide);
   DrawMark(svg, scale, kMeanEarthRadius, barsTop - 18.0L, base, "dashed",
            "mean earth radius " + Km(kMeanEarthRadius), barsTop - 8.0L, meanSide);
-  legend = "68 % of them: " + Km(s.Low68) + " to " + Km(s.High68) + " (grey) \xB7 95 %: " + Km(s.Low95) +
-           " to " + Km(s.High95) + " (hatched) \xB7 " + legend;
+  legend = "68 % of them: " + Km(s.Low68) + " to " + Km(s.High68) +
+           " (grey) \xB7 95 %: " + Km(s.Low95) + " to " + Km(s.High95) + " (hatched) \xB7 " +
+           legend;
   if (h.Below + h.Above)
     legend += " \xB7 beyond the picture: " + std::to_string(h.Below + h.Above);
   SvgText(svg, 40.0L, base + 42.0L, "", Letters(legend));
@@ -484,11 +521,13 @@ std::string PassSvg(const PassPlot &pass) {
           Letters(r.Reason == NoRadius::None ? "RE = " + Km(r.RE) : std::string("no radius")));
   auto typed = [&](Field f) { return Trimmed(pass.Typed[static_cast<int>(f)]); };
   SvgText(svg, 40.0L, 80.0L, "",
-          Letters("site 1: azimuth " + typed(Field::Azimuth1) + "\xB0, altitude " + typed(Field::Altitude1) +
-                  "\xB0 \xB7 site 2: azimuth " + typed(Field::Azimuth2) + "\xB0, altitude " +
-                  typed(Field::Altitude2) + "\xB0 \xB7 distance " + typed(Field::Distance) +
-                  " km \xB7 declination " + typed(Field::Declination) + "\xB0"));
-  SvgText(svg, kWidth - 40.0L, 80.0L, Attr("class", "end"), Letters("pass " + std::to_string(pass.Pass)));
+          Letters("site 1: azimuth " + typed(Field::Azimuth1) + "\xB0, altitude " +
+                  typed(Field::Altitude1) + "\xB0 \xB7 site 2: azimuth " + typed(Field::Azimuth2) +
+                  "\xB0, altitude " + typed(Field::Altitude2) + "\xB0 \xB7 distance " +
+                  typed(Field::Distance) + " km \xB7 declination " + typed(Field::Declination) +
+                  "\xB0"));
+  SvgText(svg, kWidth - 40.0L, 80.0L, Attr("class", "end"),
+          Letters("pass " + std::to_string(pass.Pass)));
   DrawGlobe(svg, pass);
   DrawSection(svg, pass);
   if (spread)

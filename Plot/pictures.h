@@ -42,8 +42,8 @@ struct PassPlot {
   std::array<std::string_view, kFieldCount> Typed;  // the answers, in Field's order
   const Observation &Values;                        // the same in radians
   const RadiusSolution &Result;
-  const RadiusSpread *Spread;               // with --uncertainty, else null
-  const UncertaintyOptions *Uncertainty;    // likewise
+  const RadiusSpread *Spread;             // with --uncertainty, else null
+  const UncertaintyOptions *Uncertainty;  // likewise
 };
 
 std::string PassSvg(const PassPlot &pass);

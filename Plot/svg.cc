@@ -131,8 +131,8 @@ void SvgBegin(Svg &svg, int width, int height, std::string_view title) {
   Indent(svg);
   svg.Text += "</style>\n";
   SvgClose(svg, "defs");
-  SvgEmpty(svg, "rect", Attr("width", Decimal(width)) + Attr("height", Decimal(height)) +
-                            Attr("fill", "#fff"));
+  SvgEmpty(svg, "rect",
+           Attr("width", Decimal(width)) + Attr("height", Decimal(height)) + Attr("fill", "#fff"));
 }
 
 void SvgEnd(Svg &svg) {

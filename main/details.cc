@@ -107,15 +107,15 @@ void ShowDetails(const RadiusSolution &r) {
     Line(" difference in longitude: none, the sites share their meridian");
   else
     Line(" difference in longitude: site 2 lies " + Fixed(std::fabs(west), 2) + " deg " +
-              (west > 0.0 ? "west" : "east") + " of site 1");
+         (west > 0.0 ? "west" : "east") + " of site 1");
   Line(" angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + " deg");
   if (r.Reason == NoRadius::SameZenith) {
     Line(" no radius: the two sites share their zenith");
   } else if (r.Reason == NoRadius::BeyondDouble) {
     Line(" no radius: the distance over D is beyond the range of numbers");
   } else {
-    Line(" RE = " + Fixed(r.RE, 1) + " km, circumference 2 pi RE = " +
-              Fixed(Circumference(r.RE), 1) + " km");
+    Line(" RE = " + Fixed(r.RE, 1) +
+         " km, circumference 2 pi RE = " + Fixed(Circumference(r.RE), 1) + " km");
     double percent = (double)((r.RE / (long double)kMeanEarthRadius - 1.0L) * 100.0L);
     Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
               (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");

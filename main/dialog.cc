@@ -106,8 +106,8 @@ void ShowResult(const DialogState &dialog) {
 bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t pass,
               const Observation &values, const RadiusSolution &result, const RadiusSpread &spread) {
   PassPlot plot{pass,
-                {dialog.Azimuth1Text, dialog.Altitude1Text, dialog.Azimuth2Text, dialog.Altitude2Text,
-                 dialog.DistanceText, dialog.DeclinationText},
+                {dialog.Azimuth1Text, dialog.Altitude1Text, dialog.Azimuth2Text,
+                 dialog.Altitude2Text, dialog.DistanceText, dialog.DeclinationText},
                 values,
                 result,
                 options.HasUncertainty ? &spread : nullptr,

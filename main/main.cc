@@ -1,6 +1,6 @@
-#include "Batch/batch.h"
 #include <string>
 #include <vector>
+#include "Batch/batch.h"
 
 #include "KernDos/kerndos.h"
 #include "Plot/pictures.h"

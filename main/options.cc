@@ -114,13 +114,25 @@ struct OptionName {
 };
 
 constexpr OptionName kOptions[] = {
-    {"details", 'd', Takes::Nothing},   {"help", 'h', Takes::Nothing},
-    {"version", 0, Takes::Nothing},     {"date", 0, Takes::Value},
-    {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
-    {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},          {"plot", 0, Takes::Value},
+    {"details", 'd', Takes::Nothing}, {"help", 'h', Takes::Nothing},
+    {"version", 0, Takes::Nothing},   {"date", 0, Takes::Value},
+    {"uncertainty", 0, Takes::Value}, {"samples", 0, Takes::Value},
+    {"seed", 0, Takes::Value},        {"batch", 0, Takes::OptionalValue},
+    {"jobs", 0, Takes::Value},        {"plot", 0, Takes::Value},
 };
-enum { kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kPlot, kOptionCount };
+enum {
+  kDetails,
+  kHelp,
+  kVersion,
+  kDate,
+  kUncertainty,
+  kSamples,
+  kSeed,
+  kBatch,
+  kJobs,
+  kPlot,
+  kOptionCount
+};
 
 struct Given {
   bool present = false;

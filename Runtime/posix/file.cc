@@ -1,8 +1,8 @@
 #include "Runtime/file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count) {
   int fd;

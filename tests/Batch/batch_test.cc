@@ -52,7 +52,8 @@ TEST_P(GoldenTable, OutputMessagesAndStatus) {
   EXPECT_EQ(run.errors, testrun::FileBytes(BatchFile(name + ".err")));
   EXPECT_EQ(run.status, std::stoi(testrun::FileBytes(BatchFile(name + ".status"))));
   if (!picture.empty()) {
-    EXPECT_TRUE(testpicture::WrittenPicture(name) == picture) << "the picture " << name << ".svg differs";
+    EXPECT_TRUE(testpicture::WrittenPicture(name) == picture)
+        << "the picture " << name << ".svg differs";
   }
 }
 

@@ -31,8 +31,8 @@ TEST_F(Histogram, EveryRadiusInTheBinThatHoldsIt) {
   const Case cases[] = {
       {6240.0, 6530.0, {6240.0, 6385.4, 6530.0, 6239.9, 6530.1, 6400.0, 6300.0, 1e300, -5.0}},
       {6385.4, 6385.4, {6385.4, 6385.4, 6385.3}},       // no width: widened about the value
-      {0.0, 0.0, {0.0, -0.0, 0.5, -2.0}},                // no width at 0
-      {-7000.0, -6000.0, {-6500.0, -7000.0, -6000.0}},   // a negative distance
+      {0.0, 0.0, {0.0, -0.0, 0.5, -2.0}},               // no width at 0
+      {-7000.0, -6000.0, {-6500.0, -7000.0, -6000.0}},  // a negative distance
       {1e-9, 3e-9, {2e-9, 1e-9, 3e-9}},
       {6385.0, 6385.0 + 1e-9, {6385.0, 6385.0000000005}},  // narrower than 2^-40 of it
       {1e300, 1.5e300, {1.2e300, 1e308}},
@@ -79,8 +79,8 @@ TEST_F(Histogram, EveryRadiusInTheBinThatHoldsIt) {
 TEST_F(Histogram, NothingDrawnWithoutAFiniteRange) {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   const double radii[] = {6385.4};
-  const double ranges[][2] = {{-inf, 6400.0}, {6300.0, inf}, {nan, 6400.0}, {6400.0, 6300.0},
-                              {-1.7e308, 1.7e308}};
+  const double ranges[][2] = {
+      {-inf, 6400.0}, {6300.0, inf}, {nan, 6400.0}, {6400.0, 6300.0}, {-1.7e308, 1.7e308}};
   for (const auto &range : ranges) {
     RadiusHistogram h = BinRadii(radii, range[0], range[1]);
     EXPECT_FALSE(h.Drawn) << range[0] << " " << range[1];
@@ -93,7 +93,8 @@ TEST_F(Histogram, QuantilesBetweenNeighbouringRanks) {
   struct Case {
     double q, expected;
   };
-  const Case cases[] = {{0.0, 1.0}, {0.25, 2.0}, {0.5, 4.0}, {0.625, 6.0}, {0.9, 12.8}, {1.0, 16.0}};
+  const Case cases[] = {{0.0, 1.0},   {0.25, 2.0}, {0.5, 4.0},
+                        {0.625, 6.0}, {0.9, 12.8}, {1.0, 16.0}};
   for (const Case &c : cases)
     EXPECT_DOUBLE_EQ(SortedQuantile(values, c.q), c.expected) << c.q;
   const double one[] = {6385.4};

@@ -36,7 +36,8 @@ std::vector<Element> Elements(const std::string &svg) {
   std::vector<Element> elements;
   static const std::regex tag(R"(<([a-z]+)((?:\s+[a-z][a-z0-9-]*="[^"]*")*)\s*(/?)>)");
   static const std::regex attribute(R"re(([a-z][a-z0-9-]*)="([^"]*)")re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator();
+       ++it) {
     Element e{(*it)[1], {}, {}};
     std::string attributes = (*it)[2];
     for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
@@ -68,7 +69,8 @@ std::vector<std::pair<double, double>> Points(const Element &e) {
     std::size_t comma = text.find(',', at), space = text.find(' ', comma);
     if (space == std::string::npos)
       space = text.size();
-    points.emplace_back(std::stod(text.substr(at, comma - at)), std::stod(text.substr(comma + 1, space - comma - 1)));
+    points.emplace_back(std::stod(text.substr(at, comma - at)),
+                        std::stod(text.substr(comma + 1, space - comma - 1)));
     at = space + 1;
   }
   return points;
@@ -77,7 +79,9 @@ std::vector<std::pair<double, double>> Points(const Element &e) {
 struct V {
   double x, y, z;
 };
-V On(double lat, double lon) { return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)}; }
+V On(double lat, double lon) {
+  return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
 double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 V Scaled(V a, double f) { return {a.x * f, a.y * f, a.z * f}; }
@@ -89,7 +93,9 @@ V Unit(V a) { return Scaled(a, 1.0 / std::sqrt(Dot(a, a))); }
 struct Ortho {
   V c, east, north;
   double x, y, r;
-  std::pair<double, double> Page(V p) const { return {x + r * Dot(p, east), y - r * Dot(p, north)}; }
+  std::pair<double, double> Page(V p) const {
+    return {x + r * Dot(p, east), y - r * Dot(p, north)};
+  }
   // The page's direction of a direction d at p.
   std::pair<double, double> Direction(V d) const {
     double dx = Dot(d, east), dy = -Dot(d, north), n = std::hypot(dx, dy);
@@ -98,7 +104,8 @@ struct Ortho {
   // A near-side point back from the page.
   V Back(double px, double py) const {
     double a = (px - x) / r, b = (y - py) / r;
-    return Plus(Plus(Scaled(east, a), Scaled(north, b)), Scaled(c, std::sqrt(std::fmax(0.0, 1.0 - a * a - b * b))));
+    return Plus(Plus(Scaled(east, a), Scaled(north, b)),
+                Scaled(c, std::sqrt(std::fmax(0.0, 1.0 - a * a - b * b))));
   }
 };
 
@@ -106,7 +113,12 @@ Ortho ViewOf(const std::vector<Element> &elements, V centre) {
   const Element *globe = ById(elements, "globe");
   EXPECT_NE(globe, nullptr);
   V east = std::hypot(centre.x, centre.y) > 0 ? Unit({-centre.y, centre.x, 0.0}) : V{0, 1, 0};
-  return {centre, east, Cross(centre, east), globe->Number("cx"), globe->Number("cy"), globe->Number("r")};
+  return {centre,
+          east,
+          Cross(centre, east),
+          globe->Number("cx"),
+          globe->Number("cy"),
+          globe->Number("r")};
 }
 
 // The sun's azimuth (from the south, positive to the west) and altitude at a site of
@@ -129,10 +141,10 @@ class Picture : public Armed {};
 // circle between the sites, from one to the other.
 TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
   const World worlds[] = {
-      {51.4, 41.0, 21.9, 1.13, 5.5},      // the defaults, about
+      {51.4, 41.0, 21.9, 1.13, 5.5},  // the defaults, about
       {-33.9, -37.8, -6.3, -21.19, 10.0},
-      {60.0, -10.0, 75.0, 23.0, -30.0},   // far apart, across the equator
-      {70.6, 70.6, -117.0, 0.0, 58.5},    // near the pole
+      {60.0, -10.0, 75.0, 23.0, -30.0},  // far apart, across the equator
+      {70.6, 70.6, -117.0, 0.0, 58.5},   // near the pole
   };
   for (const World &w : worlds) {
     const double t1 = w.hour1 * kDeg, t2 = (w.hour1 + w.east) * kDeg, d = w.declination * kDeg;
@@ -154,7 +166,8 @@ TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
       const char *id;
       V at;
     };
-    for (const Expected &e : {Expected{"site1", p1}, Expected{"site2", p2}, Expected{"subsolar", sun}}) {
+    for (const Expected &e :
+         {Expected{"site1", p1}, Expected{"site2", p2}, Expected{"subsolar", sun}}) {
       const Element *dot = ById(svg, e.id);
       ASSERT_NE(dot, nullptr) << e.id;
       auto [x, y] = view.Page(e.at);
@@ -175,7 +188,8 @@ TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
     for (auto [x, y] : points) {
       V p = view.Back(x, y);
       EXPECT_NEAR(Dot(p, normal), 0.0, 1e-3) << w.lat1;
-      EXPECT_LE(std::acos(std::fmin(1.0, Dot(p, p1))) + std::acos(std::fmin(1.0, Dot(p, p2))), span + 2e-3);
+      EXPECT_LE(std::acos(std::fmin(1.0, Dot(p, p1))) + std::acos(std::fmin(1.0, Dot(p, p2))),
+                span + 2e-3);
     }
   }
 }
@@ -202,13 +216,16 @@ TEST_F(Picture, ArrowsPointAlongTheGreatCircleToTheSun) {
     for (int k = 0; k < 2; ++k) {
       const Element *arrow = ById(svg, "arrow" + std::to_string(k + 1));
       ASSERT_NE(arrow, nullptr) << k;
-      double dx = arrow->Number("x2") - arrow->Number("x1"), dy = arrow->Number("y2") - arrow->Number("y1");
+      double dx = arrow->Number("x2") - arrow->Number("x1"),
+             dy = arrow->Number("y2") - arrow->Number("y1");
       double length = std::hypot(dx, dy);
       auto [ex, ey] = view.Direction(Plus(sun, Scaled(p[k], -Dot(sun, p[k]))));
-      EXPECT_NEAR(dx / length * ex + dy / length * ey, 1.0, 1e-4) << typed.Azimuth1 << " site " << k + 1;
+      EXPECT_NEAR(dx / length * ex + dy / length * ey, 1.0, 1e-4)
+          << typed.Azimuth1 << " site " << k + 1;
       // And the sun stands as high over the site as was typed: 90 degrees less the arc.
       double altitude = kPi / 2.0 - std::acos(Dot(sun, p[k]));
-      EXPECT_NEAR(altitude / kDeg, k == 0 ? typed.Altitude1 : typed.Altitude2, 1e-9) << typed.Azimuth1;
+      EXPECT_NEAR(altitude / kDeg, k == 0 ? typed.Altitude1 : typed.Altitude2, 1e-9)
+          << typed.Azimuth1;
     }
     // The triangles not taken, hollow where they lie on the near side.
     const SiteSolution *sites[2] = {&r.Site1, &r.Site2};
@@ -265,9 +282,12 @@ TEST_F(Picture, HistogramOfTheSamples) {
   RadiusSolution r = ComputeRadius(values);
   PassPlot plot{1, {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, values, r, &spread, &options};
   std::string text = PassSvg(plot);
-  ExpectBars(Elements(text), spread.Solved - spread.Histogram.Below - spread.Histogram.Above, "samples");
-  EXPECT_NE(text.find("samples without a radius: " + std::to_string(spread.Unsolved)), std::string::npos);
-  EXPECT_NE(text.find("beyond the picture: " + std::to_string(spread.Histogram.Below + spread.Histogram.Above)),
+  ExpectBars(Elements(text), spread.Solved - spread.Histogram.Below - spread.Histogram.Above,
+             "samples");
+  EXPECT_NE(text.find("samples without a radius: " + std::to_string(spread.Unsolved)),
+            std::string::npos);
+  EXPECT_NE(text.find("beyond the picture: " +
+                      std::to_string(spread.Histogram.Below + spread.Histogram.Above)),
             std::string::npos);
 }
 
@@ -275,7 +295,8 @@ TEST_F(Picture, HistogramOfTheSamples) {
 // input order, higher for a larger radius, and a cross under it for each row without.
 TEST_F(Picture, RowsOfATable) {
   const double none = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<double> rows = {6385.4, 6250.0, none, 6500.5, 6371.0, 6300.0, none, 6420.0, 6330.3, 6390.0};
+  const std::vector<double> rows = {6385.4, 6250.0, none,   6500.5, 6371.0,
+                                    6300.0, none,   6420.0, 6330.3, 6390.0};
   std::vector<double> radii = rows;
   std::vector<Element> svg = Elements(BatchSvg(radii));
   ExpectBars(svg, 8, "rows");

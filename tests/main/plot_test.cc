@@ -19,16 +19,19 @@ std::vector<std::string> With(std::vector<std::string> arguments, const std::str
 }
 
 TEST(Plot, TextUnchangedAndAFileAPass) {
-  const std::vector<std::string> sets[] = {{}, {"--details", "--uncertainty=0.2", "--samples=3000"}};
+  const std::vector<std::string> sets[] = {{},
+                                           {"--details", "--uncertainty=0.2", "--samples=3000"}};
   for (const auto &arguments : sets) {
     for (int pass : {1, 2})
       std::filesystem::remove("plot_pass_" + std::to_string(pass) + ".svg");
     testrun::Streams plain = testrun::RunArguments(arguments, kTwoPasses);
-    testrun::Streams drawn = testrun::RunArguments(With(arguments, "--plot=plot_pass_%n.svg"), kTwoPasses);
+    testrun::Streams drawn =
+        testrun::RunArguments(With(arguments, "--plot=plot_pass_%n.svg"), kTwoPasses);
     EXPECT_TRUE(drawn.output == plain.output) << arguments.size();
     EXPECT_EQ(drawn.errors, "");
     EXPECT_EQ(drawn.status, 0);
-    std::string first = testrun::FileBytes("plot_pass_1.svg"), second = testrun::FileBytes("plot_pass_2.svg");
+    std::string first = testrun::FileBytes("plot_pass_1.svg"),
+                second = testrun::FileBytes("plot_pass_2.svg");
     EXPECT_NE(first.find("<title>The radius of the earth, pass 1</title>"), std::string::npos);
     EXPECT_NE(second.find("<title>The radius of the earth, pass 2</title>"), std::string::npos);
     // Each pass's own figures: the dialogue's radius of that pass.

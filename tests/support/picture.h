@@ -20,6 +20,8 @@ inline void ClearPicture(const std::string &name) {
   std::filesystem::remove(name + ".svg", ignored);
 }
 
-inline std::string WrittenPicture(const std::string &name) { return testrun::FileBytes(name + ".svg"); }
+inline std::string WrittenPicture(const std::string &name) {
+  return testrun::FileBytes(name + ".svg");
+}
 
 }  // namespace testpicture
