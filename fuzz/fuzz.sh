@@ -19,12 +19,12 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -Wall -Wextra
 
 sources_textreal=(fuzz/textreal_fuzz.cc KernDos/textreal.cc)
 sources_csv=(fuzz/csv_fuzz.cc Batch/csv.cc)
-sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc Runtime/letters.cc
+sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc
                 KernDos/kerndos.cc KernDos/realform.cc KernDos/textreal.cc
                 ModulDos/moduldos.cc Mathe/mathe.cc Mathe/vektor.cc
-                main/details.cc main/dialog.cc Compute/observation.cc Compute/radius.cc Compute/sun.cc
-                Compute/uncertainty.cc
-                Runtime/parallel.cc Runtime/posix/cores.cc)
+                main/details.cc main/dialog.cc Compute/observation.cc Compute/radius.cc
+                Compute/sun.cc Compute/uncertainty.cc
+                Runtime/parallel.cc Runtime/posix/parallel.cc)
 
 build() {
   mkdir -p "$out"

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
 #include <cerrno>
+
+#include "Runtime/console_system.h"
 
 int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count) {
   int fd;
@@ -11,18 +14,7 @@ int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count
   while (fd < 0 && errno == EINTR);
   if (fd < 0)
     return errno;
-  int error = 0;
-  while (count && !error) {
-    ssize_t n = write(fd, bytes, count);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      error = errno;
-    else if (n == 0)
-      error = EIO;
-    else
-      bytes += n, count -= static_cast<std::size_t>(n);
-  }
+  int error = SystemWrite(fd, bytes, count);
   // A full disk or a network file may tell only at the close; an interrupted close on
   // Linux has closed the descriptor all the same.
   if (close(fd) != 0 && !error && errno != EINTR)

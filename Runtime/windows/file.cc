@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Runtime/console_system.h"
+
 int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count) {
   int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
                                    static_cast<int>(name.size()), nullptr, 0);
@@ -14,17 +16,7 @@ int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return static_cast<int>(GetLastError());
-  int error = 0;
-  while (count && !error) {
-    DWORD ask = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
-    DWORD n = 0;
-    if (!WriteFile(file, bytes, ask, &n, nullptr))
-      error = static_cast<int>(GetLastError());
-    else if (n == 0)
-      error = ERROR_WRITE_FAULT;
-    else
-      bytes += n, count -= n;
-  }
+  int error = SystemWrite(reinterpret_cast<SystemHandle>(file), bytes, count);
   if (!CloseHandle(file) && !error)
     error = static_cast<int>(GetLastError());
   return error;
