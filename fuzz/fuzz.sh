@@ -23,8 +23,9 @@ sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc
                 KernDos/kerndos.cc KernDos/realform.cc KernDos/textreal.cc
                 ModulDos/moduldos.cc Mathe/mathe.cc Mathe/vektor.cc
                 main/details.cc main/dialog.cc Compute/observation.cc Compute/radius.cc
-                Compute/sun.cc Compute/uncertainty.cc
-                Runtime/parallel.cc Runtime/posix/parallel.cc)
+                Compute/sun.cc Compute/uncertainty.cc Compute/histogram.cc
+                Plot/batchplot.cc Plot/chart.cc Plot/pass.cc Plot/pictures.cc Plot/sphere.cc
+                Plot/svg.cc Runtime/parallel.cc Runtime/posix/parallel.cc)
 
 build() {
   mkdir -p "$out"
