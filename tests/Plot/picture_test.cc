@@ -327,6 +327,26 @@ TEST_F(Picture, RowsOfATable) {
   }
 }
 
+// Beyond kStripRows rows the strip has a mark a group of neighbouring rows, a line over
+// the span of the group's radii (or a dot where the span is too short to see); the bars
+// still count every row.
+TEST_F(Picture, ManyRowsInGroups) {
+  std::vector<double> radii;
+  for (int i = 0; i < 2000; ++i)
+    radii.push_back(6000.0 + (i % 2 ? 500.0 : 0.0) + i * 0.25);
+  std::vector<Element> svg = Elements(BatchSvg(radii));
+  ExpectBars(svg, 2000, "rows");
+  const Element *group = ById(svg, "strip");
+  ASSERT_NE(group, nullptr);
+  std::size_t marks = 0, lines = 0;
+  for (const Element &e : Elements(group->Content)) {
+    marks += e.Tag == "circle" || e.Tag == "line";
+    lines += e.Tag == "line";
+  }
+  EXPECT_EQ(marks, kStripRows);
+  EXPECT_EQ(lines, kStripRows);
+}
+
 TEST(PictureName, PassNumberAndPercent) {
   EXPECT_EQ(PictureFileName("pass%n.svg", 12), "pass12.svg");
   EXPECT_EQ(PictureFileName("%n-%n%%.svg", 3), "3-3%.svg");
