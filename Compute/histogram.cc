@@ -7,6 +7,15 @@ namespace {
 // The bins a picture has room for: width at least a 40th of the range.
 constexpr double kBinsAcross = 40.0;
 
+// floor x, exact, without libm (whose static floor picks its code through a symbol private
+// to the static libc): from 2^52 on every double is whole, and an infinity or NaN stays.
+double Floor(double x) {
+  if (!(std::fabs(x) < 0x1p52))
+    return x;
+  double whole = static_cast<double>(static_cast<std::int64_t>(x));
+  return whole > x ? whole - 1.0 : whole;
+}
+
 }  // namespace
 
 /* BinRadii: the width first, then the bins' place, then the count.
@@ -51,7 +60,7 @@ RadiusHistogram BinRadii(std::span<const double> radii, double low, double high)
     if (decimals > 0)
       --decimals;
   }
-  double first = std::floor(low / step), last = std::floor(high / step);
+  double first = Floor(low / step), last = Floor(high / step);
   if (!(last - first < kMostBins))
     return h;
   h.Drawn = true;
@@ -60,7 +69,7 @@ RadiusHistogram BinRadii(std::span<const double> radii, double low, double high)
   h.Count = static_cast<int>(last - first) + 1;
   h.Decimals = decimals;
   for (double r : radii) {
-    double bin = std::floor(r / step) - first;
+    double bin = Floor(r / step) - first;
     if (bin < 0.0)
       ++h.Below;
     else if (bin >= h.Count)

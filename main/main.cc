@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
-#include "Batch/batch.h"
 
+#include "Batch/batch.h"
 #include "KernDos/kerndos.h"
 #include "Plot/pictures.h"
 #include "Runtime/fault.h"
