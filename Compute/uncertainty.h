@@ -2,7 +2,9 @@
 //
 // Every typed angle (degrees) carries a normal error of standard deviation AngleError
 // degrees, the distance one of DistancePercent percent. Each sample goes through
-// ObservationInRadians and ComputeRadius, as the dialogue's own pass does. The samples
+// ComputeRadius, as the dialogue's own pass does, with the same approximate latitudes
+// for the choice between two triangles (a sample whose altitude or declination falls
+// beyond +-90 degrees has no radius, as a typed one has none). The samples
 // and so every figure depend on the typed values, Samples and Seed alone: the same on
 // any number of workers and on every build. Radii are km.
 // The intervals are quantiles of the samples with a radius (2.5, 16, 50, 84, 97.5 %),
@@ -41,4 +43,4 @@ struct RadiusSpread {
 };
 
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
-                          unsigned workers);
+                          unsigned workers, const ApproxLatitudes &approx = {});

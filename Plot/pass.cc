@@ -52,6 +52,10 @@ const char *TriangleMissing(NoTriangle reason) {
     case NoTriangle::AltitudeDeclination: return "no triangle for this altitude and declination";
     case NoTriangle::SunEast: return "the sun east of the meridian without a triangle";
     case NoTriangle::AngleTooLarge: return "an angle too large to reduce";
+    case NoTriangle::BeyondPole: return "the site would lie beyond the pole";
+    case NoTriangle::ImpossibleAltitude: return "an altitude beyond \xB1" "90\xB0, which no sky shows";
+    case NoTriangle::ImpossibleDeclination:
+      return "a declination beyond \xB1" "90\xB0, which no sky shows";
     case NoTriangle::None: break;
   }
   return "";
@@ -324,7 +328,7 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   PagePoint others[2]{};
   for (int k = 0; k < 2; ++k) {
     const SiteSolution *s = sites[k];
-    if (!s || !s->HasOther || !s->HasOtherLatitude)
+    if (!s || !s->HasOther)
       continue;
     others[k] = OnPage(view, OnSphere(s->OtherLatitude, (long double)s->OtherHourAngle - t1));
     if (!others[k].Near) {
@@ -454,6 +458,9 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
   } else if (r.Reason == NoRadius::BeyondDouble) {
     SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
             Letters("No radius: the distance over D is beyond the range of numbers."));
+  } else if (r.Reason == NoRadius::Distance) {
+    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
+            Letters("No radius: a distance of 0 km or below gives none."));
   } else {
     SvgText(
         svg, x, textY + 24.0L, Attr("class", "middle"),

@@ -29,6 +29,10 @@ int main(int argc, char **argv) {
     }
     EndRun(status);
   }
-  DialogState dialog;
-  EndRun(RunDialog(options, dialog));
+  int status;
+  {
+    DialogState dialog;  // its texts are released before the run ends
+    status = RunDialog(options, dialog);
+  }
+  EndRun(status);
 }

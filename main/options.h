@@ -25,6 +25,7 @@ struct Options {
   bool Details = false;           // -d, --details
   bool HasDate = false;           // --date=WHEN
   Instant Date{};
+  ApproxLatitudes Latitudes{};    // --latitudes=LAT1,LAT2
   bool HasUncertainty = false;    // --uncertainty=DEG[,PERCENT], --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
   bool Batch = false;             // --batch[=FILE]
@@ -35,6 +36,6 @@ struct Options {
 };
 
 int ParseOptions(int argc, char **argv, Options &options);
-// The threads that compute: --jobs, or one a core.
+// The threads that compute: --jobs, or one per core.
 inline unsigned Threads(const Options &options) { return options.Jobs ? options.Jobs : Workers(); }
 int UsageError(std::string_view message);

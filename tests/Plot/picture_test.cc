@@ -155,7 +155,7 @@ TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
     const double distance = std::acos(Dot(p1, p2)) * 6371.0;
     TypedObservation typed{a1 / kDeg, h1 / kDeg, a2 / kDeg, h2 / kDeg, distance, w.declination};
     Observation values = ObservationInRadians(typed);
-    RadiusSolution r = ComputeRadius(values);
+    RadiusSolution r = ComputeRadius(typed);
     ASSERT_EQ(r.Reason, NoRadius::None) << w.lat1;
     PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
     std::vector<Element> svg = Elements(PassSvg(plot));
@@ -205,7 +205,7 @@ TEST_F(Picture, ArrowsPointAlongTheGreatCircleToTheSun) {
   };
   for (const TypedObservation &typed : cases) {
     Observation values = ObservationInRadians(typed);
-    RadiusSolution r = ComputeRadius(values);
+    RadiusSolution r = ComputeRadius(typed);
     ASSERT_EQ(r.Reason, NoRadius::None) << typed.Azimuth1;
     PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
     std::vector<Element> svg = Elements(PassSvg(plot));
@@ -279,7 +279,7 @@ TEST_F(Picture, HistogramOfTheSamples) {
   RadiusSpread spread = SampleRadius(typed, options, 3);
   ASSERT_GT(spread.Unsolved, 0u);
   Observation values = ObservationInRadians(typed);
-  RadiusSolution r = ComputeRadius(values);
+  RadiusSolution r = ComputeRadius(typed);
   PassPlot plot{1, {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, values, r, &spread, &options};
   std::string text = PassSvg(plot);
   ExpectBars(Elements(text), spread.Solved - spread.Histogram.Below - spread.Histogram.Above,

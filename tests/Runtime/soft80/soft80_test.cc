@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-#include "tests/mpfr_reference.h"
+#include "mpfr_reference.h"
 
 #if defined(__x86_64__)
 #include "Runtime/x87.h"

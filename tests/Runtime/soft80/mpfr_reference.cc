@@ -1,4 +1,4 @@
-#include "tests/mpfr_reference.h"
+#include "mpfr_reference.h"
 
 #include <cstdint>
 #include <cstdlib>
