@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -78,6 +79,7 @@ struct Piece {
   std::string Output;
   std::vector<std::pair<std::uint64_t, std::string>> Bad;
   std::uint64_t LineEnds;
+  std::vector<double> Radii;  // with options.Radii: each row's, NaN for none
 };
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -293,10 +295,15 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     note = ReadApprox(table, record, fields, scratch, Approx2, approx.Has2, approx.Latitude2);
   if (!note.empty()) {
     piece.Bad.emplace_back(line, note);
+    if (options.Radii)
+      piece.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
     std::size_t empty = std::size(kResultNames) + (options.HasUncertainty ? std::size(kSpreadNames) : 0);
     out.append(empty, table.Separator);
   } else {
     RadiusSolution r = ComputeRadius(typed, approx);
+    if (options.Radii)
+      piece.Radii.push_back(r.Reason == NoRadius::None ? r.RE
+                                                       : std::numeric_limits<double>::quiet_NaN());
     AppendSite(out, table, r.Site1);
     AppendSite(out, table, r.Site2);
     out += table.Separator;
@@ -503,6 +510,7 @@ void ProcessTask(const Table &table, const BatchOptions &options, unsigned sampl
   piece.Output.clear();
   piece.Bad.clear();
   piece.LineEnds = 0;
+  piece.Radii.clear();
   thread_local Scratch buffers;  // kept from task to task of a thread
   while (!text.empty()) {
     std::size_t lineEnds;
@@ -597,6 +605,8 @@ void WriteBlock(Pipeline &p, const Block &block) {
     }
     p.line += piece.LineEnds;
     out += piece.Output;
+    if (p.options.Radii)
+      p.options.Radii->insert(p.options.Radii->end(), piece.Radii.begin(), piece.Radii.end());
     if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
       p.WriteError = BatchWrite(out.data(), out.size());
       out.clear();

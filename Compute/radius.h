@@ -16,12 +16,18 @@
 // after site 1 has none), and gives RE := Distance / D, D the angle the two sites subtend
 // at the centre, for a distance above 0 km; with everything it found on the way, among it
 // the radius of every choice of the sites' triangles.
+// Circumference is 2 pi RE in extended precision; WestOfSite1 the degrees site 2 lies
+// west of site 1 (east negative), in [-180, 180]: the difference of the hour angles in
+// degrees, each rounded to double, reduced exactly.
 #pragma once
 
 #include <optional>
 
 #include "Compute/observation.h"
 #include "Mathe/vektor.h"
+
+// The earth's mean radius (IUGG), which results are held against.
+inline constexpr double kMeanEarthRadius = 6371.0;  // km
 
 // How the sine rule meets the triangle (SolveSite); NotExamined for a site 2 left alone
 // and for a site whose typed values no sky shows.
@@ -106,3 +112,5 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude,
                        std::optional<double> approxLatitude = std::nullopt);
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);
 RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx = {});
+long double Circumference(double radius);
+double WestOfSite1(const SiteSolution &site1, const SiteSolution &site2);

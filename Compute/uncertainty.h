@@ -14,10 +14,13 @@
 // radius where the other has none). That is the linear share of each error in the spread,
 // taken over the spread itself rather than at a point, so a radius that bends within one
 // standard deviation still ranks its inputs sensibly; none when no move gives a radius.
+// Histogram counts the same samples with a radius (Compute/histogram.h) over the 95 %
+// interval and a quarter of its width either side; not drawn when no sample has a radius.
 #pragma once
 
 #include <cstdint>
 
+#include "Compute/histogram.h"
 #include "Compute/observation.h"
 
 struct UncertaintyOptions {
@@ -36,6 +39,7 @@ struct RadiusSpread {
   bool HasMainInput;       // some input's error alone moves RE
   Field MainInput;         // the input whose error moves RE most
   double MainContribution; // km: that move's change of RE
+  RadiusHistogram Histogram;
 };
 
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,

@@ -5,8 +5,6 @@
 
 #include "KernDos/kerndos.h"
 #include "KernDos/realform.h"
-#include "Mathe/mathe.h"
-#include "Runtime/x87.h"
 
 namespace {
 
@@ -166,20 +164,18 @@ void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
     Line("");
     return;
   }
-  // Hour angles grow to the west: their difference is the sites' difference in longitude.
-  double east =
-      (double)X87Remainder(Degrees(r.Site1.HourAngle) - Degrees(r.Site2.HourAngle), 360.0L);
-  if (east == 0.0)
+  double west = WestOfSite1(r.Site1, r.Site2);
+  if (west == 0.0)
     Line(" difference in longitude: none, the sites share their meridian");
   else
-    Line(" difference in longitude: site 2 lies " + Fixed(std::fabs(east), 2) + " deg " +
-              (east > 0.0 ? "west" : "east") + " of site 1");
+    Line(" difference in longitude: site 2 lies " + Fixed(std::fabs(west), 2) + " deg " +
+         (west > 0.0 ? "west" : "east") + " of site 1");
   Line(" angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + " deg");
   if (r.Reason != NoRadius::None) {
     Line(std::string(" no radius: ") + RadiusMissing(r.Reason));
   } else {
-    Line(" RE = " + Fixed(r.RE, 1) + " km, circumference 2 pi RE = " +
-              Fixed(2.0L * kPi * r.RE, 1) + " km");
+    Line(" RE = " + Fixed(r.RE, 1) +
+         " km, circumference 2 pi RE = " + Fixed(Circumference(r.RE), 1) + " km");
     double percent = (double)((r.RE / (long double)kMeanEarthRadius - 1.0L) * 100.0L);
     Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
               (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");

@@ -1,5 +1,7 @@
 #include "main/dialog.h"
 
+#include <cstdint>
+
 #include "Compute/radius.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
@@ -7,6 +9,8 @@
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
+#include "Plot/pictures.h"
+#include "Runtime/console.h"
 #include "main/details.h"
 
 namespace {
@@ -100,13 +104,36 @@ void ShowResult(const DialogState &dialog) {
   WriteLine("");
 }
 
+// The pass's picture, from the figures its text came from; false when it could not be
+// written. The message follows the pass's text on standard error, whatever buffers hold.
+bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t pass,
+              const RadiusSolution &result, const RadiusSpread &spread) {
+  const Observation values = ObservationInRadians(dialog.Typed);
+  PassPlot plot{pass,
+                {dialog.Azimuth1Text, dialog.Altitude1Text, dialog.Azimuth2Text,
+                 dialog.Altitude2Text, dialog.DistanceText, dialog.DeclinationText},
+                values,
+                result,
+                options.HasUncertainty ? &spread : nullptr,
+                options.HasUncertainty ? &options.Uncertainty : nullptr};
+  const std::string name = PictureFileName(options.PlotFile, pass);
+  int error = WritePicture(name, PassSvg(plot));
+  if (error == 0)
+    return true;
+  ConsoleWriteOut();
+  IoCheck();
+  ReportPictureError(name, error);
+  return false;
+}
+
 }  // namespace
 
 int RunDialog(const Options &options, DialogState &dialog) {
   ShowIntro(dialog);
   if (options.HasDate)
     dialog.DeclinationText = OfferedText(SunDeclination(options.Date), 2);
-  for (;;) {
+  bool pictureFailed = false;
+  for (std::uint64_t pass = 1;; ++pass) {
     ReadObservations(dialog);
     // A pass without a radius shows none: RE still holds an earlier pass's.
     RadiusSolution result = ComputeRadius(dialog.Typed, options.Latitudes);
@@ -116,12 +143,16 @@ int RunDialog(const Options &options, DialogState &dialog) {
       WriteLine("");
     if (options.Details)
       ShowDetails(result, options.Latitudes);
-    if (options.HasUncertainty)
-      ShowSpread(SampleRadius(dialog.Typed, options.Uncertainty, Threads(options), options.Latitudes),
-                 options.Uncertainty);
+    RadiusSpread spread{};
+    if (options.HasUncertainty) {
+      spread = SampleRadius(dialog.Typed, options.Uncertainty, Threads(options), options.Latitudes);
+      ShowSpread(spread, options.Uncertainty);
+    }
+    if (options.HasPlot && !DrawPass(options, dialog, pass, result, spread))
+      pictureFailed = true;
     AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (dialog.Answer == 'n' || InputEnded())
-      return 0;
+      return pictureFailed ? 1 : 0;
   }
 }

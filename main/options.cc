@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "KernDos/kerndos.h"
+#include "Plot/pictures.h"
 #include "Runtime/errors.h"
 
 namespace {
@@ -57,11 +58,16 @@ constexpr std::string_view kHelpText[] = {
     "                       absent or -, without the dialogue",
     "      --jobs=N         compute on N threads, 1 to 1024 (default: one per core);",
     "                       the figures are the same on any number",
+    "      --plot=FILE      after each result, its picture as SVG in FILE: the globe",
+    "                       with the two sites, the section through them and the",
+    "                       centre, with --uncertainty the spread; with --batch the",
+    "                       rows' radii; %n in FILE is the pass number (a file a",
+    "                       pass), %% a percent sign",
     "  -h, --help           this help, then exit (also /? on Windows)",
     "      --version        the version, then exit",
     "",
-    "Exit status: 0 at the end of the dialogue, 1 after an error report, 2 after a",
-    "usage error.",
+    "Exit status: 0 at the end of the dialogue, 1 after an error report or a picture",
+    "that could not be written, 2 after a usage error.",
     "The manual: man earthradius, and on Windows earthradius.txt beside the program.",
 };
 
@@ -156,9 +162,11 @@ constexpr OptionName kOptions[] = {
     {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
     {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
     {"jobs", 0, Takes::Value},          {"latitudes", 0, Takes::Value},
+    {"plot", 0, Takes::Value},
 };
 enum {
   kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kLatitudes,
+  kPlot,
   kOptionCount
 };
 
@@ -282,6 +290,13 @@ int ParseOptions(int argc, char **argv, Options &options) {
     if (given[kBatch].present)
       return UsageError("option '--latitudes' is for the dialogue; a table gives the columns"
                         " approx_latitude1 and approx_latitude2");
+  }
+  if (given[kPlot].present) {
+    if (!PictureNameValid(given[kPlot].value))
+      return UsageError("--plot: " + Quoted(given[kPlot].value) +
+                        " has a % that is not %n (the pass number) or %%");
+    options.HasPlot = true;
+    options.PlotFile = given[kPlot].value;
   }
   if (given[kBatch].present) {
     options.Batch = true;
