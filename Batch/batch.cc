@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,9 +34,13 @@ constexpr std::size_t kReadBytes = 1 << 18;
 // A task's share of a block: a few hundred rows, enough to keep the cores busy evenly.
 constexpr std::size_t kTaskBytes = 1 << 13;
 
-enum Column { Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Date, kColumns };
+enum Column {
+  Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Date, Approx1, Approx2,
+  kColumns
+};
 constexpr std::array<std::string_view, kColumns> kColumnNames = {
-    "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date"};
+    "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date",
+    "approx_latitude1", "approx_latitude2"};
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 constexpr std::string_view kResultNames[] = {"case1", "latitude1", "hourangle1", "case2",
                                              "latitude2", "hourangle2", "angle", "radius"};
@@ -47,7 +53,7 @@ struct Table {
   bool DecimalKnown = false;
   std::string_view LineEnd = "\n";
   std::size_t Fields = 6;
-  std::array<std::size_t, kColumns> Column{0, 1, 2, 3, 4, 5, kAbsent};
+  std::array<std::size_t, kColumns> Column{0, 1, 2, 3, 4, 5, kAbsent, kAbsent, kAbsent};
 };
 
 struct Input {
@@ -73,6 +79,7 @@ struct Piece {
   std::string Output;
   std::vector<std::pair<std::uint64_t, std::string>> Bad;
   std::uint64_t LineEnds;
+  std::vector<double> Radii;  // with options.Radii: each row's, NaN for none
 };
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -140,6 +147,34 @@ std::string ReadRow(const Table &table, std::string_view record,
   return {};
 }
 
+// A site's approximate latitude: empty or "-" for none, else degrees read as the six are,
+// signed or followed by N or S (then without a sign), from -90 to 90; the reason when not.
+std::string ReadApprox(const Table &table, std::string_view record,
+                       const std::vector<CsvField> &fields, std::string &scratch, Column column,
+                       bool &has, double &latitude) {
+  has = false;
+  if (table.Column[column] == kAbsent)
+    return {};
+  std::string_view text = CsvFieldText(record, fields[table.Column[column]], scratch);
+  if (Blank(text) || text == "-")
+    return {};
+  double sign = 1.0;
+  bool lettered = std::string_view("NnSs").find(text.back()) != std::string_view::npos;
+  if (lettered) {
+    sign = text.back() == 'S' || text.back() == 's' ? -1.0 : 1.0;
+    text.remove_suffix(1);
+  }
+  std::int32_t errorPosition;
+  double value = 0.0;
+  TypedToReal(text, value, errorPosition);
+  if (errorPosition != 0 || !(std::fabs(value) <= 90.0) || (lettered && std::signbit(value)))
+    return std::string(kColumnNames[column]) +
+           " is not a latitude from -90 to 90 (degrees, or with N or S)";
+  has = true;
+  latitude = sign * value;
+  return {};
+}
+
 // Starts a further part of a note.
 std::string &NotePart(std::string &note) {
   if (!note.empty())
@@ -153,23 +188,50 @@ void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool dec
   case NoTriangle::AltitudeDeclination: reason = ": no triangle for this altitude and declination"; break;
   case NoTriangle::SunEast: reason = ": the sun east of the meridian, no triangle"; break;
   case NoTriangle::AngleTooLarge: reason = ": an angle of 2^63 rad or more"; break;
+  case NoTriangle::BeyondPole: reason = ": no triangle this side of the pole"; break;
+  case NoTriangle::ImpossibleAltitude: reason = ": the altitude is beyond +-90 degrees"; break;
+  case NoTriangle::ImpossibleDeclination: reason = ": the declination is beyond +-90 degrees"; break;
   case NoTriangle::None: break;
   }
-  if (!reason && !s.HasOther)
+  bool oneOfTwo = s.Reason == NoTriangle::None && s.Case == SiteCase::TwoTriangles && !s.HasOther;
+  if (!reason && !s.HasOther && !oneOfTwo)
     return;
   (NotePart(note) += "site ") += static_cast<char>('0' + site);
   if (reason) {
     note += reason;
     return;
   }
-  note += ": two solutions, the other at hour angle ";
-  AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
-  if (!s.HasOtherLatitude) {
-    note += " without a latitude";
+  if (oneOfTwo) {
+    note += ": one of two solutions, the other beyond the pole";
     return;
   }
+  note += ": two solutions, the other at hour angle ";
+  AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
   note += " and latitude ";
   AppendNumber(note, Degrees(s.OtherLatitude), decimalComma);
+}
+
+// The radii of the choices of triangles not taken, where a site with two was left to the
+// default choice: "radius with site 1 first and site 2 second: ... km".
+void AppendChoicesNote(std::string &note, const RadiusSolution &r, const ApproxLatitudes &approx,
+                       bool decimalComma) {
+  if (!((r.Site1.HasOther && !approx.Has1) || (r.Site2.HasOther && !approx.Has2)))
+    return;
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    const Choice &c = r.Choices[i];
+    if (i == r.Chosen || c.Reason != NoRadius::None)
+      continue;
+    NotePart(note) += "radius with ";
+    if (r.Site1.HasOther)
+      (note += "site 1 ") += c.Triangle1 == Triangle::First ? "first" : "second";
+    if (r.Site1.HasOther && r.Site2.HasOther)
+      note += " and ";
+    if (r.Site2.HasOther)
+      (note += "site 2 ") += c.Triangle2 == Triangle::First ? "first" : "second";
+    note += ": ";
+    AppendNumber(note, c.RE, decimalComma);
+    note += " km";
+  }
 }
 
 void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
@@ -217,6 +279,7 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     out += table.Separator;
 
   TypedObservation typed{};
+  ApproxLatitudes approx{};
   std::string &note = buffers.Note;
   note.clear();
   if (unclosed)
@@ -226,12 +289,21 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
            std::to_string(fields.size()) + " of " + std::to_string(table.Fields) + ")";
   else
     note = ReadRow(table, record, fields, scratch, typed);
+  if (note.empty())
+    note = ReadApprox(table, record, fields, scratch, Approx1, approx.Has1, approx.Latitude1);
+  if (note.empty())
+    note = ReadApprox(table, record, fields, scratch, Approx2, approx.Has2, approx.Latitude2);
   if (!note.empty()) {
     piece.Bad.emplace_back(line, note);
+    if (options.Radii)
+      piece.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
     std::size_t empty = std::size(kResultNames) + (options.HasUncertainty ? std::size(kSpreadNames) : 0);
     out.append(empty, table.Separator);
   } else {
-    RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
+    RadiusSolution r = ComputeRadius(typed, approx);
+    if (options.Radii)
+      piece.Radii.push_back(r.Reason == NoRadius::None ? r.RE
+                                                       : std::numeric_limits<double>::quiet_NaN());
     AppendSite(out, table, r.Site1);
     AppendSite(out, table, r.Site2);
     out += table.Separator;
@@ -246,8 +318,11 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
       NotePart(note) += "the sites share their zenith";
     else if (r.Reason == NoRadius::BeyondDouble)
       NotePart(note) += "the radius is beyond the range of a double";
+    else if (r.Reason == NoRadius::Distance)
+      NotePart(note) += "the distance is not above 0 km";
+    AppendChoicesNote(note, r, approx, table.DecimalComma);
     if (options.HasUncertainty) {
-      RadiusSpread spread = SampleRadius(typed, options.Uncertainty, sampleWorkers);
+      RadiusSpread spread = SampleRadius(typed, options.Uncertainty, sampleWorkers, approx);
       for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {
         out += table.Separator;
         if (spread.Solved)
@@ -435,6 +510,7 @@ void ProcessTask(const Table &table, const BatchOptions &options, unsigned sampl
   piece.Output.clear();
   piece.Bad.clear();
   piece.LineEnds = 0;
+  piece.Radii.clear();
   thread_local Scratch buffers;  // kept from task to task of a thread
   while (!text.empty()) {
     std::size_t lineEnds;
@@ -529,6 +605,8 @@ void WriteBlock(Pipeline &p, const Block &block) {
     }
     p.line += piece.LineEnds;
     out += piece.Output;
+    if (p.options.Radii)
+      p.options.Radii->insert(p.options.Radii->end(), piece.Radii.begin(), piece.Radii.end());
     if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
       p.WriteError = BatchWrite(out.data(), out.size());
       out.clear();

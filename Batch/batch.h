@@ -4,11 +4,16 @@
 // byte order mark at the start is dropped, records of nothing but blanks are skipped, the
 // separator comes from the first record. A first record that names a column (any case,
 // blanks around it ignored) is the header: it must name azimuth1, altitude1, azimuth2,
-// altitude2, distance and declination or date (declination wins where both are there);
-// other columns pass through. Without one the rows hold those six in that order.
+// altitude2, distance and declination or date (declination wins where both are there),
+// and may name approx_latitude1 and approx_latitude2 (--latitudes of the dialogue: empty
+// or "-" for none, else degrees signed or with N or S); other columns pass through.
+// Without one the rows hold those six in that order.
 // Each row's fields are read as the dialogue reads typed numbers (TypedToReal); a date
-// field (ParseInstant) gives the declination the dialogue offers for it (DeclinationText,
-// read the same way). ObservationInRadians and ComputeRadius give the results.
+// field (ParseInstant, which takes the forms spreadsheets write too) gives the
+// declination the dialogue offers for it (DeclinationText, read the same way).
+// ComputeRadius gives the results; a row without a radius has its reason in the note, and
+// where a site with two triangles had no approximate latitude the note gives the radius
+// of every other choice of triangles.
 // Output, on standard output, in the input's dialect (separator, CR LF, byte order mark;
 // a decimal comma with the semicolon, and with the tab where the first row's numbers
 // have one): a header always (the input's, or the six names), then each row as it came,
@@ -21,9 +26,13 @@
 // and does not depend on the number of workers. Returns the exit status: 0 when every row
 // was read, 1 when a row was bad or reading or writing failed (named on standard error
 // with the system's reason; nothing more is written then).
+// With options.Radii (for --plot) each row's radius is appended to it in input order, a
+// quiet NaN for a row without one (a bad row among them): 8 bytes a row, kept until the
+// picture is drawn. Blank records are no rows.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Compute/uncertainty.h"
 
@@ -32,6 +41,7 @@ struct BatchOptions {
   unsigned Workers = 1;    // threads that compute
   bool HasUncertainty = false;
   UncertaintyOptions Uncertainty{};
+  std::vector<double> *Radii = nullptr;  // each row's radius, for the picture
 };
 
 int RunBatch(const BatchOptions &options);

@@ -82,8 +82,8 @@ double Normal(NormalSource &source) {
   return u * factor;
 }
 
-bool RadiusOf(const TypedObservation &typed, double &radius) {
-  RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
+bool RadiusOf(const TypedObservation &typed, const ApproxLatitudes &approx, double &radius) {
+  RadiusSolution r = ComputeRadius(typed, approx);
   radius = r.RE;
   return r.Reason == NoRadius::None;
 }
@@ -118,7 +118,7 @@ double Quantile(std::span<const double> values, double q, std::size_t above) {
 }  // namespace
 
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
-                          unsigned workers) {
+                          unsigned workers, const ApproxLatitudes &approx) {
   double sigma[kFieldCount];
   for (Field input : kFields)
     sigma[static_cast<int>(input)] = input == Field::Distance
@@ -140,7 +140,7 @@ RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOption
         if (s > 0.0)
           FieldValue(sample, input) += s * deviate;
       }
-      if (RadiusOf(sample, radii[first + count]))
+      if (RadiusOf(sample, approx, radii[first + count]))
         ++count;
     }
     solved[block] = count;
@@ -184,12 +184,15 @@ RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOption
     spread.Median = Quantile(solvedRadii, q[2], above(2));
     spread.High68 = Quantile(solvedRadii, q[3], above(3));
     spread.High95 = Quantile(solvedRadii, q[4], above(4));
+    double width = spread.High95 - spread.Low95;
+    spread.Histogram =
+        BinRadii(solvedRadii, spread.Low95 - width / 4.0, spread.High95 + width / 4.0);
   }
 
   // Each input alone moved by its standard deviation either way: half the change of the
   // radius, or the change on the one side that has a radius.
   double base = 0.0;
-  bool hasBase = RadiusOf(typed, base);
+  bool hasBase = RadiusOf(typed, approx, base);
   for (Field input : kFields) {
     double s = sigma[static_cast<int>(input)];
     if (!(s > 0.0))
@@ -198,7 +201,7 @@ RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOption
     FieldValue(up, input) += s;
     FieldValue(down, input) -= s;
     double high, low, change = 0.0;
-    bool hasHigh = RadiusOf(up, high), hasLow = RadiusOf(down, low);
+    bool hasHigh = RadiusOf(up, approx, high), hasLow = RadiusOf(down, approx, low);
     if (hasHigh && hasLow)
       change = std::fabs(high - low) / 2.0;
     else if (hasBase && (hasHigh || hasLow))

@@ -3,7 +3,7 @@
 // expansion half away from zero at the place they need. The expansion is exact: the
 // significand and exponent (Runtime/extended.h) in 128-bit integers for magnitudes from
 // 2^-61 to below 2^64, in long arithmetic beyond (no long double reaches the C library,
-// whose long double is another format off x86-64, or not printed in full).
+// whose Extended is another format off x86-64, or not printed in full).
 #include "KernDos/realform.h"
 
 #include <algorithm>

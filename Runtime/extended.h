@@ -8,7 +8,7 @@
 // the arctangent as fpatan's, each rounded once, so within 1 ulp of the instructions and
 // mostly equal to them).
 //
-// Extended: + - * / and unary -, mixed with doubles and ints, which convert exactly, and
+// Extended: + - * / and unary -, mixed with doubles and integers, which convert exactly, and
 // with long double constants (hexadecimal literals with at most 64 significant bits; in
 // software, a conversion that is not exact does not build). (double)x rounds once.
 // == and != are quiet; order is asked with IsLess, IsLessEqual, IsGreater,
@@ -33,6 +33,8 @@
 #if EARTHRADIUS_SOFT_ARITHMETIC
 
 #include <bit>
+#include <limits>
+#include <type_traits>
 
 #include "Runtime/soft80.h"
 
@@ -43,7 +45,8 @@ class Extended {
 public:
   Extended() = default;
   constexpr Extended(double x) : bits_(OfDouble(x)) {}
-  constexpr Extended(int n) : bits_(OfInt(n)) {}
+  template <class Integer, class = std::enable_if_t<std::is_integral_v<Integer>>>
+  constexpr Extended(Integer n) : bits_(OfInteger(n)) {}
   consteval Extended(long double x) : bits_(OfConstant(x)) {}
 
   static constexpr Extended OfBits(Float80 bits) {
@@ -53,6 +56,16 @@ public:
   }
   constexpr Float80 Bits() const { return bits_; }
   explicit operator double() const { return Soft80ToDouble(bits_); }
+  // Truncated, as a C++ conversion is; beyond the type's range an invalid operation, as
+  // the x87's integer store finds it.
+  template <class Integer,
+            class = std::enable_if_t<std::is_integral_v<Integer> && std::is_signed_v<Integer>>>
+  explicit operator Integer() const {
+    const std::int64_t n = Soft80ToInt64(bits_);
+    if (n < std::numeric_limits<Integer>::min() || n > std::numeric_limits<Integer>::max())
+      Soft80Fault(Soft80FaultKind::InvalidOperation);
+    return static_cast<Integer>(n);
+  }
 
   friend Extended operator+(Extended a, Extended b) { return OfBits(Soft80Add(a.bits_, b.bits_)); }
   friend Extended operator-(Extended a, Extended b) { return OfBits(Soft80Sub(a.bits_, b.bits_)); }
@@ -88,13 +101,19 @@ private:
     return {kIntegerBit | fraction << 11, static_cast<std::uint16_t>(sign | (biased - 1023 + kBias))};
   }
 
-  static constexpr Float80 OfInt(int n) {
-    if (n == 0)
+  // Exact: any integer of up to 64 bits fits the significand.
+  template <class Integer> static constexpr Float80 OfInteger(Integer n) {
+    bool negative = false;
+    if constexpr (std::is_signed_v<Integer>)
+      negative = n < 0;
+    std::uint64_t magnitude = static_cast<std::uint64_t>(n);
+    if (negative)
+      magnitude = 0 - magnitude;
+    if (magnitude == 0)
       return {0, 0};
-    const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     const int shift = std::countl_zero(magnitude);
     return {magnitude << shift,
-            static_cast<std::uint16_t>((n < 0 ? 0x8000 : 0) | (kBias + 63 - shift))};
+            static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (kBias + 63 - shift))};
   }
 
   // A long double constant in the format: wherever long double is wider (binary128) its
@@ -165,17 +184,14 @@ inline int ExtendedBiasedExponent(Extended x) { return x.Bits().SignExponent & 0
 inline void ExtendedArmFaults() {}
 inline void ExtendedMaskFaults() {}
 
-// Two doubles compare as doubles; anything else as Extended values.
-template <class A, class B> constexpr bool kComparedAsDoubles = false;
-template <> inline constexpr bool kComparedAsDoubles<double, double> = true;
-
+// Two doubles compare as doubles, anything else as Extended values (a long double
+// constant too). A long double beside a double is refused: it would be rounded to double.
 #define EARTHRADIUS_QUIET_COMPARISON(name, builtin, soft)                                          \
-  template <class A, class B> bool name(A a, B b) {                                                \
-    if constexpr (kComparedAsDoubles<A, B>)                                                        \
-      return builtin(a, b);                                                                        \
-    else                                                                                           \
-      return soft(Extended(a).Bits(), Extended(b).Bits());                                         \
-  }
+  inline bool name(Extended a, Extended b) { return soft(a.Bits(), b.Bits()); }                    \
+  inline bool name(double a, double b) { return builtin(a, b); }                                   \
+  bool name(double, long double) = delete;                                                         \
+  bool name(long double, double) = delete;                                                         \
+  bool name(long double, long double) = delete;
 EARTHRADIUS_QUIET_COMPARISON(IsLess, __builtin_isless, Soft80Less)
 EARTHRADIUS_QUIET_COMPARISON(IsLessEqual, __builtin_islessequal, Soft80LessEqual)
 EARTHRADIUS_QUIET_COMPARISON(IsGreater, __builtin_isgreater, Soft80Greater)

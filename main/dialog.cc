@@ -1,5 +1,7 @@
 #include "main/dialog.h"
 
+#include <cstdint>
+
 #include "Compute/radius.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
@@ -7,32 +9,37 @@
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
+#include "Plot/pictures.h"
+#include "Runtime/console.h"
 #include "main/details.h"
 
 namespace {
 
-// The lines of one site: two triangles, the latitude taken, or none at all.
-void WriteSiteLines(int site, const SiteSolution &s) {
-  if (s.HasOther)
-    WriteLine(" Two solutions!");
+// The lines of one site: two triangles and the latitude taken, or none at all. Where the
+// user gave the site's latitude, the line of the latitude taken names its triangle.
+void WriteSiteLines(int site, const SiteSolution &s, bool latitudeGiven) {
   if (s.Reason != NoTriangle::None) {
     WriteLine("no solution!");
     return;
   }
-  if (s.Case == SiteCase::TwoTriangles) {
+  if (s.HasOther) {
+    WriteLine(" Two solutions!");
     WriteText(site == 1 ? " phi1 =" : " phi2 =");
     WriteRealDefault((Extended)s.Latitude / kDegree);
+    if (latitudeGiven)
+      WriteText(s.Taken == Triangle::First ? " (first triangle)" : " (second triangle)");
     WriteLineEnd();
     IoCheck();
   }
 }
 
 // Writes what the computation found, in the order it found it; stores RE when it has one.
-bool ShowComputation(const RadiusSolution &r, DialogState &dialog) {
-  WriteSiteLines(1, r.Site1);
+bool ShowComputation(const RadiusSolution &r, const ApproxLatitudes &approx,
+                     DialogState &dialog) {
+  WriteSiteLines(1, r.Site1, approx.Has1);
   if (r.Reason == NoRadius::Site1)
     return false;
-  WriteSiteLines(2, r.Site2);
+  WriteSiteLines(2, r.Site2, approx.Has2);
   if (r.Reason == NoRadius::Site2)
     return false;
   if (r.Reason != NoRadius::None) {
@@ -97,27 +104,55 @@ void ShowResult(const DialogState &dialog) {
   WriteLine("");
 }
 
+// The pass's picture, from the figures its text came from; false when it could not be
+// written. The message follows the pass's text on standard error, whatever buffers hold.
+bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t pass,
+              const RadiusSolution &result, const RadiusSpread &spread) {
+  const Observation values = ObservationInRadians(dialog.Typed);
+  PassPlot plot{pass,
+                {dialog.Azimuth1Text, dialog.Altitude1Text, dialog.Azimuth2Text,
+                 dialog.Altitude2Text, dialog.DistanceText, dialog.DeclinationText},
+                values,
+                result,
+                options.HasUncertainty ? &spread : nullptr,
+                options.HasUncertainty ? &options.Uncertainty : nullptr};
+  const std::string name = PictureFileName(options.PlotFile, pass);
+  int error = WritePicture(name, PassSvg(plot));
+  if (error == 0)
+    return true;
+  ConsoleWriteOut();
+  IoCheck();
+  ReportPictureError(name, error);
+  return false;
+}
+
 }  // namespace
 
 int RunDialog(const Options &options, DialogState &dialog) {
   ShowIntro(dialog);
   if (options.HasDate)
     dialog.DeclinationText = OfferedText(SunDeclination(options.Date), 2);
-  for (;;) {
+  bool pictureFailed = false;
+  for (std::uint64_t pass = 1;; ++pass) {
     ReadObservations(dialog);
     // A pass without a radius shows none: RE still holds an earlier pass's.
-    RadiusSolution result = ComputeRadius(ObservationInRadians(dialog.Typed));
-    if (ShowComputation(result, dialog))
+    RadiusSolution result = ComputeRadius(dialog.Typed, options.Latitudes);
+    if (ShowComputation(result, options.Latitudes, dialog))
       ShowResult(dialog);
     else
       WriteLine("");
     if (options.Details)
-      ShowDetails(result);
-    if (options.HasUncertainty)
-      ShowSpread(SampleRadius(dialog.Typed, options.Uncertainty, Threads(options)), options.Uncertainty);
+      ShowDetails(result, options.Latitudes);
+    RadiusSpread spread{};
+    if (options.HasUncertainty) {
+      spread = SampleRadius(dialog.Typed, options.Uncertainty, Threads(options), options.Latitudes);
+      ShowSpread(spread, options.Uncertainty);
+    }
+    if (options.HasPlot && !DrawPass(options, dialog, pass, result, spread))
+      pictureFailed = true;
     AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (dialog.Answer == 'n' || InputEnded())
-      return 0;
+      return pictureFailed ? 1 : 0;
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "KernDos/kerndos.h"
+#include "Plot/pictures.h"
 #include "Runtime/errors.h"
 
 namespace {
@@ -16,38 +17,58 @@ constexpr std::uint64_t kMostJobs = 1024;
 constexpr std::string_view kHelpText[] = {
     "Usage: earthradius [OPTION]...",
     "The radius of the earth from two sites' simultaneous observations of the sun.",
-    "Without options the program is the dialogue alone: the answers come from standard",
-    "input, the questions and results go to standard output.",
+    "Without options the program is the dialogue alone: the answers come from",
+    "standard input, the questions and results go to standard output.",
     "",
-    "  -d, --details            after each result (or in its place when there is none),",
-    "                           what the computation found: each site's triangle,",
-    "                           latitude, hour angle and local apparent solar time, the",
-    "                           difference in longitude, the angle at the earth's centre,",
-    "                           the radius, the circumference and the radius against the",
-    "                           mean earth radius of 6371.0 km",
-    "      --date=WHEN          the sun's apparent declination at WHEN becomes the first",
-    "                           default of the declination question; WHEN is ISO 8601",
-    "                           from 1900 to 2100: 2027-03-20 (12:00 UTC),",
-    "                           2027-03-20T11:42 (UTC), 2027-03-20T11:42:30Z,",
-    "                           2027-03-20T13:42+02:00",
+    "Angles are degrees. The azimuth is counted from the south point, positive",
+    "toward the west (the sun in the west 90, in the east -90, in the north 180),",
+    "which is also the compass bearing of the shadow; the altitude is measured above",
+    "the horizon; the declination and the latitudes are positive to the north.",
+    "",
+    "  -d, --details        after each result (or in its place when there is none),",
+    "                       what the computation found: each site's triangle,",
+    "                       latitude, hour angle and local apparent solar time, the",
+    "                       difference in longitude, the angle at the earth's",
+    "                       centre, the radius, the circumference and the radius",
+    "                       against the mean earth radius of 6371.0 km; where a site",
+    "                       has two triangles, the radius of every choice of them",
+    "      --latitudes=LAT1,LAT2",
+    "                       the sites' approximate latitudes in degrees, signed or",
+    "                       with N or S (48.1N,-33.9 or 48.1,33.9S; - for none): a",
+    "                       site with two triangles takes the one nearer to it",
+    "      --date=WHEN      the sun's apparent declination at WHEN becomes the first",
+    "                       default of the declination question; WHEN is a date from",
+    "                       1900 to 2100, 2027-03-20 (12:00 UTC), or a date and",
+    "                       time, 2027-03-20T11:42 or 2027-03-20 11:42 (UTC), with",
+    "                       seconds (11:42:30, 11:42:30.25) and Z or an offset such",
+    "                       as +02:00",
     "      --uncertainty=DEG[,PERCENT]",
-    "                           after each result, the radius's spread when every typed",
-    "                           angle has a normal error of DEG degrees (0 to 90) and the",
-    "                           distance one of PERCENT percent (0 to 100, default 1):",
-    "                           the median, the 68 % and 95 % intervals, the samples",
-    "                           without a radius and the input that moves it most",
-    "      --samples=N          samples for --uncertainty, 1 to 10000000 (default 100000)",
-    "      --seed=N             seed of the samples, 0 to 18446744073709551615 (default 1);",
-    "                           the same seed gives the same figures on every machine",
-    "      --batch[=FILE]       observations from FILE, or standard input when FILE is",
-    "                           absent or -, without the dialogue",
-    "      --jobs=N             compute on N threads, 1 to 1024 (default: one a core);",
-    "                           the figures are the same on any number",
-    "  -h, --help               this help, then exit (also /? on Windows)",
-    "      --version            the version, then exit",
+    "                       after each result, the radius's spread when every typed",
+    "                       angle has a normal error of DEG degrees (0 to 90) and",
+    "                       the distance one of PERCENT percent (0 to 100, by",
+    "                       default 1): the median, the 68 % and 95 % intervals, the",
+    "                       samples without a radius and the input that moves it",
+    "                       most",
+    "      --samples=N      samples for --uncertainty, 1 to 10000000 (by default",
+    "                       100000)",
+    "      --seed=N         seed of the samples, 0 to 18446744073709551615 (by",
+    "                       default 1); the same seed gives the same figures on",
+    "                       every machine",
+    "      --batch[=FILE]   observations from FILE, or standard input when FILE is",
+    "                       absent or -, without the dialogue",
+    "      --jobs=N         compute on N threads, 1 to 1024 (default: one per core);",
+    "                       the figures are the same on any number",
+    "      --plot=FILE      after each result, its picture as SVG in FILE: the globe",
+    "                       with the two sites, the section through them and the",
+    "                       centre, with --uncertainty the spread; with --batch the",
+    "                       rows' radii; %n in FILE is the pass number (a file a",
+    "                       pass), %% a percent sign",
+    "  -h, --help           this help, then exit (also /? on Windows)",
+    "      --version        the version, then exit",
     "",
-    "Exit status: 0 at the end of the dialogue, 1 after an error report, 2 after a usage",
-    "error.",
+    "Exit status: 0 at the end of the dialogue, 1 after an error report or a picture",
+    "that could not be written, 2 after a usage error.",
+    "The manual: man earthradius, and on Windows earthradius.txt beside the program.",
 };
 
 int Help() {
@@ -86,6 +107,34 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
          u.DistancePercent <= 100.0;
 }
 
+// One latitude of --latitudes: "-" for none, or degrees from -90 to 90, signed or
+// followed by N or S (then without a sign).
+bool ParseLatitude(std::string_view text, bool &has, double &latitude) {
+  has = false;
+  if (text == "-")
+    return true;
+  double sign = 1.0;
+  if (!text.empty() && std::string_view("NnSs").find(text.back()) != std::string_view::npos) {
+    sign = text.back() == 'S' || text.back() == 's' ? -1.0 : 1.0;
+    text.remove_suffix(1);
+    if (!text.empty() && text.front() == '-')
+      return false;
+  }
+  if (!ParseNumber(text, latitude) || !(std::fabs(latitude) <= 90.0))
+    return false;
+  latitude *= sign;
+  has = true;
+  return true;
+}
+
+// LAT1,LAT2.
+bool ParseLatitudes(std::string_view text, ApproxLatitudes &approx) {
+  std::size_t comma = text.find(',');
+  return comma != std::string_view::npos &&
+         ParseLatitude(text.substr(0, comma), approx.Has1, approx.Latitude1) &&
+         ParseLatitude(text.substr(comma + 1), approx.Has2, approx.Latitude2);
+}
+
 // Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
@@ -112,9 +161,14 @@ constexpr OptionName kOptions[] = {
     {"version", 0, Takes::Nothing},     {"date", 0, Takes::Value},
     {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
     {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},
+    {"jobs", 0, Takes::Value},          {"latitudes", 0, Takes::Value},
+    {"plot", 0, Takes::Value},
 };
-enum { kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kOptionCount };
+enum {
+  kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kLatitudes,
+  kPlot,
+  kOptionCount
+};
 
 struct Given {
   bool present = false;
@@ -226,6 +280,23 @@ int ParseOptions(int argc, char **argv, Options &options) {
       return UsageError("--jobs: " + Quoted(given[kJobs].value) +
                         " is not a whole number from 1 to 1024");
     options.Jobs = static_cast<unsigned>(n);
+  }
+  if (given[kLatitudes].present) {
+    const std::string &latitudes = given[kLatitudes].value;
+    if (!ParseLatitudes(latitudes, options.Latitudes))
+      return UsageError("--latitudes: " + Quoted(latitudes) +
+                        " is not LAT1,LAT2 with each a latitude from -90 to 90 degrees"
+                        " (48.1, -33.9, 33.9S) or -");
+    if (given[kBatch].present)
+      return UsageError("option '--latitudes' is for the dialogue; a table gives the columns"
+                        " approx_latitude1 and approx_latitude2");
+  }
+  if (given[kPlot].present) {
+    if (!PictureNameValid(given[kPlot].value))
+      return UsageError("--plot: " + Quoted(given[kPlot].value) +
+                        " has a % that is not %n (the pass number) or %%");
+    options.HasPlot = true;
+    options.PlotFile = given[kPlot].value;
   }
   if (given[kBatch].present) {
     options.Batch = true;

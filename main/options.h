@@ -25,14 +25,17 @@ struct Options {
   bool Details = false;           // -d, --details
   bool HasDate = false;           // --date=WHEN
   Instant Date{};
+  ApproxLatitudes Latitudes{};    // --latitudes=LAT1,LAT2
   bool HasUncertainty = false;    // --uncertainty=DEG[,PERCENT], --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
   bool Batch = false;             // --batch[=FILE]
   std::string BatchFile = "-";    // "-": standard input
   unsigned Jobs = 0;              // --jobs=N: threads that compute; 0 all cores
+  bool HasPlot = false;           // --plot=FILE
+  std::string PlotFile;           // %n the pass number, %% a percent sign
 };
 
 int ParseOptions(int argc, char **argv, Options &options);
-// The threads that compute: --jobs, or one a core.
+// The threads that compute: --jobs, or one per core.
 inline unsigned Threads(const Options &options) { return options.Jobs ? options.Jobs : Workers(); }
 int UsageError(std::string_view message);

@@ -61,6 +61,31 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_TRUE(o.Details);
   ASSERT_EQ(Parse({"--batch", "-"}, o = {}), -1);
   EXPECT_EQ(o.BatchFile, "-");
+  EXPECT_FALSE(o.HasPlot);
+  ASSERT_EQ(Parse({"--plot", "pass%n-100%%.svg"}, o = {}), -1);
+  EXPECT_TRUE(o.HasPlot);
+  EXPECT_EQ(o.PlotFile, "pass%n-100%%.svg");
+}
+
+// Signed degrees or N and S; "-" leaves a site to the default choice.
+TEST_F(OptionsArmed, LatitudesSignedOrNorthAndSouth) {
+  struct Case {
+    const char *text;
+    bool has1, has2;
+    double latitude1, latitude2;
+  } cases[] = {
+      {"48.1N,-33.9", true, true, 48.1, -33.9}, {"48.1,33.9S", true, true, 48.1, -33.9},
+      {"-,33.9s", false, true, 0.0, -33.9},     {"90n,-", true, false, 90.0, 0.0},
+      {"-,-", false, false, 0.0, 0.0},          {"-90,0S", true, true, -90.0, 0.0},
+  };
+  for (const Case &c : cases) {
+    Options o;
+    ASSERT_EQ(Parse({"--latitudes", c.text}, o), -1) << c.text;
+    EXPECT_EQ(o.Latitudes.Has1, c.has1) << c.text;
+    EXPECT_EQ(o.Latitudes.Has2, c.has2) << c.text;
+    EXPECT_EQ(o.Latitudes.Latitude1, c.latitude1) << c.text;
+    EXPECT_EQ(o.Latitudes.Latitude2, c.latitude2) << c.text;
+  }
 }
 
 // Each: exit status 2, nothing on standard output, the message naming the argument, then
@@ -106,6 +131,26 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--samples=10"}, "option '--samples' needs --uncertainty"},
       {{"--seed=10"}, "option '--seed' needs --uncertainty"},
       {{"--help", "extra"}, "unexpected operand 'extra'"},
+      {{"--latitudes"}, "option '--latitudes' needs a value"},
+      {{"--latitudes=48.1"}, "--latitudes: '48.1'"},
+      {{"--latitudes=48.1,"}, "--latitudes: '48.1,'"},
+      {{"--latitudes=,48.1"}, "--latitudes: ',48.1'"},
+      {{"--latitudes=48.1,2,3"}, "--latitudes: '48.1,2,3'"},
+      {{"--latitudes=90.5,0"}, "--latitudes: '90.5,0'"},
+      {{"--latitudes=-48N,0"}, "--latitudes: '-48N,0'"},
+      {{"--latitudes=+48,0"}, "--latitudes: '+48,0'"},
+      {{"--latitudes=48 N,0"}, "--latitudes: '48 N,0'"},
+      {{"--latitudes=48NS,0"}, "--latitudes: '48NS,0'"},
+      {{"--latitudes=N,0"}, "--latitudes: 'N,0'"},
+      {{"--latitudes=48E,0"}, "--latitudes: '48E,0'"},
+      {{"--latitudes=nan,0"}, "--latitudes: 'nan,0'"},
+      {{"--latitudes=--,0"}, "--latitudes: '--,0'"},
+      {{"--latitudes", "-33.9,48.1N"}, ""},  // valid: a negative number is no option
+      {{"--latitudes=1,2", "--batch=-"}, "option '--latitudes' is for the dialogue"},
+      {{"--plot"}, "option '--plot' needs a value"},
+      {{"--plot="}, "option '--plot' needs a value"},
+      {{"--plot=pass%d.svg"}, "--plot: 'pass%d.svg'"},
+      {{"--plot=pass%"}, "--plot: 'pass%'"},
   };
   for (const Case &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, "\n\n\n\n\n\nn\n");
@@ -146,8 +191,16 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
     EXPECT_EQ(slash.status, 2);
     EXPECT_EQ(slash.errors.rfind("earthradius: unexpected operand '/?'", 0), 0u) << slash.errors;
   }
-  for (const char *option : {"--details", "--date", "--uncertainty", "--samples", "--seed",
-                             "--batch", "--help", "--version", "-d,", "-h,"})
+  // Every line fits a console of 80 columns without wrapping.
+  for (std::size_t at = 0, end; (end = help.output.find("\r\n", at)) != std::string::npos; at = end + 2)
+    EXPECT_LE(end - at, 79u) << help.output.substr(at, end - at);
+  // The angles' conventions and where the manual is.
+  for (const char *words : {"from the south point, positive", "compass bearing of the shadow",
+                            "man earthradius", "earthradius.txt", "one per core"})
+    EXPECT_NE(help.output.find(words), std::string::npos) << words;
+  for (const char *option : {"--details", "--date", "--latitudes", "--uncertainty", "--samples",
+                             "--seed", "--batch", "--jobs", "--plot", "--help", "--version",
+                             "-d,", "-h,"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
