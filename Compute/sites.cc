@@ -1,0 +1,90 @@
+#include "Compute/sites.h"
+
+#include "Mathe/mathe.h"
+#include "Runtime/x87.h"
+
+namespace {
+
+// Half an ulp above the largest double, as in ComputeRadius.
+constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
+constexpr long double kTwoPi = 0xc.90fdaa22168c235p-1L;  // 6.28318530717958647703
+
+long double HalfSine(long double difference) { return X87Sin(difference * 0.5L); }
+
+}  // namespace
+
+SunSeen SunSeenAt(const Instant &instant, double declinationOffset) {
+  SunPlace place = SunPlaceAt(instant);
+  return {Radians((double)((long double)place.Declination + declinationOffset)),
+          Radians(place.GreenwichHourAngle)};
+}
+
+// The remainder by the extended 2 pi is exact for the extended operands, so the longitude
+// is the same to the last bit on every build.
+double SiteLongitude(double hourAngle, double greenwichHourAngle) {
+  return (double)X87Remainder((long double)hourAngle - greenwichHourAngle, kTwoPi);
+}
+
+// Rounding may carry h a little past 0 or 1; it is held there, so that neither square
+// root sees a negative number.
+double CentralAngle(double latitude1, double longitude1, double latitude2, double longitude2) {
+  long double north = HalfSine((long double)latitude2 - latitude1);
+  long double east = HalfSine((long double)longitude2 - longitude1);
+  long double h = north * north + X87Cos(latitude1) * X87Cos(latitude2) * (east * east);
+  if (__builtin_isless(h, 0.0L))
+    h = 0.0L;
+  else if (__builtin_isgreater(h, 1.0L))
+    h = 1.0L;
+  return (double)(2.0L * ArcTangens2((double)X87Sqrt(h), (double)X87Sqrt(1.0L - h)));
+}
+
+// Site 2 is examined only when site 1 has a triangle, as in ComputeRadius; a site's
+// longitude is there whenever the site is solved.
+SitesSolution ComputeSites(const Observation &o, const SunSeen &sun1, const SunSeen &sun2) {
+  SitesSolution s{};
+  s.Declination1 = sun1.Declination;
+  s.Declination2 = sun2.Declination;
+  s.SameSun = sun1.Declination == sun2.Declination &&
+              sun1.GreenwichHourAngle == sun2.GreenwichHourAngle;
+  RadiusSolution &r = s.Radius;
+  if (s.SameSun) {
+    Observation common = o;
+    common.Declination = sun1.Declination;
+    r = ComputeRadius(common);
+  } else {
+    r.Site1 = SolveSite(sun1.Declination, o.Azimuth1, o.Altitude1);
+    if (r.Site1.Reason == NoTriangle::None)
+      r.Site2 = SolveSite(sun2.Declination, o.Azimuth2, o.Altitude2);
+  }
+  if (r.Site1.Reason == NoTriangle::None) {
+    s.HasLongitude1 = true;
+    s.Longitude1 = SiteLongitude(r.Site1.HourAngle, sun1.GreenwichHourAngle);
+  }
+  if (r.Site1.Reason == NoTriangle::None && r.Site2.Reason == NoTriangle::None) {
+    s.HasLongitude2 = true;
+    s.Longitude2 = SiteLongitude(r.Site2.HourAngle, sun2.GreenwichHourAngle);
+  }
+  if (s.SameSun)
+    return s;
+
+  if (r.Site1.Reason != NoTriangle::None) {
+    r.Reason = NoRadius::Site1;
+    return s;
+  }
+  if (r.Site2.Reason != NoTriangle::None) {
+    r.Reason = NoRadius::Site2;
+    return s;
+  }
+  r.D = CentralAngle(r.Site1.Latitude, s.Longitude1, r.Site2.Latitude, s.Longitude2);
+  if (r.D == 0.0) {
+    r.Reason = NoRadius::SameZenith;
+    return s;
+  }
+  long double radius = o.Distance / (long double)r.D;
+  if (!(__builtin_isless(radius, kDoubleOverflow) && __builtin_isgreater(radius, -kDoubleOverflow))) {
+    r.Reason = NoRadius::BeyondDouble;
+    return s;
+  }
+  r.RE = (double)radius;
+  return s;
+}
