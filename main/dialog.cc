@@ -8,6 +8,7 @@
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
 #include "main/details.h"
+#include "main/questions.h"
 
 namespace {
 
@@ -103,18 +104,29 @@ int RunDialog(const Options &options, DialogState &dialog) {
   ShowIntro(dialog);
   if (options.HasDate)
     dialog.DeclinationText = OfferedText(SunDeclination(options.Date), 2);
+  const bool otherwise = MeasuresOtherwise(options);
+  if (otherwise)
+    StartMeasurements(options, dialog);
   for (;;) {
-    ReadObservations(dialog);
+    if (otherwise)
+      ReadMeasurements(options, dialog);
+    else
+      ReadObservations(dialog);
     // A pass without a radius shows none: RE still holds an earlier pass's.
-    RadiusSolution result = ComputeRadius(ObservationInRadians(dialog.Typed));
+    Pass pass = PassOf(options, dialog);
+    SitesSolution sites = ComputePass(pass);
+    const RadiusSolution &result = sites.Radius;
     if (ShowComputation(result, dialog))
       ShowResult(dialog);
     else
       WriteLine("");
-    if (options.Details)
+    if (options.Details && otherwise)
+      ShowPassDetails(pass, sites);
+    else if (options.Details)
       ShowDetails(result);
     if (options.HasUncertainty)
-      ShowSpread(SampleRadius(dialog.Typed, options.Uncertainty, Threads(options)), options.Uncertainty);
+      ShowSpread(SampleRadius(pass, options.Uncertainty, Threads(options)), options.Uncertainty,
+                 pass);
     AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (dialog.Answer == 'n' || InputEnded())

@@ -6,12 +6,14 @@
 // passes (input, computation, result, question) until the answer ends in "n" or the
 // input ends at the question; it returns the exit status, 0. Its options: --date makes
 // the declination's first default, --details and --uncertainty add their lines after
-// each pass's result.
+// each pass's result; --times, --stick and --compass ask what the sites measured in its
+// place (main/questions.h), with the values and texts of their own here.
 #pragma once
 
 #include <string>
 
 #include "Compute/observation.h"
+#include "Compute/sun.h"
 #include "main/options.h"
 
 struct DialogState {
@@ -24,6 +26,14 @@ struct DialogState {
   std::string DistanceText;
   std::string DeclinationText;
   char Answer = 0;
+  double Shadow1 = 0.0;  // --stick: the shadows' lengths
+  double Shadow2 = 0.0;
+  std::string Shadow1Text;
+  std::string Shadow2Text;
+  Instant Time1{};       // --times: the sites' instants
+  Instant Time2{};
+  std::string Time1Text;
+  std::string Time2Text;
 };
 
 int RunDialog(const Options &options, DialogState &dialog);

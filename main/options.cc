@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "KernDos/kerndos.h"
+#include "KernDos/textreal.h"
 #include "Runtime/errors.h"
 
 namespace {
@@ -15,39 +16,74 @@ constexpr std::uint64_t kMostJobs = 1024;
 // The same text in both builds, so that one transcript serves them both.
 constexpr std::string_view kHelpText[] = {
     "Usage: earthradius [OPTION]...",
-    "The radius of the earth from two sites' simultaneous observations of the sun.",
-    "Without options the program is the dialogue alone: the answers come from standard",
-    "input, the questions and results go to standard output.",
+    "The radius of the earth from two sites' observations of the sun.",
+    "Without options the program is the dialogue alone: the answers come from",
+    "standard input, the questions and results go to standard output.",
     "",
-    "  -d, --details            after each result (or in its place when there is none),",
-    "                           what the computation found: each site's triangle,",
-    "                           latitude, hour angle and local apparent solar time, the",
-    "                           difference in longitude, the angle at the earth's centre,",
-    "                           the radius, the circumference and the radius against the",
-    "                           mean earth radius of 6371.0 km",
-    "      --date=WHEN          the sun's apparent declination at WHEN becomes the first",
-    "                           default of the declination question; WHEN is ISO 8601",
-    "                           from 1900 to 2100: 2027-03-20 (12:00 UTC),",
+    "  -d, --details            after each result (or in its place when there is",
+    "                           none), what the computation found: each site's",
+    "                           triangle, latitude, hour angle and local apparent",
+    "                           solar time, the difference in longitude, the angle",
+    "                           at the earth's centre, the radius, the circumference",
+    "                           and the radius against the mean earth radius of",
+    "                           6371.0 km; with --times each site's declination and",
+    "                           longitude, with --stick the altitude each shadow",
+    "                           gave",
+    "      --date=WHEN          the sun's apparent declination at WHEN becomes the",
+    "                           first default of the declination question; WHEN is",
+    "                           ISO 8601 from 1900 to 2100: 2027-03-20 (12:00 UTC),",
     "                           2027-03-20T11:42 (UTC), 2027-03-20T11:42:30Z,",
     "                           2027-03-20T13:42+02:00",
+    "      --times              each site observed at an instant of its own: a",
+    "                           question after each altitude asks for it (WHEN as",
+    "                           for --date), each site's declination comes from its",
+    "                           instant, and there is no declination question",
+    "      --time1=WHEN, --time2=WHEN",
+    "                           the first defaults of the two instants (either",
+    "                           implies --times); without them --date's WHEN, if",
+    "                           given",
+    "      --stick=H            a vertical stick of height H (any unit): each",
+    "                           altitude question asks for the length of its shadow",
+    "                           (in the same unit), each azimuth question for the",
+    "                           shadow's compass bearing",
+    "      --compass            each azimuth question asks for the sun's compass",
+    "                           bearing",
     "      --uncertainty=DEG[,PERCENT]",
-    "                           after each result, the radius's spread when every typed",
-    "                           angle has a normal error of DEG degrees (0 to 90) and the",
-    "                           distance one of PERCENT percent (0 to 100, default 1):",
-    "                           the median, the 68 % and 95 % intervals, the samples",
-    "                           without a radius and the input that moves it most",
-    "      --samples=N          samples for --uncertainty, 1 to 10000000 (default 100000)",
-    "      --seed=N             seed of the samples, 0 to 18446744073709551615 (default 1);",
-    "                           the same seed gives the same figures on every machine",
-    "      --batch[=FILE]       observations from FILE, or standard input when FILE is",
-    "                           absent or -, without the dialogue",
-    "      --jobs=N             compute on N threads, 1 to 1024 (default: one a core);",
-    "                           the figures are the same on any number",
+    "                           after each result, the radius's spread when every",
+    "                           typed angle has a normal error of DEG degrees (0 to",
+    "                           90) and the distance one of PERCENT percent (0 to",
+    "                           100, default 1): the median, the 68 % and 95 %",
+    "                           intervals, the samples without a radius and the",
+    "                           input that moves it most. Two whole numbers such as",
+    "                           0,2 are refused: write 0.2 (degrees) or 0.0,2 (0",
+    "                           degrees and 2 percent)",
+    "      --uncertainty=NAME:SIZE[,NAME:SIZE]...",
+    "                           the same with a size for each kind of input, each a",
+    "                           number with a decimal point: azimuth:DEG,",
+    "                           altitude:DEG or altitude:PERCENT% (of a shadow's",
+    "                           length), declination:DEG (a typed one), time:SECONDS",
+    "                           (each instant), distance:PERCENT%; an input not",
+    "                           named has none. Adds the result as RE +- km (68 %)",
+    "                           and each input's share of the spread",
+    "      --samples=N          samples for --uncertainty, 1 to 10000000 (default",
+    "                           100000)",
+    "      --seed=N             seed of the samples, 0 to 18446744073709551615",
+    "                           (default 1); the same seed gives the same figures on",
+    "                           every machine",
+    "      --batch[=FILE]       observations from FILE, or standard input when FILE",
+    "                           is absent or -, without the dialogue",
+    "      --jobs=N             compute on N threads, 1 to 1024 (default: one a",
+    "                           core); the figures are the same on any number",
     "  -h, --help               this help, then exit (also /? on Windows)",
     "      --version            the version, then exit",
     "",
-    "Exit status: 0 at the end of the dialogue, 1 after an error report, 2 after a usage",
-    "error.",
+    "Directions: an azimuth counts from the south, positive toward the west (west",
+    "90, east -90); a compass bearing from the north, positive toward the east (east",
+    "90, south 180, west 270). The sun's azimuth is its bearing - 180; a shadow's",
+    "bearing is its sun's azimuth.",
+    "",
+    "Exit status: 0 at the end of the dialogue, 1 after an error report, 2 after a",
+    "usage error.",
 };
 
 int Help() {
@@ -73,7 +109,16 @@ bool ParseWhole(std::string_view text, std::uint64_t &value) {
   return !text.empty() && error == std::errc() && stop == end;
 }
 
-// DEG[,PERCENT], each a decimal number within its range.
+// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
+// DEG[,PERCENT], each a decimal number within its range. Two whole numbers could be
+// one with a decimal comma: they are refused.
 bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
   std::size_t comma = text.find(',');
   std::string_view percent = comma == std::string_view::npos ? "" : text.substr(comma + 1);
@@ -86,13 +131,61 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
          u.DistancePercent <= 100.0;
 }
 
-// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
+bool Digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
+
+bool AmbiguousUncertainty(std::string_view text) {
+  std::size_t comma = text.find(',');
+  return comma != std::string_view::npos && Digits(text.substr(0, comma)) &&
+         Digits(text.substr(comma + 1));
+}
+
+// NAME:SIZE[,NAME:SIZE]...: each size a number with the point, its unit after it where
+// the name takes one. The message names what does not fit; "" when all fit.
+std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) {
+  u = {0.0, 0.0, u.Samples, u.Seed};
+  u.Named = true;
+  for (;;) {
+    std::size_t comma = text.find(',');
+    std::string_view item = text.substr(0, comma);
+    std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos)
+      return Quoted(item) + " names no input: write NAME:SIZE with a decimal point, NAME " +
+             "one of azimuth, altitude, declination, time, distance";
+    std::string_view name = item.substr(0, colon), size = item.substr(colon + 1);
+    bool percent = !size.empty() && size.back() == '%';
+    if (percent || (name == "time" && !size.empty() && size.back() == 's'))
+      size.remove_suffix(1);
+    double value;
+    if (!ParseNumber(size, value) || !(value >= 0.0))
+      return Quoted(item) + " has no size: a number from 0 with a decimal point";
+    double most = percent ? 100.0 : name == "time" ? 86400.0 : 90.0;
+    if (value > most)
+      return Quoted(item) + " is too large: at most " + (percent ? "100%" : name == "time" ? "86400 s" : "90 deg");
+    if (name == "distance" && percent)
+      u.DistancePercent = value;
+    else if (name == "distance")
+      return Quoted(item) + ": the distance's size is a percent of it, distance:1%";
+    else if (name == "altitude")
+      (percent ? u.ShadowPercent : u.AltitudeError) = value;
+    else if (percent)
+      return Quoted(item) + ": only the distance and a shadow's length take a percent";
+    else if (name == "azimuth")
+      u.AzimuthError = value;
+    else if (name == "declination")
+      u.DeclinationError = value;
+    else if (name == "time")
+      u.TimeError = value;
+    else
+      return Quoted(item) + " names no input: NAME is one of azimuth, altitude, " +
+             "declination, time, distance";
+    if (comma == std::string_view::npos)
+      return "";
+    text.remove_prefix(comma + 1);
+  }
+}
+
 
 
 // The arguments are read here rather than by an option library: CLI11, the header-only
@@ -112,9 +205,14 @@ constexpr OptionName kOptions[] = {
     {"version", 0, Takes::Nothing},     {"date", 0, Takes::Value},
     {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
     {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},
+    {"jobs", 0, Takes::Value},          {"times", 0, Takes::Nothing},
+    {"time1", 0, Takes::Value},         {"time2", 0, Takes::Value},
+    {"stick", 0, Takes::Value},         {"compass", 0, Takes::Nothing},
 };
-enum { kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kOptionCount };
+enum {
+  kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs,
+  kTimes, kTime1, kTime2, kStick, kCompass, kOptionCount
+};
 
 struct Given {
   bool present = false;
@@ -201,11 +299,49 @@ int ParseOptions(int argc, char **argv, Options &options) {
       return UsageError("--date: " + Quoted(date) +
                         " is not a date (and time) in ISO 8601 from 1900 to 2100");
     options.HasDate = true;
+    options.DateText = date;
   }
+  for (int option : {kTime1, kTime2}) {
+    const std::string &when = given[option].value;
+    Instant instant;
+    if (!given[option].present)
+      continue;
+    if (!ParseInstant(when, instant))
+      return UsageError(std::string(option == kTime1 ? "--time1: " : "--time2: ") + Quoted(when) +
+                        " is not a date (and time) in ISO 8601 from 1900 to 2100");
+    (option == kTime1 ? options.Time1Text : options.Time2Text) = when;
+  }
+  options.Times = given[kTimes].present || given[kTime1].present || given[kTime2].present;
+  if (given[kStick].present) {
+    const std::string &height = given[kStick].value;
+    std::int32_t errorPosition;
+    TypedToReal(height, options.StickHeight, errorPosition);
+    if (errorPosition != 0 || !(options.StickHeight > 0.0))
+      return UsageError("--stick: " + Quoted(height) + " is not a height above 0");
+    options.HasStick = true;
+    options.StickText = height;
+  }
+  options.Compass = given[kCompass].present;
+  if (options.Compass && options.HasStick)
+    return UsageError("options '--compass' and '--stick' exclude each other: with a stick "
+                      "the azimuth is the shadow's bearing");
   if (given[kUncertainty].present) {
-    if (!ParseUncertainty(uncertainty, options.Uncertainty))
+    if (uncertainty.find(':') != std::string::npos) {
+      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty); !error.empty())
+        return UsageError("--uncertainty: " + error);
+      if (options.Uncertainty.ShadowPercent > 0.0 && !options.HasStick)
+        return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
+      if (options.Uncertainty.AltitudeError > 0.0 && options.HasStick)
+        return UsageError("--uncertainty: with --stick the altitude's size is a percent of "
+                          "the shadow's length, altitude:PERCENT%");
+    } else if (AmbiguousUncertainty(uncertainty)) {
+      return UsageError("--uncertainty: " + Quoted(uncertainty) +
+                        " could be one number with a decimal comma: write the degrees with a "
+                        "decimal point (0.2, or 0.0,2 for 0 degrees and 2 percent)");
+    } else if (!ParseUncertainty(uncertainty, options.Uncertainty)) {
       return UsageError("--uncertainty: " + Quoted(uncertainty) +
                         " is not DEG[,PERCENT] with DEG from 0 to 90 and PERCENT from 0 to 100");
+    }
     options.HasUncertainty = true;
   }
   if (given[kSamples].present) {
@@ -230,6 +366,11 @@ int ParseOptions(int argc, char **argv, Options &options) {
   if (given[kBatch].present) {
     options.Batch = true;
     options.BatchFile = given[kBatch].value.empty() ? "-" : given[kBatch].value;
+    // A table says in its columns how its sites measured.
+    for (int option : {kTimes, kTime1, kTime2, kStick, kCompass})
+      if (given[option].present)
+        return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
+                          " is for the dialogue: a table names its columns (see --help)");
   }
 
   if (given[kHelp].present)
