@@ -67,11 +67,11 @@ double TerrestrialMinusUtc(double julianDay) {
 }
 
 long double SinDegrees(long double degrees) {
-  return X87Sin(std::fmod(degrees, 360.0L) * kDegree);
+  return X87Sin(X87Fmod(degrees, 360.0L) * kDegree);
 }
 
 long double CosDegrees(long double degrees) {
-  return X87Cos(std::fmod(degrees, 360.0L) * kDegree);
+  return X87Cos(X87Fmod(degrees, 360.0L) * kDegree);
 }
 
 }  // namespace

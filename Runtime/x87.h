@@ -6,8 +6,9 @@
 // argument with the processor's 66-bit pi (glibc's sinl/cosl reduce exactly and differ in
 // the last bits), and give 0 for |x| >= 2^63, where the instruction sets C2 and leaves x
 // as it was. X87Sqrt is fsqrt,
-// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). X87Remainder is fprem1, C's
-// remainder without the library. Inline assembly is never folded
+// X87Atan is fpatan of (q, 1): atan q in (-pi/2, pi/2). X87Remainder is fprem1 and
+// X87Fmod fprem, C's remainder and fmod without the library (whose static wrappers set
+// errno through a symbol private to the shared glibc). Inline assembly is never folded
 // at compile time, so these are the processor's results whatever the compiler knows.
 // X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
 // the fault is not deferred to some later, unrelated x87 instruction.
@@ -82,6 +83,15 @@ inline long double X87Remainder(long double x, long double y) {
   std::uint16_t status;
   do
     asm volatile("fprem1\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));
+  while (status & 0x400);
+  return x;
+}
+
+// fprem: x - n * y, n the integer quotient truncated toward zero, exact, with x's sign.
+inline long double X87Fmod(long double x, long double y) {
+  std::uint16_t status;
+  do
+    asm volatile("fprem\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));
   while (status & 0x400);
   return x;
 }

@@ -6,6 +6,7 @@
 #include "KernDos/kerndos.h"
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
+#include "Runtime/x87.h"
 
 namespace {
 
@@ -130,9 +131,10 @@ void ShowDetailsWith(const RadiusSolution &r, const SiteExtras &extras1,
     return;
   }
   // Hour angles grow to the west: their difference is the sites' difference in longitude.
-  double east = std::remainder(Degrees(r.Site1.HourAngle) - Degrees(r.Site2.HourAngle), 360.0);
+  double east =
+      (double)X87Remainder(Degrees(r.Site1.HourAngle) - Degrees(r.Site2.HourAngle), 360.0L);
   if (extras1.HasLongitude && extras2.HasLongitude)
-    east = std::remainder(Degrees(extras1.Longitude) - Degrees(extras2.Longitude), 360.0);
+    east = (double)X87Remainder(Degrees(extras1.Longitude) - Degrees(extras2.Longitude), 360.0L);
   if (east == 0.0)
     Line(" difference in longitude: none, the sites share their meridian");
   else

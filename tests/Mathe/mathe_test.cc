@@ -223,9 +223,8 @@ TEST_F(Mathe, SinCosGivesTheBitsOfTheSingleInstructions) {
   }
 }
 
-// The azimuth's reduction takes fprem1 for C's remainder: the same exact double, from a
-// quotient of 0 to one beyond 2^1000, ties to even included.
-TEST_F(Mathe, RemainderIsTheLibrarysExactRemainder) {
+// Degrees to reduce by 360: quotients from 0 to one beyond 2^1000, multiples and halves.
+std::vector<double> ReductionArguments() {
   std::vector<double> arguments = {180.0,  -180.0, 540.0, -540.0, 900.0, 360.0, -0.0,
                                    367.2,  1e300,  -1e300, 0x1.fffffffffffffp1023,
                                    4e-320, 0x1p63, 1e18};
@@ -235,10 +234,26 @@ TEST_F(Mathe, RemainderIsTheLibrarysExactRemainder) {
     double unit = (double)(state >> 11) * 0x1p-53;
     arguments.push_back(std::ldexp(unit - 0.5, static_cast<int>(state % 1080) - 60));
   }
-  for (double argument : arguments) {
+  return arguments;
+}
+
+// The azimuth's reduction takes fprem1 for C's remainder: the same exact double, from a
+// quotient of 0 to one beyond 2^1000, ties to even included.
+TEST_F(Mathe, RemainderIsTheLibrarysExactRemainder) {
+  for (double argument : ReductionArguments()) {
     volatile double x = argument;
     double got = (double)X87Remainder(x, 360.0L);
     ASSERT_EQ(Bits(got), Bits(std::remainder(argument, 360.0))) << Hex(argument);
+  }
+}
+
+// The sun's angles take fprem for C's fmod: the same exact result, the sign of zero
+// included, as the library's double fmod (glibc's works in integers, not with fprem).
+TEST_F(Mathe, FmodIsTheLibrarysExactFmod) {
+  for (double argument : ReductionArguments()) {
+    volatile double x = argument;
+    double got = (double)X87Fmod(x, 360.0L);
+    ASSERT_EQ(Bits(got), Bits(std::fmod(argument, 360.0))) << Hex(argument);
   }
 }
 
