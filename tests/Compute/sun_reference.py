@@ -105,6 +105,11 @@ PAIRS = [
     ("Vienna", "1955-08-12T09:40:00", "Zurich", "1955-08-13T12:10:00"),
     ("Auckland", "2088-02-02T22:30:00", "Wellington", "2088-02-03T01:00:00"),
     ("Tokyo", "2031-10-20T02:10:00", "Osaka", "2031-10-20T03:50:00"),
+    # The worked examples of doc/guide.md: hours apart, each at its local noon, and a low
+    # evening sun with two triangles.
+    ("Hamburg", "2026-04-22T10:30:00", "Rome", "2026-04-22T12:45:00"),
+    ("Hamburg", "2026-04-22T11:18:32", "Rome", "2026-04-22T11:08:31"),
+    ("Hamburg", "2026-06-21T18:00:00", "Rome", "2026-06-21T09:00:00"),
 ]
 
 
