@@ -22,8 +22,8 @@ sources_csv=(fuzz/csv_fuzz.cc Batch/csv.cc)
 sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc Runtime/letters.cc
                 KernDos/kerndos.cc KernDos/realform.cc KernDos/textreal.cc
                 ModulDos/moduldos.cc Mathe/mathe.cc Mathe/vektor.cc
-                main/details.cc main/dialog.cc Compute/observation.cc Compute/radius.cc Compute/sun.cc
-                Compute/uncertainty.cc
+                main/details.cc main/dialog.cc main/questions.cc Compute/observation.cc
+                Compute/pass.cc Compute/radius.cc Compute/sites.cc Compute/sun.cc Compute/uncertainty.cc
                 Runtime/parallel.cc Runtime/posix/cores.cc)
 
 build() {
