@@ -90,17 +90,14 @@ bool RadiusOf(const Pass &pass, double &radius) {
 
 // The standard deviation of each input, in the unit Move takes.
 void Sizes(const Pass &pass, const UncertaintyOptions &u, double size[kSampledInputCount]) {
-  double altitude = pass.HasStick ? (u.Named ? u.ShadowPercent : 0.0)
-                                  : (u.Named ? u.AltitudeError : u.AngleError);
-  double azimuth = u.Named ? u.AzimuthError : u.AngleError;
-  size[static_cast<int>(SampledInput::Azimuth1)] = size[static_cast<int>(SampledInput::Azimuth2)] = azimuth;
-  size[static_cast<int>(SampledInput::Altitude1)] = size[static_cast<int>(SampledInput::Altitude2)] = altitude;
-  size[static_cast<int>(SampledInput::Distance)] =
-      std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);
-  size[static_cast<int>(SampledInput::Declination)] =
+  auto at = [size](SampledInput input) -> double & { return size[static_cast<int>(input)]; };
+  at(SampledInput::Azimuth1) = at(SampledInput::Azimuth2) = u.Named ? u.AzimuthError : u.AngleError;
+  at(SampledInput::Altitude1) = at(SampledInput::Altitude2) =
+      pass.HasStick ? (u.Named ? u.ShadowPercent : 0.0) : (u.Named ? u.AltitudeError : u.AngleError);
+  at(SampledInput::Distance) = std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);
+  at(SampledInput::Declination) =
       pass.HasInstants ? kEphemerisDeclinationError : u.Named ? u.DeclinationError : u.AngleError;
-  double time = pass.HasInstants ? u.TimeError : 0.0;
-  size[static_cast<int>(SampledInput::Time1)] = size[static_cast<int>(SampledInput::Time2)] = time;
+  at(SampledInput::Time1) = at(SampledInput::Time2) = pass.HasInstants ? u.TimeError : 0.0;
 }
 
 // One input moved by amount: degrees, km, seconds, or a shadow by that percent of itself.

@@ -109,10 +109,6 @@ const char *InputName(Field input) {
   return names[static_cast<int>(input)];
 }
 
-}  // namespace
-
-namespace {
-
 // The block of ShowDetails; with extras, each site's, and the longitudes' difference
 // where both sites have one.
 void ShowDetailsWith(const RadiusSolution &r, const SiteExtras &extras1,
