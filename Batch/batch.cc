@@ -35,8 +35,21 @@ constexpr std::size_t kTaskBytes = 1 << 13;
 // The six, then what may take their place: the instant of the observations (date) or of
 // each site (time1, time2), the sun's compass bearings, a stick and its shadows.
 enum Column {
-  Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Date,
-  Time1, Time2, Bearing1, Bearing2, Stick, Shadow1, Shadow2, kColumns
+  Azimuth1,
+  Altitude1,
+  Azimuth2,
+  Altitude2,
+  Distance,
+  Declination,
+  Date,
+  Time1,
+  Time2,
+  Bearing1,
+  Bearing2,
+  Stick,
+  Shadow1,
+  Shadow2,
+  kColumns
 };
 constexpr std::array<std::string_view, kColumns> kColumnNames = {
     "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date",
@@ -54,9 +67,8 @@ struct Table {
   bool DecimalKnown = false;
   std::string_view LineEnd = "\n";
   std::size_t Fields = 6;
-  std::array<std::size_t, kColumns> Column{0,       1,       2,       3,       4,
-                                           5,       kAbsent, kAbsent, kAbsent, kAbsent,
-                                           kAbsent, kAbsent, kAbsent, kAbsent};
+  std::array<std::size_t, kColumns> Column{
+      0, 1, 2, 3, 4, 5, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent};
   bool Instants = false;  // time1 and time2 in place of declination and date
   bool Bearings = false;  // bearing1 and bearing2 in place of the azimuths
   bool Shadows = false;   // stick, shadow1 and shadow2 in place of the altitudes
@@ -131,8 +143,8 @@ std::string ReadNumber(std::string_view text, std::string_view name, double &val
     return {};
   if (static_cast<std::size_t>(errorPosition) > text.size())
     return std::string(name) + " is not a number (at its end)";
-  return std::string(name) + " is not a number (at character " +
-         std::to_string(errorPosition) + ")";
+  return std::string(name) + " is not a number (at character " + std::to_string(errorPosition) +
+         ")";
 }
 
 // A row's pass: the six values, each as the dialogue would read it typed, or what takes
@@ -159,8 +171,9 @@ std::string ReadRow(const Table &table, std::string_view record,
           problem = "stick is not a height above 0";
       }
       if (problem.empty())
-        problem = ReadNumber(field(first ? Shadow1 : Shadow2), kColumnNames[first ? Shadow1 : Shadow2],
-                             first ? pass.Shadow1 : pass.Shadow2);
+        problem =
+            ReadNumber(field(first ? Shadow1 : Shadow2), kColumnNames[first ? Shadow1 : Shadow2],
+                       first ? pass.Shadow1 : pass.Shadow2);
     } else if (c == Declination && table.Instants) {
       pass.HasInstants = true;
       for (int column : {Time1, Time2}) {
@@ -279,7 +292,8 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     note = ReadRow(table, record, fields, scratch, pass);
   if (!note.empty()) {
     piece.Bad.emplace_back(line, note);
-    std::size_t empty = std::size(kResultNames) + (table.Instants ? std::size(kLongitudeNames) : 0) +
+    std::size_t empty = std::size(kResultNames) +
+                        (table.Instants ? std::size(kLongitudeNames) : 0) +
                         (options.HasUncertainty ? std::size(kSpreadNames) : 0);
     out.append(empty, table.Separator);
   } else {
@@ -433,7 +447,8 @@ bool ReadHeader(std::string_view record, const std::vector<CsvField> &fields, Ta
     if (column[c] == kAbsent && !replaced)
       problem = "the header names no column " + std::string(kColumnNames[c]);
     if (column[c] == kAbsent && !replaced && c == Declination && has({Time1}) != has({Time2}))
-      problem = has({Time1}) ? "the header names time1 but no time2" : "the header names time2 but no time1";
+      problem = has({Time1}) ? "the header names time1 but no time2"
+                             : "the header names time2 but no time1";
   }
   if (table.Instants)
     column[Declination] = kAbsent;

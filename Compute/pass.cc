@@ -3,9 +3,7 @@
 #include "Compute/radius.h"
 #include "Mathe/mathe.h"
 
-double ShadowAltitude(double height, double length) {
-  return Degrees(ArcTangens2(height, length));
-}
+double ShadowAltitude(double height, double length) { return Degrees(ArcTangens2(height, length)); }
 
 double CompassAzimuth(double bearing) { return (double)((long double)bearing - 180.0L); }
 

@@ -44,8 +44,8 @@ SitesSolution ComputeSites(const Observation &o, const SunSeen &sun1, const SunS
   SitesSolution s{};
   s.Declination1 = sun1.Declination;
   s.Declination2 = sun2.Declination;
-  s.SameSun = sun1.Declination == sun2.Declination &&
-              sun1.GreenwichHourAngle == sun2.GreenwichHourAngle;
+  s.SameSun =
+      sun1.Declination == sun2.Declination && sun1.GreenwichHourAngle == sun2.GreenwichHourAngle;
   RadiusSolution &r = s.Radius;
   if (s.SameSun) {
     Observation common = o;
@@ -81,7 +81,8 @@ SitesSolution ComputeSites(const Observation &o, const SunSeen &sun1, const SunS
     return s;
   }
   long double radius = o.Distance / (long double)r.D;
-  if (!(__builtin_isless(radius, kDoubleOverflow) && __builtin_isgreater(radius, -kDoubleOverflow))) {
+  if (!(__builtin_isless(radius, kDoubleOverflow) &&
+        __builtin_isgreater(radius, -kDoubleOverflow))) {
     r.Reason = NoRadius::BeyondDouble;
     return s;
   }

@@ -29,9 +29,9 @@ struct SitesSolution {
   bool SameSun;           // the two instants give one sun
   double Declination1;    // radians, the sun's at each site
   double Declination2;
-  bool HasLongitude1;     // the site is solved
+  bool HasLongitude1;  // the site is solved
   bool HasLongitude2;
-  double Longitude1;      // radians, east positive
+  double Longitude1;  // radians, east positive
   double Longitude2;
 };
 

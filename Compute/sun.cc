@@ -66,13 +66,9 @@ double TerrestrialMinusUtc(double julianDay) {
   return deltaT[i] + (deltaT[i + 1] - deltaT[i]) * (decades - i);
 }
 
-long double SinDegrees(long double degrees) {
-  return X87Sin(X87Fmod(degrees, 360.0L) * kDegree);
-}
+long double SinDegrees(long double degrees) { return X87Sin(X87Fmod(degrees, 360.0L) * kDegree); }
 
-long double CosDegrees(long double degrees) {
-  return X87Cos(X87Fmod(degrees, 360.0L) * kDegree);
-}
+long double CosDegrees(long double degrees) { return X87Cos(X87Fmod(degrees, 360.0L) * kDegree); }
 
 }  // namespace
 
@@ -152,7 +148,8 @@ SunPlace SunPlaceAt(const Instant &instant) {
   SunPlace place;
   place.Declination = (double)(X87Atan(s / X87Sqrt(1.0 - s * s)) / kDegree);
   double ascension = Degrees(ArcTangens2((double)(cosEps * sinLambda), (double)cosLambda));
-  place.RightAscension = __builtin_isless(ascension, 0.0) ? (double)(ascension + 360.0L) : ascension;
+  place.RightAscension =
+      __builtin_isless(ascension, 0.0) ? (double)(ascension + 360.0L) : ascension;
 
   long double days = jd - kJulianDayJ2000, centuries = days / 36525.0;
   long double meanSidereal = 280.46061837 + 360.98564736629 * days +

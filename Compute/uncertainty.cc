@@ -93,10 +93,12 @@ void Sizes(const Pass &pass, const UncertaintyOptions &u, double size[kSampledIn
   auto at = [size](SampledInput input) -> double & { return size[static_cast<int>(input)]; };
   at(SampledInput::Azimuth1) = at(SampledInput::Azimuth2) = u.Named ? u.AzimuthError : u.AngleError;
   at(SampledInput::Altitude1) = at(SampledInput::Altitude2) =
-      pass.HasStick ? (u.Named ? u.ShadowPercent : 0.0) : (u.Named ? u.AltitudeError : u.AngleError);
+      pass.HasStick ? (u.Named ? u.ShadowPercent : 0.0)
+                    : (u.Named ? u.AltitudeError : u.AngleError);
   at(SampledInput::Distance) = std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);
-  at(SampledInput::Declination) =
-      pass.HasInstants ? kEphemerisDeclinationError : u.Named ? u.DeclinationError : u.AngleError;
+  at(SampledInput::Declination) = pass.HasInstants ? kEphemerisDeclinationError
+                                  : u.Named        ? u.DeclinationError
+                                                   : u.AngleError;
   at(SampledInput::Time1) = at(SampledInput::Time2) = pass.HasInstants ? u.TimeError : 0.0;
 }
 
@@ -117,14 +119,9 @@ void Move(Pass &pass, SampledInput input, double amount) {
         return;
       }
       break;
-    case SampledInput::Time1:
-      pass.Time1.JulianDayUtc += amount / 86400.0;
-      return;
-    case SampledInput::Time2:
-      pass.Time2.JulianDayUtc += amount / 86400.0;
-      return;
-    default:
-      break;
+    case SampledInput::Time1: pass.Time1.JulianDayUtc += amount / 86400.0; return;
+    case SampledInput::Time2: pass.Time2.JulianDayUtc += amount / 86400.0; return;
+    default: break;
   }
   FieldValue(pass.Typed, static_cast<Field>(input)) += amount;
 }

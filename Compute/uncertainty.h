@@ -32,7 +32,7 @@ struct UncertaintyOptions {
   double DistancePercent;   // percent of the distance, one standard deviation
   std::uint64_t Samples;
   std::uint64_t Seed;
-  bool Named = false;       // the sizes below in place of AngleError
+  bool Named = false;             // the sizes below in place of AngleError
   double AzimuthError = 0.0;      // degrees
   double AltitudeError = 0.0;     // degrees
   double ShadowPercent = 0.0;     // percent of a shadow's length
@@ -41,7 +41,16 @@ struct UncertaintyOptions {
 };
 
 // What the sampling moves: the six fields in their order, then the two instants.
-enum class SampledInput { Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Time1, Time2 };
+enum class SampledInput {
+  Azimuth1,
+  Altitude1,
+  Azimuth2,
+  Altitude2,
+  Distance,
+  Declination,
+  Time1,
+  Time2
+};
 inline constexpr int kSampledInputCount = 8;
 
 struct RadiusSpread {

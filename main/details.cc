@@ -230,10 +230,10 @@ void ShowNamedSpread(const RadiusSpread &spread, const UncertaintyOptions &optio
     Line("   no sample has a radius");
   } else {
     Line("   median RE = " + Fixed(spread.Median, 1) + " km");
-    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " +
-              Fixed(spread.High68, 1) + " km");
-    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " +
-              Fixed(spread.High95, 1) + " km");
+    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " + Fixed(spread.High68, 1) +
+         " km");
+    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " + Fixed(spread.High95, 1) +
+         " km");
   }
   Line("   samples without a radius: " + std::to_string(spread.Unsolved));
   // Largest first; the squares of the changes add up to the linear spread's square.

@@ -30,7 +30,7 @@ struct DialogState {
   double Shadow2 = 0.0;
   std::string Shadow1Text;
   std::string Shadow2Text;
-  Instant Time1{};       // --times: the sites' instants
+  Instant Time1{};  // --times: the sites' instants
   Instant Time2{};
   std::string Time1Text;
   std::string Time2Text;

@@ -162,7 +162,10 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
       return Quoted(item) + " has no size: a number from 0 with a decimal point";
     double most = percent ? 100.0 : name == "time" ? 86400.0 : 90.0;
     if (value > most)
-      return Quoted(item) + " is too large: at most " + (percent ? "100%" : name == "time" ? "86400 s" : "90 deg");
+      return Quoted(item) + " is too large: at most " +
+             (percent          ? "100%"
+              : name == "time" ? "86400 s"
+                               : "90 deg");
     if (name == "distance" && percent)
       u.DistancePercent = value;
     else if (name == "distance")
@@ -186,8 +189,6 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
   }
 }
 
-
-
 // The arguments are read here rather than by an option library: CLI11, the header-only
 // one both builds could use, brings <iostream> and libstdc++'s locale machinery into the
 // executable, and they cost every start about a quarter of a millisecond (a third of the
@@ -201,17 +202,30 @@ struct OptionName {
 };
 
 constexpr OptionName kOptions[] = {
-    {"details", 'd', Takes::Nothing},   {"help", 'h', Takes::Nothing},
-    {"version", 0, Takes::Nothing},     {"date", 0, Takes::Value},
-    {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
-    {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},          {"times", 0, Takes::Nothing},
-    {"time1", 0, Takes::Value},         {"time2", 0, Takes::Value},
-    {"stick", 0, Takes::Value},         {"compass", 0, Takes::Nothing},
+    {"details", 'd', Takes::Nothing}, {"help", 'h', Takes::Nothing},
+    {"version", 0, Takes::Nothing},   {"date", 0, Takes::Value},
+    {"uncertainty", 0, Takes::Value}, {"samples", 0, Takes::Value},
+    {"seed", 0, Takes::Value},        {"batch", 0, Takes::OptionalValue},
+    {"jobs", 0, Takes::Value},        {"times", 0, Takes::Nothing},
+    {"time1", 0, Takes::Value},       {"time2", 0, Takes::Value},
+    {"stick", 0, Takes::Value},       {"compass", 0, Takes::Nothing},
 };
 enum {
-  kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs,
-  kTimes, kTime1, kTime2, kStick, kCompass, kOptionCount
+  kDetails,
+  kHelp,
+  kVersion,
+  kDate,
+  kUncertainty,
+  kSamples,
+  kSeed,
+  kBatch,
+  kJobs,
+  kTimes,
+  kTime1,
+  kTime2,
+  kStick,
+  kCompass,
+  kOptionCount
 };
 
 struct Given {
@@ -323,17 +337,20 @@ int ParseOptions(int argc, char **argv, Options &options) {
   }
   options.Compass = given[kCompass].present;
   if (options.Compass && options.HasStick)
-    return UsageError("options '--compass' and '--stick' exclude each other: with a stick "
-                      "the azimuth is the shadow's bearing");
+    return UsageError(
+        "options '--compass' and '--stick' exclude each other: with a stick "
+        "the azimuth is the shadow's bearing");
   if (given[kUncertainty].present) {
     if (uncertainty.find(':') != std::string::npos) {
-      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty); !error.empty())
+      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
+          !error.empty())
         return UsageError("--uncertainty: " + error);
       if (options.Uncertainty.ShadowPercent > 0.0 && !options.HasStick)
         return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
       if (options.Uncertainty.AltitudeError > 0.0 && options.HasStick)
-        return UsageError("--uncertainty: with --stick the altitude's size is a percent of "
-                          "the shadow's length, altitude:PERCENT%");
+        return UsageError(
+            "--uncertainty: with --stick the altitude's size is a percent of "
+            "the shadow's length, altitude:PERCENT%");
     } else if (AmbiguousUncertainty(uncertainty)) {
       return UsageError("--uncertainty: " + Quoted(uncertainty) +
                         " could be one number with a decimal comma: write the degrees with a "

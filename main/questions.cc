@@ -48,8 +48,8 @@ SiteQuestions Questions(const Options &options) {
 }
 
 void ReadSite(const Options &options, const SiteQuestions &q, std::string &azimuthText,
-              double &azimuth, std::string &altitudeText, double &altitude,
-              std::string &shadowText, double &shadow, std::string &timeText, Instant &time) {
+              double &azimuth, std::string &altitudeText, double &altitude, std::string &shadowText,
+              double &shadow, std::string &timeText, Instant &time) {
   double typed;
   AskReal(q.Azimuth, azimuthText, typed);
   azimuth = options.Compass ? CompassAzimuth(typed) : typed;

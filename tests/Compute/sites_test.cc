@@ -2,8 +2,8 @@
 // tests/Compute/sites_reference.txt (the sun's apparent positions from astropy, the
 // distances on the WGS84 ellipsoid) must give their places and the earth's radius back;
 // the central angle against exact cases; one instant takes the simultaneous computation.
-#include "Compute/pass.h"
 #include "Compute/sites.h"
+#include "Compute/pass.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST_F(Sites, RealTownsAtTheirOwnInstantsGiveTheirPlacesAndTheEarthsRadius) {
   double worstRadius = 0.0, worstLongitude = 0.0, worstLatitude = 0.0;
   for (const Row &row : rows) {
     Pass pass;
-    pass.Typed = {row.site[0].azimuth, row.site[0].altitude, row.site[1].azimuth,
-                  row.site[1].altitude, row.distance, 0.0};
+    pass.Typed = {row.site[0].azimuth,  row.site[0].altitude, row.site[1].azimuth,
+                  row.site[1].altitude, row.distance,         0.0};
     pass.HasInstants = true;
     ASSERT_TRUE(ParseInstant(row.site[0].when, pass.Time1));
     ASSERT_TRUE(ParseInstant(row.site[1].when, pass.Time2));
@@ -118,9 +118,10 @@ TEST_F(Sites, OneInstantTakesTheSimultaneousComputation) {
       EXPECT_EQ(Bits(s.Radius.Site2.Latitude), Bits(r.Site2.Latitude));
       EXPECT_EQ(s.Declination1, Radians(simultaneous.Declination));
       ASSERT_TRUE(s.HasLongitude1 && s.HasLongitude2);
-      EXPECT_NEAR(std::remainder(s.Longitude1 - s.Longitude2 -
-                                     (r.Site1.HourAngle - r.Site2.HourAngle), 2 * kPiD),
-                  0.0, 1e-15);
+      EXPECT_NEAR(
+          std::remainder(s.Longitude1 - s.Longitude2 - (r.Site1.HourAngle - r.Site2.HourAngle),
+                         2 * kPiD),
+          0.0, 1e-15);
     }
   }
 }
@@ -156,7 +157,7 @@ TEST_F(Sites, CentralAngleKeepsItsAccuracyFromAMetreToTheAntipodes) {
       {0.0, 0.0, 0.0, metre, metre},
       {0.5, 1.0, 0.5 + 0x1p-40, 1.0, 0x1p-40},
       {0.0, -3.0, 0.0, 3.0, 2 * kPiD - 6.0},  // across the date line
-      {0.3, 0.0, -0.3, kPiD, kPiD},          // antipodes
+      {0.3, 0.0, -0.3, kPiD, kPiD},           // antipodes
       {kPiD / 2, 0.0, -kPiD / 2, 0.0, kPiD},  // pole to pole
       {0.0, 0.0, 0.0, 1.0, 1.0},
   };
@@ -168,8 +169,8 @@ TEST_F(Sites, CentralAngleKeepsItsAccuracyFromAMetreToTheAntipodes) {
   const double places[][2] = {{0.9, 0.2}, {0.7, 0.4}, {-0.6, 2.9}, {0.1, -2.9}, {1.2, 1.0}};
   for (const auto &a : places)
     for (const auto &b : places) {
-      double cosine = std::sin(a[0]) * std::sin(b[0]) +
-                      std::cos(a[0]) * std::cos(b[0]) * std::cos(a[1] - b[1]);
+      double cosine =
+          std::sin(a[0]) * std::sin(b[0]) + std::cos(a[0]) * std::cos(b[0]) * std::cos(a[1] - b[1]);
       EXPECT_NEAR(CentralAngle(a[0], a[1], b[0], b[1]),
                   std::acos(std::fmax(-1.0, std::fmin(1.0, cosine))), 1e-7);
     }
@@ -182,10 +183,8 @@ TEST_F(Sites, LongitudeFromTheTwoHourAngles) {
   };
   const Case cases[] = {
       {30.0, 40.0, -10.0},  // the sun further west at Greenwich: the site lies west
-      {30.0, 20.0, 10.0},
-      {-170.0, 170.0, 20.0},  // across the date line
-      {170.0, -170.0, -20.0},
-      {-200.0, 10.0, 150.0},  // an hour angle beyond -180
+      {30.0, 20.0, 10.0},     {-170.0, 170.0, 20.0},  // across the date line
+      {170.0, -170.0, -20.0}, {-200.0, 10.0, 150.0},  // an hour angle beyond -180
   };
   for (const Case &c : cases)
     EXPECT_NEAR(ToDegrees(SiteLongitude(ToRadians(c.hourAngle), ToRadians(c.greenwich))),
@@ -199,7 +198,7 @@ TEST_F(Sites, ShadowAndCompass) {
     double height, length, altitude;
   };
   const Case cases[] = {
-      {1.0, 1.0, 45.0}, {1.0, std::sqrt(3.0), 30.0}, {150.0, 0.0, 90.0},
+      {1.0, 1.0, 45.0},  {1.0, std::sqrt(3.0), 30.0}, {150.0, 0.0, 90.0},
       {1.0, 1e300, 0.0}, {2.0, -2.0, 135.0},
   };
   for (const Case &c : cases)

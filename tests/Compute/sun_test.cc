@@ -45,15 +45,17 @@ TEST_F(SunArmed, DeclinationAndHourAngleWithinAHundredthOfADegreeFrom1900To2100)
     EXPECT_LE(place.GreenwichHourAngle, 180.0) << when;
     EXPECT_GE(place.RightAscension, 0.0) << when;
     EXPECT_LT(place.RightAscension, 360.0) << when;
-    double hourAngleError = std::fabs(std::remainder(place.GreenwichHourAngle - referenceHourAngle, 360.0));
+    double hourAngleError =
+        std::fabs(std::remainder(place.GreenwichHourAngle - referenceHourAngle, 360.0));
     EXPECT_LE(hourAngleError, 0.01) << when;
     if (hourAngleError > largestHourAngle)
       largestHourAngle = hourAngleError, whereHourAngle = when;
     ++rows;
   }
   EXPECT_GT(rows, 2000);
-  std::printf("largest error: declination %.6f degree at %s, Greenwich hour angle %.6f degree at %s\n",
-              largest, where.c_str(), largestHourAngle, whereHourAngle.c_str());
+  std::printf(
+      "largest error: declination %.6f degree at %s, Greenwich hour angle %.6f degree at %s\n",
+      largest, where.c_str(), largestHourAngle, whereHourAngle.c_str());
 }
 
 TEST(Instant, TheFormsOfIso8601) {

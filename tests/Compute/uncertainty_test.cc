@@ -2,8 +2,8 @@
 // linear propagation of the computation's own derivatives, and the figures do not depend
 // on the number of threads.
 #include "Compute/uncertainty.h"
-#include "Compute/radius.h"
 #include "Compute/pass.h"
+#include "Compute/radius.h"
 
 #include <gtest/gtest.h>
 

@@ -44,7 +44,8 @@ TEST(Guide, QuotesEachWorkedExampleAsItsTranscript) {
   const std::string guide = testrun::FileBytes(GUIDE_FILE);
   const std::string marker = "<!-- transcript ";
   std::set<std::string> quoted;
-  for (std::size_t at = guide.find(marker); at != std::string::npos; at = guide.find(marker, at + 1)) {
+  for (std::size_t at = guide.find(marker); at != std::string::npos;
+       at = guide.find(marker, at + 1)) {
     std::size_t nameEnd = guide.find(" -->", at);
     ASSERT_NE(nameEnd, std::string::npos);
     std::string name = guide.substr(at + marker.size(), nameEnd - at - marker.size());

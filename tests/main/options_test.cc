@@ -85,7 +85,8 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_EQ(o.Uncertainty.DistancePercent, 0.0);
   EXPECT_EQ(o.Uncertainty.ShadowPercent, 0.0);
   EXPECT_EQ(o.Uncertainty.Samples, 7u);
-  ASSERT_EQ(Parse({"--stick=2", "--uncertainty=altitude:2.5%,declination:0.1,distance:1%"}, o = {}), -1);
+  ASSERT_EQ(Parse({"--stick=2", "--uncertainty=altitude:2.5%,declination:0.1,distance:1%"}, o = {}),
+            -1);
   EXPECT_EQ(o.Uncertainty.ShadowPercent, 2.5);
   EXPECT_EQ(o.Uncertainty.AltitudeError, 0.0);
   EXPECT_EQ(o.Uncertainty.DeclinationError, 0.1);
@@ -144,10 +145,13 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--uncertainty=azimuth:91"}, "--uncertainty: 'azimuth:91' is too large"},
       {{"--uncertainty=time:86401s"}, "--uncertainty: 'time:86401s' is too large"},
       {{"--uncertainty=distance:101%"}, "--uncertainty: 'distance:101%' is too large"},
-      {{"--uncertainty=distance:1"}, "--uncertainty: 'distance:1': the distance's size is a percent"},
+      {{"--uncertainty=distance:1"},
+       "--uncertainty: 'distance:1': the distance's size is a percent"},
       {{"--uncertainty=azimuth:1%"}, "--uncertainty: 'azimuth:1%': only the distance"},
-      {{"--uncertainty=altitude:2%"}, "--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick"},
-      {{"--stick=1.5", "--uncertainty=altitude:0.2"}, "--uncertainty: with --stick the altitude's size"},
+      {{"--uncertainty=altitude:2%"},
+       "--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick"},
+      {{"--stick=1.5", "--uncertainty=altitude:0.2"},
+       "--uncertainty: with --stick the altitude's size"},
       {{"--uncertainty=azimuth:0.5,altitude:0.2,declination:0.1,time:30s,distance:1%"}, ""},
       {{"--stick=150", "--uncertainty=altitude:2%,time:30"}, ""},
       {{"--time1=2027-03-20T25:00"}, "--time1: '2027-03-20T25:00'"},
@@ -209,9 +213,9 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
     EXPECT_EQ(slash.status, 2);
     EXPECT_EQ(slash.errors.rfind("earthradius: unexpected operand '/?'", 0), 0u) << slash.errors;
   }
-  for (const char *option : {"--details", "--date", "--uncertainty", "--samples", "--seed",
-                             "--batch", "--help", "--version", "-d,", "-h,", "--times",
-                             "--time1", "--time2", "--stick", "--compass"})
+  for (const char *option :
+       {"--details", "--date", "--uncertainty", "--samples", "--seed", "--batch", "--help",
+        "--version", "-d,", "-h,", "--times", "--time1", "--time2", "--stick", "--compass"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   // Every line fits a console of 80 columns.
   for (std::size_t from = 0, end; (end = help.output.find("\r\n", from)) != std::string::npos;
