@@ -23,6 +23,7 @@
 #include "Runtime/batchio.h"
 #include "Runtime/errors.h"
 #include "Runtime/parallel.h"
+#include "Runtime/report.h"
 
 namespace {
 
@@ -705,6 +706,7 @@ void Work(Pipeline &p) {
 }  // namespace
 
 int RunBatch(const BatchOptions &options) {
+  ReportToStandardError();  // standard output holds the table and nothing else
   Table table;
   table.Source = options.File == "-" ? "standard input" : options.File;
   const unsigned workers = options.Workers;

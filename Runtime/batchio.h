@@ -4,6 +4,8 @@
 // Each call returns 0 or the system's error number for what failed (errno on POSIX,
 // GetLastError on Windows); BatchErrorText gives the system's own wording of it. Reads
 // and writes go straight to the system in the blocks they are given: the caller buffers.
+// Both wait while a stream that whoever opened it made non-blocking has nothing to read
+// or no room.
 // BatchRead sets got to 0 at the end of the data (a pipe whose writer has closed ends it
 // too). BatchWrite writes all the bytes or fails; a reader that has gone away makes it
 // fail (EPIPE, ERROR_NO_DATA) rather than end the process.

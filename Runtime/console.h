@@ -11,8 +11,10 @@
 // pending output, so a program at the other end of a pipe sees the question first.
 // Failures: the first read or write that fails records an error number (errno on POSIX,
 // GetLastError() on Windows, or 104 when standard input, 105 when standard output is not
-// open); ConsoleError returns it, 0 while none. On POSIX an interrupted call is retried
-// and SIGPIPE is ignored, so a reader that has gone away makes a write fail with EPIPE.
+// open); ConsoleError returns it, 0 while none. A read or write waits while a stream that
+// whoever opened it made non-blocking has nothing to read or no room. On POSIX an
+// interrupted call is retried and SIGPIPE is ignored, so a reader that has gone away
+// makes a write fail with EPIPE.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "Runtime/parallel.h"
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,11 +19,15 @@ void ParallelFor(std::size_t count, unsigned workers, const std::function<void(s
   };
   std::vector<std::thread> threads;
   threads.reserve(workers - 1);
-  for (unsigned w = 1; w < workers; ++w)
-    threads.emplace_back([&] {
-      X87SetControlWord(kX87ControlWord);
-      drain();
-    });
+  try {
+    for (unsigned w = 1; w < workers; ++w)
+      threads.emplace_back([&] {
+        X87SetControlWord(kX87ControlWord);
+        drain();
+      });
+  } catch (const std::system_error &) {
+    // no more threads now: those that run, and this one, take every task
+  }
   drain();  // the calling thread keeps the control word the program set at its start
   for (std::thread &t : threads)
     t.join();

@@ -8,12 +8,20 @@
 // written in UTF-8 (PROGRAM, a name of the file system, keeps its bytes). The exit status
 // is 1. ReportFailure and IoErrorMessage are async-signal-safe (the fault trap calls
 // them); EndRun runs the end-of-run steps.
+// After ReportToStandardError (the batch mode, whose standard output holds a table), a
+// failure is one line on standard error instead, and standard output gets nothing more:
+//   "earthradius: Exception " KIND " in Modul " PROGRAM " bei " ADDRESS ": " MESSAGE "." CR LF
+// with MESSAGE's letters in UTF-8 on POSIX, and on Windows the bytes of the report
+// redirected to a file.
 #pragma once
 
 #include <cstdint>
 
 // Ends the run normally: pending output is written out; the status becomes 1 if that fails.
 [[noreturn]] void EndRun(int status);
+
+// From here on a failure is reported on standard error. Called once, before any thread starts.
+void ReportToStandardError();
 
 // A failed console read or write with its error number; address is the caller's.
 [[noreturn]] void ReportIoError(int errorNumber, const void *address);

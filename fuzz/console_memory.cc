@@ -1,5 +1,6 @@
 #include "Runtime/console.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "fuzz/memory_console.h"
@@ -51,3 +52,6 @@ int ConsoleError() { return 0; }
 void ConsoleWriteOut() {}
 void ConsoleWriteOutNow() {}
 void ConsoleWriteDirect(const char *bytes, std::size_t count) { output.append(bytes, count); }
+
+// The OEM letters are shown here, so KernDos never asks for UTF-8.
+std::size_t Utf8FromAnsi(const char *, std::size_t, char *) { std::abort(); }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The fuzz targets, built with clang 14, libFuzzer, AddressSanitizer and UBSan.
-#   fuzz/fuzz.sh build [TARGET...]          builds build/fuzz/TARGET_fuzz
+#   fuzz/fuzz.sh build                      builds every build/fuzz/TARGET_fuzz (preset fuzz)
 #   fuzz/fuzz.sh regress [TARGET...]        runs every file of fuzz/corpus/TARGET once
 #   fuzz/fuzz.sh run SECONDS [TARGET...]    fuzzes each target for SECONDS from its corpus
 # The targets are textreal, dialog and csv (all when none is named). New inputs of a run go to
@@ -8,32 +8,11 @@
 # read.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-cxx=${FUZZ_CXX:-clang++-14}
+out=$root/build/fuzz
 targets=(textreal dialog csv)
 
-# The program's own rules: no contraction, no fast-math; the sanitizers stop at the first
-# report. Only the fuzz build's files replace the console streams and the end of the run.
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -Wall -Wextra
-       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I"$root")
-
-sources_textreal=(fuzz/textreal_fuzz.cc KernDos/textreal.cc)
-sources_csv=(fuzz/csv_fuzz.cc Batch/csv.cc)
-sources_dialog=(fuzz/dialog_fuzz.cc fuzz/console_memory.cc fuzz/report_memory.cc Runtime/letters.cc
-                KernDos/kerndos.cc KernDos/realform.cc KernDos/textreal.cc
-                ModulDos/moduldos.cc Mathe/mathe.cc Mathe/vektor.cc
-                main/details.cc main/dialog.cc main/questions.cc Compute/observation.cc
-                Compute/pass.cc Compute/radius.cc Compute/sites.cc Compute/sun.cc Compute/uncertainty.cc
-                Runtime/parallel.cc Runtime/posix/cores.cc)
-
-build() {
-  mkdir -p "$out"
-  local target
-  for target in "$@"; do
-    local -n sources="sources_$target"
-    (cd "$root" && "$cxx" "${flags[@]}" "${sources[@]}" -o "$out/${target}_fuzz")
-  done
-}
+# The fuzz preset builds the targets (fuzz/CMakeLists.txt) into build/fuzz.
+build() { (cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz); }
 
 regress() {
   local target
@@ -75,7 +54,7 @@ if [[ $command == run ]]; then
 fi
 (($#)) || set -- "${targets[@]}"
 case $command in
-  build) build "$@" ;;
+  build) build ;;
   regress) regress "$@" ;;
   run) run "$seconds" "$@" ;;
   *) sed -n '2,8p' "$0"; exit 2 ;;

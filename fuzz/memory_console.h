@@ -1,5 +1,5 @@
-// The fuzz build's console streams and end of run, in place of Runtime/posix/console.cc
-// and Runtime/posix/report.cc.
+// The fuzz build's console streams and end of run, in place of Runtime/console.cc and
+// Runtime/report.cc with their platform halves.
 //
 // Standard input is a byte range handed over per run, delivered in blocks: all at once,
 // or (pieces) in small blocks of changing size, so a line may be split anywhere. Output

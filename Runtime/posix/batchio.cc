@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "Runtime/console_system.h"
+
 int BatchOpen(const std::string &name, BatchSource &source) {
   if (name == "-") {
-    source = {0, false};
+    source = {SystemStandardHandle(StandardStream::Input), false};
     return 0;
   }
   int fd;
@@ -21,15 +23,7 @@ int BatchOpen(const std::string &name, BatchSource &source) {
 }
 
 int BatchRead(BatchSource &source, char *block, std::size_t capacity, std::size_t &got) {
-  for (;;) {
-    ssize_t n = read(static_cast<int>(source.Handle), block, capacity);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR)
-      return errno;
-  }
+  return SystemRead(source.Handle, block, capacity, got);
 }
 
 void BatchClose(BatchSource &source) {
@@ -39,18 +33,7 @@ void BatchClose(BatchSource &source) {
 }
 
 int BatchWrite(const char *bytes, std::size_t count) {
-  while (count) {
-    ssize_t n = write(1, bytes, count);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      return errno;
-    if (n == 0)
-      return EIO;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return 0;
+  return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
 }
 
 std::string BatchErrorText(int error) {

@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include "Runtime/console.h"
+#include "Runtime/console_system.h"
 #include "Runtime/posix/lineedit.h"
-#include "Runtime/reportform.h"
+#include "Runtime/report_system.h"
 
 // The linker's marks of the loaded image: its first byte and the end of its code.
 extern const char __ehdr_start[];
@@ -55,25 +56,30 @@ std::uint32_t CodeOffset(const void *address) {
 
 }  // namespace
 
-void WriteReport(const char *kind, const char *message, const void *address) {
-  ConsoleWriteOutNow();
-  char report[2 * kReportPiece + 256];
-  std::size_t n = ReportHead(report, kind);
+void WriteReport(const char *kind, const char *message, const void *address, ReportForm form) {
+  if (form == ReportForm::Console)
+    ConsoleWriteOutNow();
+  // One write, so that on standard error no other thread's message comes between the
+  // pieces: the head, the name (255 bytes at most), the tail with its letters in UTF-8.
+  char report[kReportPiece + 256 + 2 * kReportPiece];
+  std::size_t n = ReportHead(report, kind, form);
   n = AppendProgramName(report, n);
   std::size_t messageAt;
   char tail[kReportPiece];
-  std::size_t t = ReportTail(tail, CodeOffset(address), message, messageAt);
+  std::size_t t = ReportTail(tail, CodeOffset(address), message, form, messageAt);
   // Only the message is the program's own text; the file name is shown as it is stored.
-  if (ConsoleLettersShown() == ConsoleLetters::Utf8) {
-    char shown[2 * kReportPiece];
-    std::size_t m = Utf8FromAnsi(tail + messageAt, t - messageAt, shown);
-    ConsoleWriteDirect(report, n);
-    ConsoleWriteDirect(tail, messageAt);
-    ConsoleWriteDirect(shown, m);
+  // Standard error takes UTF-8, as the system's messages and the file names on it.
+  for (std::size_t i = 0; i < messageAt; ++i)
+    report[n++] = tail[i];
+  if (form == ReportForm::ErrorLine || ConsoleLettersShown() == ConsoleLetters::Utf8) {
+    n += Utf8FromAnsi(tail + messageAt, t - messageAt, report + n);
   } else {
-    ConsoleWriteDirect(report, n);
-    ConsoleWriteDirect(tail, t);
+    for (std::size_t i = messageAt; i < t; ++i)
+      report[n++] = tail[i];
   }
+  SystemWrite(SystemStandardHandle(form == ReportForm::Console ? StandardStream::Output
+                                                               : StandardStream::Error),
+              report, n);
   _exit(1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Runtime/console_system.h"
+
 namespace {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -10,7 +12,7 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 
 int BatchOpen(const std::string &name, BatchSource &source) {
   if (name == "-") {
-    source = {reinterpret_cast<std::intptr_t>(GetStdHandle(STD_INPUT_HANDLE)), false};
+    source = {SystemStandardHandle(StandardStream::Input), false};
     return 0;
   }
   int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
@@ -29,22 +31,7 @@ int BatchOpen(const std::string &name, BatchSource &source) {
 }
 
 int BatchRead(BatchSource &source, char *block, std::size_t capacity, std::size_t &got) {
-  HANDLE handle = AsHandle(source.Handle);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-    return ERROR_INVALID_HANDLE;
-  DWORD ask = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
-  DWORD n = 0;
-  if (!ReadFile(handle, block, ask, &n, nullptr)) {
-    DWORD error = GetLastError();
-    // The writer of a pipe has closed it: the end of the data.
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
-      got = 0;
-      return 0;
-    }
-    return static_cast<int>(error);
-  }
-  got = n;
-  return 0;
+  return SystemRead(source.Handle, block, capacity, got);
 }
 
 void BatchClose(BatchSource &source) {
@@ -54,20 +41,7 @@ void BatchClose(BatchSource &source) {
 }
 
 int BatchWrite(const char *bytes, std::size_t count) {
-  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-    return ERROR_INVALID_HANDLE;
-  while (count) {
-    DWORD ask = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
-    DWORD n = 0;
-    if (!WriteFile(handle, bytes, ask, &n, nullptr))
-      return static_cast<int>(GetLastError());
-    if (n == 0)
-      return ERROR_WRITE_FAULT;
-    bytes += n;
-    count -= n;
-  }
-  return 0;
+  return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
 }
 
 std::string BatchErrorText(int error) {

@@ -1,94 +1,88 @@
-// The console streams on Windows: the standard handles through ReadFile and WriteFile, a
-// 64 KiB output buffer, block reads. On a console whose output code page is neither 437
-// nor 850 the buffer holds UTF-16 instead and goes out through WriteConsoleW: the program's
-// own letters from code page 1252, every other byte as the console's input code page
-// reads it, so a typed answer shown again looks as it did when typed. No C runtime I/O.
-#include "Runtime/console.h"
-#include "Runtime/windows/wide.h"
+// The standard streams on Windows: the standard handles through ReadFile and WriteFile,
+// so the bytes go as they are (no text-mode translation, no C runtime I/O), and a
+// console's UTF-16 through WriteConsoleW.
+#include "Runtime/console_system.h"
 
-#include <cstring>
+#include <charconv>
 #include <windows.h>
 
 namespace {
 
-constexpr std::size_t kOutputCapacity = 1 << 16;
+UINT typedCodePage;  // the console's input code page, in which typed bytes come
 
-char outputBuffer[kOutputCapacity];
-std::size_t outputCount;
-
-// The UTF-16 buffer of a wide console, in characters.
-constexpr std::size_t kWideCapacity = 1 << 14;
-wchar_t wideBuffer[kWideCapacity];
-std::size_t wideCount;
-
-bool started;
-bool terminal;
-ConsoleLetters letters = ConsoleLetters::Oem;
-UINT typedCodePage;
-
-enum class StreamState { Unchecked, Open, Failed };
-StreamState inputState = StreamState::Unchecked;
-StreamState outputState = StreamState::Unchecked;
-
-int firstError;
-
-void RecordError(DWORD error) {
-  if (firstError == 0)
-    firstError = static_cast<int>(error);
-}
+HANDLE AsHandle(SystemHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 bool Present(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-// A handle without the right to read (or write) fails with ERROR_ACCESS_DENIED: it is open
-// the wrong way, and counts like a missing one.
-DWORD ErrorOf(DWORD error, DWORD wrongWay) {
-  return error == ERROR_ACCESS_DENIED ? wrongWay : error;
+DWORD StandardId(StandardStream stream) {
+  switch (stream) {
+  case StandardStream::Input: return STD_INPUT_HANDLE;
+  case StandardStream::Output: return STD_OUTPUT_HANDLE;
+  case StandardStream::Error: break;
+  }
+  return STD_ERROR_HANDLE;
 }
 
-// Writes all bytes or records the failure.
-bool WriteAll(const char *bytes, std::size_t count) {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+}  // namespace
+
+SystemHandle SystemStandardHandle(StandardStream stream) {
+  return reinterpret_cast<SystemHandle>(GetStdHandle(StandardId(stream)));
+}
+
+int SystemRead(SystemHandle handle, char *block, std::size_t capacity, std::size_t &got) {
+  HANDLE in = AsHandle(handle);
+  if (!Present(in))
+    return ERROR_INVALID_HANDLE;
+  DWORD piece = capacity < (1u << 30) ? static_cast<DWORD>(capacity) : (1u << 30);
+  DWORD n = 0;
+  if (!ReadFile(in, block, piece, &n, nullptr)) {
+    DWORD error = GetLastError();
+    // A pipe whose writer has closed it is the end of the data.
+    if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF)
+      return static_cast<int>(error);
+    n = 0;
+  }
+  got = n;
+  return 0;
+}
+
+// A pipe in the no-wait mode takes nothing while it is full: the write succeeds and says
+// so with no byte written; the loop waits a moment for the reader then.
+int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count) {
+  HANDLE out = AsHandle(handle);
+  if (!Present(out))
+    return ERROR_INVALID_HANDLE;
   while (count > 0) {
     DWORD piece = count < (1u << 30) ? static_cast<DWORD>(count) : (1u << 30);
     DWORD written = 0;
-    if (!WriteFile(out, bytes, piece, &written, nullptr)) {
-      RecordError(ErrorOf(GetLastError(), 105));
-      return false;
-    }
+    if (!WriteFile(out, bytes, piece, &written, nullptr))
+      return static_cast<int>(GetLastError());
+    if (written == 0)
+      Sleep(1);
     bytes += written;
     count -= written;
   }
-  return true;
+  return 0;
 }
 
-// The console takes wide text in moderate pieces.
-bool WriteAllWide(const wchar_t *text, std::size_t count) {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  while (count > 0) {
-    DWORD piece = count < 8192 ? static_cast<DWORD>(count) : 8192;
-    DWORD written = 0;
-    if (!WriteConsoleW(out, text, piece, &written, nullptr) || written == 0) {
-      RecordError(ErrorOf(GetLastError(), 105));
-      return false;
-    }
-    text += written;
-    count -= written;
-  }
-  return true;
+void SystemConsoleStart() {}
+
+bool SystemIsTerminal(StandardStream stream) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(StandardId(stream)), &mode) != 0;
 }
 
-bool OutputUsable() {
-  if (outputState == StreamState::Unchecked) {
-    ConsoleStart();
-    outputState = Present(GetStdHandle(STD_OUTPUT_HANDLE)) ? StreamState::Open : StreamState::Failed;
-    if (outputState == StreamState::Failed)
-      RecordError(105);
-  }
-  return outputState == StreamState::Open;
+bool SystemStreamOpen(StandardStream stream) { return Present(GetStdHandle(StandardId(stream))); }
+
+int SystemConsoleError(StandardStream stream, int error) {
+  if (error != ERROR_ACCESS_DENIED)
+    return error;
+  return stream == StandardStream::Input ? 104 : 105;
 }
 
-// A read now would wait: a pipe with nothing in it, or a console; a file never waits.
-bool InputWouldBlock(HANDLE in) {
+// A pipe with nothing in it, or a console; a file never waits.
+bool SystemInputWaits() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   DWORD type = GetFileType(in);
   if (type == FILE_TYPE_DISK)
     return false;
@@ -98,169 +92,51 @@ bool InputWouldBlock(HANDLE in) {
   return true;
 }
 
-void AppendWide(const wchar_t *text, std::size_t count) {
-  if (count > kWideCapacity - wideCount)
-    ConsoleWriteOut();
-  if (count >= kWideCapacity) {
-    WriteAllWide(text, count);
-    return;
-  }
-  std::memcpy(wideBuffer + wideCount, text, count * sizeof *text);
-  wideCount += count;
+// The console's input code page is noted here too: typed bytes are shown in it.
+const char *SystemCharset() {
+  UINT shown = GetConsoleOutputCP();
+  typedCodePage = GetConsoleCP();
+  if (typedCodePage == 0)
+    typedCodePage = shown;
+  static char name[16] = "CP";
+  *std::to_chars(name + 2, name + sizeof name - 1, shown).ptr = '\0';
+  return name;
 }
 
-// Bytes as the console's input code page reads them, in pieces that end on a character.
-void AppendTypedWide(const char *bytes, std::size_t count) {
-  wchar_t shown[4096];
-  while (count > 0) {
-    std::size_t piece = count < 4096 ? count : 4096;
-    if (piece < count && typedCodePage == CP_UTF8)
-      while (piece > 1 && (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80)
-        --piece;
-    int n = MultiByteToWideChar(typedCodePage, 0, bytes, static_cast<int>(piece), shown, 4096);
-    AppendWide(shown, n > 0 ? static_cast<std::size_t>(n) : 0);
-    bytes += piece;
-    count -= piece;
-  }
+bool SystemTakesUtf16() { return true; }
+
+std::size_t SystemWidenTyped(const char *bytes, std::size_t count, char16_t *out,
+                             std::size_t room, std::size_t &taken) {
+  std::size_t piece = count < room ? count : room;
+  if (piece < count && typedCodePage == CP_UTF8)
+    while (piece > 1 && (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80)
+      --piece;
+  taken = piece;
+  int n = MultiByteToWideChar(typedCodePage, 0, bytes, static_cast<int>(piece),
+                              reinterpret_cast<wchar_t *>(out), static_cast<int>(room));
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-}  // namespace
-
-void ConsoleStart() {
-  if (started)
-    return;
-  started = true;
-  DWORD mode;
-  terminal = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-  if (terminal) {
-    UINT shown = GetConsoleOutputCP();
-    letters = shown == 437 || shown == 850 ? ConsoleLetters::Oem : ConsoleLetters::Wide;
-    typedCodePage = GetConsoleCP();
-    if (typedCodePage == 0)
-      typedCodePage = shown;
-  }
-}
-
-bool ConsoleIsTerminal() {
-  ConsoleStart();
-  return terminal;
-}
-
-ConsoleLetters ConsoleLettersShown() {
-  ConsoleStart();
-  return letters;
-}
-
-void ConsoleWrite(const char *bytes, std::size_t count) {
-  if (count == 0 || !OutputUsable())
-    return;
-  if (letters == ConsoleLetters::Wide) {
-    AppendTypedWide(bytes, count);
-    return;
-  }
-  if (count <= kOutputCapacity - outputCount) {
-    std::memcpy(outputBuffer + outputCount, bytes, count);
-    outputCount += count;
-    return;
-  }
-  ConsoleWriteOut();
-  if (count >= kOutputCapacity) {
-    WriteAll(bytes, count);
-    return;
-  }
-  std::memcpy(outputBuffer, bytes, count);
-  outputCount = count;
-}
-
-void ConsoleWriteAnsi(const char *text, std::size_t count) {
-  if (letters != ConsoleLetters::Wide) {
-    ConsoleWrite(text, count);
-    return;
-  }
-  if (count == 0 || !OutputUsable())
-    return;
-  // Code page 1252 and Latin-1 agree on the program's letters: U+00A0 to U+00FF.
-  wchar_t shown[256];
-  while (count > 0) {
-    std::size_t piece = count < 256 ? count : 256;
-    for (std::size_t i = 0; i < piece; ++i)
-      shown[i] = static_cast<unsigned char>(text[i]);
-    AppendWide(shown, piece);
-    text += piece;
-    count -= piece;
-  }
-}
-
-void ConsoleFlush() {
-  if (terminal)
-    ConsoleWriteOut();
-}
-
-std::size_t ConsoleRead(char *block, std::size_t capacity) {
-  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-  if (inputState == StreamState::Unchecked) {
-    ConsoleStart();
-    inputState = Present(in) ? StreamState::Open : StreamState::Failed;
-    if (inputState == StreamState::Failed)
-      RecordError(104);
-  }
-  if (inputState != StreamState::Open)
-    return 0;
-  // Whoever drives the dialogue through a pipe must see the question before it answers.
-  if ((outputCount > 0 || wideCount > 0) && InputWouldBlock(in))
-    ConsoleWriteOut();
-  DWORD piece = capacity < (1u << 30) ? static_cast<DWORD>(capacity) : (1u << 30);
-  DWORD n = 0;
-  if (ReadFile(in, block, piece, &n, nullptr))
-    return n;
-  DWORD error = GetLastError();
-  // A pipe whose writer has closed it is the end of the data.
-  if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF)
-    RecordError(ErrorOf(error, 104));
-  return 0;
-}
-
-int ConsoleError() { return firstError; }
-
-void ConsoleWriteOut() {
-  std::size_t count = outputCount;
-  outputCount = 0;
-  if (count > 0)
-    WriteAll(outputBuffer, count);
-  std::size_t wide = wideCount;
-  wideCount = 0;
-  if (wide > 0)
-    WriteAllWide(wideBuffer, wide);
-}
-
-void ConsoleWriteOutNow() {
-  std::size_t count = outputCount;
-  outputCount = 0;
-  ConsoleWriteDirect(outputBuffer, count);
-  std::size_t wide = wideCount;
-  wideCount = 0;
-  ConsoleWriteDirectWide(wideBuffer, wide);
-}
-
-void ConsoleWriteDirect(const char *bytes, std::size_t count) {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  while (count > 0) {
-    DWORD written = 0;
-    if (!WriteFile(out, bytes, static_cast<DWORD>(count), &written, nullptr) || written == 0)
-      return;
-    bytes += written;
-    count -= written;
-  }
-}
-
-void ConsoleWriteDirectWide(const wchar_t *text, std::size_t count) {
+// The console takes UTF-16 in moderate pieces.
+int SystemWriteWide(const char16_t *text, std::size_t count) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   while (count > 0) {
     DWORD piece = count < 8192 ? static_cast<DWORD>(count) : 8192;
     DWORD written = 0;
-    if (!WriteConsoleW(out, text, piece, &written, nullptr) || written == 0)
-      return;
+    if (!WriteConsoleW(out, reinterpret_cast<const wchar_t *>(text), piece, &written, nullptr) ||
+        written == 0)
+      return static_cast<int>(GetLastError());
     text += written;
     count -= written;
   }
+  return 0;
+}
+
+bool SystemEditsLines() { return false; }
+
+bool SystemEditorShows(std::string_view) { return false; }
+
+int SystemEditedRead(std::string_view, char *, std::size_t, std::size_t &got) {
+  got = 0;
+  return ERROR_NOT_SUPPORTED;
 }

@@ -2,15 +2,16 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <windows.h>
 
 #include "Runtime/console.h"
-#include "Runtime/reportform.h"
-#include "Runtime/windows/wide.h"
+#include "Runtime/console_system.h"
+#include "Runtime/report_system.h"
 
 namespace {
 
-std::size_t AppendWide(wchar_t *out, std::size_t at, const char *ansi, std::size_t count) {
+std::size_t AppendWide(char16_t *out, std::size_t at, const char *ansi, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     out[at++] = static_cast<unsigned char>(ansi[i]);  // code page 1252 letters are Latin-1
   return at;
@@ -59,30 +60,35 @@ const char *IoErrorWords(int errorNumber) {
   return nullptr;
 }
 
-// Redirected, the report is bytes: the file name in the ANSI code page, the message in
-// code page 1252. On a console it is shown as the letters it holds.
-void WriteReport(const char *kind, const char *message, const void *address) {
-  ConsoleWriteOutNow();
+// Redirected, and on standard error, the report is bytes: the file name in the ANSI code
+// page, the message in code page 1252. On a console it is shown as the letters it holds.
+void WriteReport(const char *kind, const char *message, const void *address, ReportForm form) {
+  if (form == ReportForm::Console)
+    ConsoleWriteOutNow();
   wchar_t name[MAX_PATH];
   std::size_t nameLength = ProgramName(name);
   char head[kReportPiece], tail[kReportPiece];
-  std::size_t h = ReportHead(head, kind);
+  std::size_t h = ReportHead(head, kind, form);
   std::size_t messageAt;
-  std::size_t t = ReportTail(tail, CodeOffset(address), message, messageAt);
-  if (ConsoleIsTerminal()) {
-    wchar_t shown[2 * MAX_PATH + 256];
+  std::size_t t = ReportTail(tail, CodeOffset(address), message, form, messageAt);
+  if (form == ReportForm::Console && ConsoleIsTerminal()) {
+    char16_t shown[2 * MAX_PATH + 256];
     std::size_t n = AppendWide(shown, 0, head, h);
     for (std::size_t i = 0; i < nameLength; ++i)
-      shown[n++] = name[i];
+      shown[n++] = static_cast<char16_t>(name[i]);
     n = AppendWide(shown, n, tail, t);
-    ConsoleWriteDirectWide(shown, n);
+    SystemWriteWide(shown, n);
   } else {
-    char bytes[4 * MAX_PATH];
-    int m = WideCharToMultiByte(CP_ACP, 0, name, static_cast<int>(nameLength), bytes,
-                                sizeof bytes, nullptr, nullptr);
-    ConsoleWriteDirect(head, h);
-    ConsoleWriteDirect(bytes, m > 0 ? static_cast<std::size_t>(m) : 0);
-    ConsoleWriteDirect(tail, t);
+    // One write: on standard error no other thread's message comes between the pieces.
+    char bytes[kReportPiece + 4 * MAX_PATH + kReportPiece];
+    std::memcpy(bytes, head, h);
+    int m = WideCharToMultiByte(CP_ACP, 0, name, static_cast<int>(nameLength), bytes + h,
+                                4 * MAX_PATH, nullptr, nullptr);
+    std::size_t n = h + (m > 0 ? static_cast<std::size_t>(m) : 0);
+    std::memcpy(bytes + n, tail, t);
+    SystemWrite(SystemStandardHandle(form == ReportForm::Console ? StandardStream::Output
+                                                                 : StandardStream::Error),
+                bytes, n + t);
   }
   // At once, as after a fault nothing else of the process may run.
   TerminateProcess(GetCurrentProcess(), 1);

@@ -1,8 +1,11 @@
-#include "Runtime/reportform.h"
-
 #include "Runtime/report.h"
 
+#include "Runtime/report_system.h"
+
 namespace {
+
+// Set once at the start of a run that reports on standard error, before any thread starts.
+bool toStandardError;
 
 std::size_t Append(char *out, std::size_t at, const char *text) {
   while (*text)
@@ -12,18 +15,19 @@ std::size_t Append(char *out, std::size_t at, const char *text) {
 
 }  // namespace
 
-std::size_t ReportHead(char out[kReportPiece], const char *kind) {
-  std::size_t n = Append(out, 0, "Exception ");
+std::size_t ReportHead(char out[kReportPiece], const char *kind, ReportForm form) {
+  std::size_t n = Append(out, 0, form == ReportForm::ErrorLine ? "earthradius: Exception "
+                                                               : "Exception ");
   n = Append(out, n, kind);
   return Append(out, n, " in Modul ");
 }
 
 std::size_t ReportTail(char out[kReportPiece], std::uint32_t offset, const char *message,
-                       std::size_t &messageAt) {
+                       ReportForm form, std::size_t &messageAt) {
   std::size_t n = Append(out, 0, " bei ");
   for (int shift = 28; shift >= 0; shift -= 4)
     out[n++] = "0123456789ABCDEF"[(offset >> shift) & 0xF];
-  n = Append(out, n, ".\n");
+  n = Append(out, n, form == ReportForm::ErrorLine ? ": " : ".\n");
   messageAt = n;
   n = Append(out, n, message);
   if (n > messageAt && out[n - 1] != '.')
@@ -53,12 +57,15 @@ void IoErrorMessage(int errorNumber, char text[32]) {
   text[n] = '\0';
 }
 
+void ReportToStandardError() { toStandardError = true; }
+
 void ReportIoError(int errorNumber, const void *address) {
   char message[32];
   IoErrorMessage(errorNumber, message);
-  WriteReport("EInOutError", message, address);
+  ReportFailure("EInOutError", message, address);
 }
 
 void ReportFailure(const char *kind, const char *message, const void *address) {
-  WriteReport(kind, message, address);
+  WriteReport(kind, message, address,
+              toStandardError ? ReportForm::ErrorLine : ReportForm::Console);
 }

@@ -1,0 +1,49 @@
+// Failures in the batch mode: the report is one line on standard error, exit status 1,
+// and standard output holds nothing but whole lines of the table.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
+#include "support/program.h"
+#include "support/run.h"
+
+namespace {
+
+// A record that never ends: the reader's buffer grows for it until memory runs out.
+TEST(BatchReport, OutOfMemoryIsALineOnStandardError) {
+#if EARTHRADIUS_SANITIZER_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit leaves";
+#else
+  const std::string rows = program::Table(3, false);
+  testrun::Streams whole = program::Run({"--batch", "--jobs=1"}, rows);
+  ASSERT_EQ(whole.status, 0);
+
+  // The rows, then a gigabyte of zero bytes without a line end (a hole: no memory here).
+  int in = testrun::MemoryFile(rows), out = testrun::MemoryFile(""), err = testrun::MemoryFile("");
+  ASSERT_EQ(ftruncate(in, off_t(1) << 30), 0);
+  pid_t child = program::Start({"--batch", "--jobs=1"}, in, out, err,
+                               {{RLIMIT_AS, rlim_t(64) << 20}});
+  testrun::Streams run;
+  program::Wait(child, run.status, run.signal);
+  close(in);
+  run.output = testrun::FileContents(out);
+  run.errors = testrun::FileContents(err);
+
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::regex_match(
+      run.errors, std::regex("earthradius: Exception EOutOfMemory in Modul earthradius bei "
+                             "[0-9A-F]{8}: Zu wenig Arbeitsspeicher\\.\r\n")))
+      << run.errors;
+  // The header and the rows computed before, each line whole.
+  EXPECT_FALSE(run.output.empty());
+  EXPECT_EQ(run.output, whole.output.substr(0, run.output.size()));
+  EXPECT_EQ(run.output.back(), '\n');
+#endif
+}
+
+}  // namespace
