@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +35,8 @@ constexpr std::size_t kReadBytes = 1 << 18;
 constexpr std::size_t kTaskBytes = 1 << 13;
 
 // The six, then what may take their place: the instant of the observations (date) or of
-// each site (time1, time2), the sun's compass bearings, a stick and its shadows.
+// each site (time1, time2), the sun's compass bearings, a stick and its shadows; then the
+// sites' approximate latitudes.
 enum Column {
   Azimuth1,
   Altitude1,
@@ -50,11 +52,14 @@ enum Column {
   Stick,
   Shadow1,
   Shadow2,
+  Approx1,
+  Approx2,
   kColumns
 };
 constexpr std::array<std::string_view, kColumns> kColumnNames = {
     "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date",
-    "time1",    "time2",     "bearing1", "bearing2",  "stick",    "shadow1",     "shadow2"};
+    "time1",    "time2",     "bearing1", "bearing2",  "stick",    "shadow1",     "shadow2",
+    "approx_latitude1", "approx_latitude2"};
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 constexpr std::string_view kResultNames[] = {"case1", "latitude1", "hourangle1", "case2",
                                              "latitude2", "hourangle2", "angle", "radius"};
@@ -68,8 +73,9 @@ struct Table {
   bool DecimalKnown = false;
   std::string_view LineEnd = "\n";
   std::size_t Fields = 6;
-  std::array<std::size_t, kColumns> Column{
-      0, 1, 2, 3, 4, 5, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent};
+  std::array<std::size_t, kColumns> Column{0,       1,       2,       3,       4,       5,
+                                            kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent,
+                                            kAbsent, kAbsent, kAbsent, kAbsent};
   bool Instants = false;  // time1 and time2 in place of declination and date
   bool Bearings = false;  // bearing1 and bearing2 in place of the azimuths
   bool Shadows = false;   // stick, shadow1 and shadow2 in place of the altitudes
@@ -205,6 +211,34 @@ std::string ReadRow(const Table &table, std::string_view record,
   return {};
 }
 
+// A site's approximate latitude: empty or "-" for none, else degrees read as the six are,
+// signed or followed by N or S (then without a sign), from -90 to 90; the reason when not.
+std::string ReadApprox(const Table &table, std::string_view record,
+                       const std::vector<CsvField> &fields, std::string &scratch, Column column,
+                       bool &has, double &latitude) {
+  has = false;
+  if (table.Column[column] == kAbsent)
+    return {};
+  std::string_view text = CsvFieldText(record, fields[table.Column[column]], scratch);
+  if (Blank(text) || text == "-")
+    return {};
+  double sign = 1.0;
+  bool lettered = std::string_view("NnSs").find(text.back()) != std::string_view::npos;
+  if (lettered) {
+    sign = text.back() == 'S' || text.back() == 's' ? -1.0 : 1.0;
+    text.remove_suffix(1);
+  }
+  std::int32_t errorPosition;
+  double value = 0.0;
+  TypedToReal(text, value, errorPosition);
+  if (errorPosition != 0 || !(std::fabs(value) <= 90.0) || (lettered && std::signbit(value)))
+    return std::string(kColumnNames[column]) +
+           " is not a latitude from -90 to 90 (degrees, or with N or S)";
+  has = true;
+  latitude = sign * value;
+  return {};
+}
+
 // Starts a further part of a note.
 std::string &NotePart(std::string &note) {
   if (!note.empty())
@@ -218,23 +252,50 @@ void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool dec
   case NoTriangle::AltitudeDeclination: reason = ": no triangle for this altitude and declination"; break;
   case NoTriangle::SunEast: reason = ": the sun east of the meridian, no triangle"; break;
   case NoTriangle::AngleTooLarge: reason = ": an angle of 2^63 rad or more"; break;
+  case NoTriangle::BeyondPole: reason = ": no triangle this side of the pole"; break;
+  case NoTriangle::ImpossibleAltitude: reason = ": the altitude is beyond +-90 degrees"; break;
+  case NoTriangle::ImpossibleDeclination: reason = ": the declination is beyond +-90 degrees"; break;
   case NoTriangle::None: break;
   }
-  if (!reason && !s.HasOther)
+  bool oneOfTwo = s.Reason == NoTriangle::None && s.Case == SiteCase::TwoTriangles && !s.HasOther;
+  if (!reason && !s.HasOther && !oneOfTwo)
     return;
   (NotePart(note) += "site ") += static_cast<char>('0' + site);
   if (reason) {
     note += reason;
     return;
   }
-  note += ": two solutions, the other at hour angle ";
-  AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
-  if (!s.HasOtherLatitude) {
-    note += " without a latitude";
+  if (oneOfTwo) {
+    note += ": one of two solutions, the other beyond the pole";
     return;
   }
+  note += ": two solutions, the other at hour angle ";
+  AppendNumber(note, Degrees(s.OtherHourAngle), decimalComma);
   note += " and latitude ";
   AppendNumber(note, Degrees(s.OtherLatitude), decimalComma);
+}
+
+// The radii of the choices of triangles not taken, where a site with two was left to the
+// default choice: "radius with site 1 first and site 2 second: ... km".
+void AppendChoicesNote(std::string &note, const RadiusSolution &r, const ApproxLatitudes &approx,
+                       bool decimalComma) {
+  if (!((r.Site1.HasOther && !approx.Has1) || (r.Site2.HasOther && !approx.Has2)))
+    return;
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    const Choice &c = r.Choices[i];
+    if (i == r.Chosen || c.Reason != NoRadius::None)
+      continue;
+    NotePart(note) += "radius with ";
+    if (r.Site1.HasOther)
+      (note += "site 1 ") += c.Triangle1 == Triangle::First ? "first" : "second";
+    if (r.Site1.HasOther && r.Site2.HasOther)
+      note += " and ";
+    if (r.Site2.HasOther)
+      (note += "site 2 ") += c.Triangle2 == Triangle::First ? "first" : "second";
+    note += ": ";
+    AppendNumber(note, c.RE, decimalComma);
+    note += " km";
+  }
 }
 
 void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
@@ -282,6 +343,7 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     out += table.Separator;
 
   Pass pass;
+  ApproxLatitudes &approx = pass.Approx;
   std::string &note = buffers.Note;
   note.clear();
   if (unclosed)
@@ -291,6 +353,10 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
            std::to_string(fields.size()) + " of " + std::to_string(table.Fields) + ")";
   else
     note = ReadRow(table, record, fields, scratch, pass);
+  if (note.empty())
+    note = ReadApprox(table, record, fields, scratch, Approx1, approx.Has1, approx.Latitude1);
+  if (note.empty())
+    note = ReadApprox(table, record, fields, scratch, Approx2, approx.Has2, approx.Latitude2);
   if (!note.empty()) {
     piece.Bad.emplace_back(line, note);
     std::size_t empty = std::size(kResultNames) +
@@ -322,6 +388,9 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
       NotePart(note) += "the sites share their zenith";
     else if (r.Reason == NoRadius::BeyondDouble)
       NotePart(note) += "the radius is beyond the range of a double";
+    else if (r.Reason == NoRadius::Distance)
+      NotePart(note) += "the distance is not above 0 km";
+    AppendChoicesNote(note, r, approx, table.DecimalComma);
     if (options.HasUncertainty) {
       RadiusSpread spread = SampleRadius(pass, options.Uncertainty, sampleWorkers);
       for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {

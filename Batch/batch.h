@@ -4,15 +4,19 @@
 // byte order mark at the start is dropped, records of nothing but blanks are skipped, the
 // separator comes from the first record. A first record that names a column (any case,
 // blanks around it ignored) is the header: it must name azimuth1, altitude1, azimuth2,
-// altitude2, distance and declination or date (declination wins where both are there);
-// other columns pass through. Without one the rows hold those six in that order. In
-// their place, as the dialogue's --times, --compass and --stick take them: time1 and
-// time2 (both; declination and date then pass through), bearing1 and bearing2 where the
-// two azimuths are not both named, stick, shadow1 and shadow2 where the two altitudes
-// are not.
+// altitude2, distance and declination or date (declination wins where both are there),
+// and may name approx_latitude1 and approx_latitude2 (--latitudes of the dialogue: empty
+// or "-" for none, else degrees signed or with N or S); other columns pass through.
+// Without one the rows hold those six in that order. In their place, as the dialogue's
+// --times, --compass and --stick take them: time1 and time2 (both; declination and date
+// then pass through), bearing1 and bearing2 where the two azimuths are not both named,
+// stick, shadow1 and shadow2 where the two altitudes are not.
 // Each row's fields are read as the dialogue reads typed numbers (TypedToReal); a date
-// field (ParseInstant) gives the declination the dialogue offers for it (DeclinationText,
-// read the same way). ComputePass gives the results.
+// field or an instant (ParseInstant, which takes the forms spreadsheets write too) gives
+// the declination the dialogue offers for it (DeclinationText, read the same way).
+// ComputePass gives the results; a row without a radius has its reason in the note, and
+// where a site with two triangles had no approximate latitude the note gives the radius
+// of every other choice of triangles.
 // Output, on standard output, in the input's dialect (separator, CR LF, byte order mark;
 // a decimal comma with the semicolon, and with the tab where the first row's numbers
 // have one): a header always (the input's, or the six names), then each row as it came,

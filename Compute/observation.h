@@ -6,7 +6,8 @@
 // extended product by the degree once; an azimuth beyond +-180 degrees is first reduced
 // to the same direction in (-180, 180] (AzimuthRadians), exactly, so one direction gives
 // one answer. Other angles are not reduced. Field names the six in their order, for code
-// that goes through all of them.
+// that goes through all of them. ApproxLatitudes holds what the user may know besides:
+// the sites' latitudes roughly, in degrees, for the choice between two triangles.
 #pragma once
 
 enum class Field { Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination };
@@ -31,6 +32,14 @@ struct Observation {
   double Altitude2;
   double Distance;  // km
   double Declination;
+};
+
+// A site without one (Has1, Has2 false) is left to the default choice.
+struct ApproxLatitudes {
+  bool Has1 = false;
+  bool Has2 = false;
+  double Latitude1 = 0.0;  // degrees, north positive
+  double Latitude2 = 0.0;
 };
 
 double &FieldValue(TypedObservation &typed, Field field);

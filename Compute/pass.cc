@@ -17,13 +17,13 @@ TypedObservation PassObservation(const Pass &pass) {
 }
 
 SitesSolution ComputePass(const Pass &pass) {
-  Observation o = ObservationInRadians(PassObservation(pass));
+  TypedObservation typed = PassObservation(pass);
   if (pass.HasInstants)
-    return ComputeSites(o, SunSeenAt(pass.Time1, pass.EphemerisOffset),
-                        SunSeenAt(pass.Time2, pass.EphemerisOffset));
+    return ComputeSites(typed, SunSeenAt(pass.Time1, pass.EphemerisOffset),
+                        SunSeenAt(pass.Time2, pass.EphemerisOffset), pass.Approx);
   SitesSolution s{};
-  s.Radius = ComputeRadius(o);
+  s.Radius = ComputeRadius(typed, pass.Approx);
   s.SameSun = true;
-  s.Declination1 = s.Declination2 = o.Declination;
+  s.Declination1 = s.Declination2 = Radians(typed.Declination);
   return s;
 }

@@ -10,8 +10,9 @@
 // CompassAzimuth: the azimuth (from the south, positive toward the west) of the sun
 // whose compass bearing (from the north, positive toward the east) is given, bearing -
 // 180 degrees rounded once. A shadow's bearing is its sun's azimuth itself.
-// ComputePass: without instants, ComputeRadius of the observation in radians; with them,
-// ComputeSites with each instant's sun, the declination moved by EphemerisOffset degrees.
+// ComputePass: without instants, ComputeRadius of PassObservation; with them, ComputeSites
+// with each instant's sun, the declination moved by EphemerisOffset degrees; both with
+// the approximate latitudes for the choice between two triangles.
 #pragma once
 
 #include "Compute/observation.h"
@@ -20,6 +21,7 @@
 
 struct Pass {
   TypedObservation Typed{};
+  ApproxLatitudes Approx{};
   bool HasStick = false;
   double StickHeight = 0.0;  // any unit
   double Shadow1 = 0.0;      // the same unit

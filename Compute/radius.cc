@@ -11,19 +11,40 @@ namespace {
 constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
 // From here on fsin and fcos leave their argument unreduced and the program takes 0.
 constexpr long double kSineRange = 0x1p63L;
+// Below this divisor Napier's analogy gives way to its companion.
+constexpr long double kMeridianDivisor = 0x1p-20L;
 
-// Napier's analogy: tan(c/2) = tan((p + z)/2) * cos((a + t)/2) / cos((a - t)/2),
-// with the one-argument arctangent, so c lies in (-pi, pi). The half-sum for Tangens is
-// rounded to double as its argument; the cosines' arguments stay extended. A zero divisor
-// (both cosines vanish for angles of 2^63 or more) gives no colatitude.
+// Napier's analogy: tan(c/2) = tan((p + z)/2) * cos((a + t)/2) / cos((a - t)/2), with
+// the one-argument arctangent, so c lies in (-pi, pi). Where the divisor is below 2^-20
+// (the sun in the meridian, a = pi and t = 0, makes it 0 over 0) the companion analogy
+// tan(c/2) = tan((p - z)/2) * sin((a + t)/2) / sin((a - t)/2) takes over, its divisor
+// near 1 there. Each half-sum or half-difference for Tangens is rounded to double as its
+// argument; those of the sines and cosines stay extended. A zero divisor of the companion
+// (both sines and cosines vanish for angles of 2^63 or more) gives no colatitude.
 bool Colatitude(double p, double z, double a, double t, double &c) {
   double tangent = Tangens((double)(((long double)p + z) * 0.5L));
   long double m = X87Cos(((long double)a + t) * 0.5L) * tangent;
   long double d = X87Cos(((long double)a - t) * 0.5L);
-  if (d == 0.0L)
-    return false;
+  if (__builtin_isless(std::fabs(d), kMeridianDivisor)) {
+    tangent = Tangens((double)(((long double)p - z) * 0.5L));
+    m = X87Sin(((long double)a + t) * 0.5L) * tangent;
+    d = X87Sin(((long double)a - t) * 0.5L);
+    if (d == 0.0L)
+      return false;
+  }
   c = (double)(2.0L * X87Atan(m / d));
   return true;
+}
+
+// The latitude of the triangle with hour angle t; why it has none.
+NoTriangle Latitude(double p, double z, double a, double t, double &latitude) {
+  double c;
+  if (!Colatitude(p, z, a, t, c))
+    return NoTriangle::AngleTooLarge;
+  if (__builtin_isless(c, 0.0))
+    return NoTriangle::BeyondPole;
+  latitude = (double)(kHalfPi - c);
+  return NoTriangle::None;
 }
 
 SiteSolution NoSolution(SiteCase siteCase, NoTriangle reason) {
@@ -39,13 +60,17 @@ SiteSolution NoSolution(SiteCase siteCase, NoTriangle reason) {
 // solutions holds follows from comparing sin p with sin z (and with sin z * sin a):
 //   1  sin p > sin z            one solution: t0, or -pi - t0 when t0 > a
 //   2  sin p = sin z            isosceles: t = a
-//   3  sin z * sin a < sin p    two: t0 and pi - t0; the second is taken
+//   3  sin z * sin a < sin p    two: t0 and pi - t0
 //   4  sin z * sin a = sin p    right angle at the sun: t = pi/2
 //   5  otherwise                no triangle
 // The comparisons are exact and quiet, in extended precision. In cases 1 to 4 a zero
 // sin p or an arcsine argument beyond +-1 (the sun east of the meridian with no triangle)
 // means the observation has no triangle either; only cases 1 and 3 need the arcsine.
-SiteSolution SolveSite(double declination, double azimuth, double altitude) {
+// A colatitude below 0 is no triangle. In case 3 both triangles are solved; where both
+// are solutions the second is taken, or the first where it lies strictly nearer the
+// approximate latitude.
+SiteSolution SolveSite(double declination, double azimuth, double altitude,
+                       std::optional<double> approxLatitude) {
   double p = (double)(kHalfPi - declination);
   double a = (double)(kPi - azimuth);
   double z = (double)(kHalfPi - altitude);
@@ -77,33 +102,46 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude) {
     return NoSolution(siteCase, unreduced ? NoTriangle::AngleTooLarge : NoTriangle::SunEast);
 
   SiteSolution s = NoSolution(siteCase, NoTriangle::None);
-  double t;
-  if (siteCase == SiteCase::Isosceles) {
-    t = a;
-  } else if (siteCase == SiteCase::RightAngle) {
-    t = kHalfPiDouble;
-  } else {
+  if (siteCase == SiteCase::TwoTriangles) {
     double t0 = ArcSinus(x);
-    if (siteCase == SiteCase::OneTriangle) {
-      t = __builtin_isgreater(t0, a) ? (double)(-kPi - t0) : t0;
-    } else {
-      t = (double)(kPi - t0);
-      s.HasOther = true;
-      s.OtherHourAngle = t0;
-      double c0;
-      if (Colatitude(p, z, a, t0, c0)) {
-        s.HasOtherLatitude = true;
-        s.OtherLatitude = (double)(kHalfPi - c0);
-      }
+    double t[2] = {t0, (double)(kPi - t0)};
+    double latitude[2] = {0.0, 0.0};
+    NoTriangle reason[2] = {Latitude(p, z, a, t[0], latitude[0]),
+                            Latitude(p, z, a, t[1], latitude[1])};
+    if (reason[0] != NoTriangle::None && reason[1] != NoTriangle::None) {
+      s.Reason = reason[1] == NoTriangle::BeyondPole ? reason[1] : reason[0];
+      return s;
     }
-  }
-
-  double c;
-  if (!Colatitude(p, z, a, t, c)) {
-    s.Reason = NoTriangle::AngleTooLarge;
+    int taken = 1;
+    if (reason[1] != NoTriangle::None)
+      taken = 0;
+    else if (reason[0] == NoTriangle::None && approxLatitude &&
+             __builtin_isless(std::fabs((long double)latitude[0] - *approxLatitude),
+                              std::fabs((long double)latitude[1] - *approxLatitude)))
+      taken = 0;
+    int other = 1 - taken;
+    s.Taken = taken == 0 ? Triangle::First : Triangle::Second;
+    s.Latitude = latitude[taken];
+    s.HourAngle = t[taken];
+    s.OtherReason = reason[other];
+    s.HasOther = reason[other] == NoTriangle::None;
+    s.OtherLatitude = s.HasOther ? latitude[other] : 0.0;
+    s.OtherHourAngle = t[other];
     return s;
   }
-  s.Latitude = (double)(kHalfPi - c);
+
+  double t;
+  if (siteCase == SiteCase::Isosceles)
+    t = a;
+  else if (siteCase == SiteCase::RightAngle)
+    t = kHalfPiDouble;
+  else {
+    double t0 = ArcSinus(x);
+    t = __builtin_isgreater(t0, a) ? (double)(-kPi - t0) : t0;
+  }
+  s.Reason = Latitude(p, z, a, t, s.Latitude);
+  if (s.Reason != NoTriangle::None)
+    return NoSolution(siteCase, s.Reason);
   s.HourAngle = t;
   return s;
 }
@@ -125,54 +163,143 @@ Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth) {
   return normal;
 }
 
+namespace {
+
+// An altitude or a declination beyond +-90 degrees, as typed: no sky shows one.
+NoTriangle Impossible(double altitude, double declination) {
+  if (__builtin_isgreater(std::fabs(altitude), 90.0))
+    return NoTriangle::ImpossibleAltitude;
+  if (__builtin_isgreater(std::fabs(declination), 90.0))
+    return NoTriangle::ImpossibleDeclination;
+  return NoTriangle::None;
+}
+
+// One of a site's triangles: which, and where it puts the site.
+struct Candidate {
+  Triangle Which;
+  double Latitude;
+  double HourAngle;
+};
+
+// A solved site's triangles, First before Second; the one of a site that has one.
+int Candidates(const SiteSolution &s, Candidate out[2]) {
+  Candidate taken = {s.Taken, s.Latitude, s.HourAngle};
+  if (!s.HasOther) {
+    out[0] = taken;
+    return 1;
+  }
+  Candidate other = {s.Taken == Triangle::First ? Triangle::Second : Triangle::First,
+                     s.OtherLatitude, s.OtherHourAngle};
+  out[0] = s.Taken == Triangle::First ? taken : other;
+  out[1] = s.Taken == Triangle::First ? other : taken;
+  return 2;
+}
+
 // H is at right angles to the zenith R and to the sun S, which is the same for both
 // sites, and R . S = sin h; so R1 . R2 = sin h1 sin h2 + cos h1 cos h2 (H1 . H2) = cos D.
-// Rounding may carry k just past +-1: it is held to the arccosine's domain. Coinciding
-// observations (D = 0) and a radius beyond the range of a double give no radius. Sites of
-// the same latitude and hour angle share their zenith: D is 0 there, though the rounding
-// of H . H may leave k a little below 1 and D near 1e-8.
-RadiusSolution ComputeRadius(const Observation &o) {
+// Rounding may carry k just past +-1: it is held to the arccosine's domain. Sites of the
+// same latitude and hour angle share their zenith: D is 0 there, though the rounding of
+// H . H may leave k a little below 1 and D near 1e-8.
+NoRadius RadiusFrom(const Observation &o, const Choice &c, double &q, double &k, double &d,
+                    double &re) {
+  bool sameZenith = c.Latitude1 == c.Latitude2 && c.HourAngle1 == c.HourAngle2;
+  q = 0.0;
+  k = 1.0;
+  d = 0.0;
+  if (!sameZenith) {
+    Vektor h1 = VerticalPlaneNormal(c.Latitude1, c.HourAngle1, o.Azimuth1);
+    Vektor h2 = VerticalPlaneNormal(c.Latitude2, c.HourAngle2, o.Azimuth2);
+    q = DotVektor(h1, h2);
+    long double sin1, cos1, sin2, cos2;
+    X87SinCos(o.Altitude1, sin1, cos1);
+    X87SinCos(o.Altitude2, sin2, cos2);
+    long double sines = sin1 * sin2;
+    long double cosines = cos1 * cos2 * q;
+    k = (double)(cosines + sines);
+    if (k > 1.0)
+      k = 1.0;
+    else if (k < -1.0)
+      k = -1.0;
+    d = ArcCosinus(k);
+  }
+  return RadiusOfAngle(o.Distance, d, re);
+}
+
+}  // namespace
+
+// A distance of 0 km or below, coinciding observations (D = 0) and a radius beyond the
+// range of a double give no radius, in this order.
+NoRadius RadiusOfAngle(double distance, double d, double &re) {
+  if (__builtin_islessequal(distance, 0.0))
+    return NoRadius::Distance;
+  if (d == 0.0)
+    return NoRadius::SameZenith;
+  long double radius = distance / (long double)d;
+  if (!(__builtin_isless(radius, kDoubleOverflow) && __builtin_isgreater(radius, -kDoubleOverflow)))
+    return NoRadius::BeyondDouble;
+  re = (double)radius;
+  return NoRadius::None;
+}
+
+// The values as typed are checked, then converted as ObservationInRadians converts them
+// and solved; the choices are listed as ComputeRadius goes through them.
+RadiusSolution SolveSites(const TypedObservation &typed, double declination1, double declination2,
+                          const ApproxLatitudes &approx) {
+  const Observation o = ObservationInRadians(typed);
   RadiusSolution r{};
-  r.Site1 = SolveSite(o.Declination, o.Azimuth1, o.Altitude1);
+  NoTriangle impossible = Impossible(typed.Altitude1, declination1);
+  r.Site1 = impossible != NoTriangle::None
+                ? NoSolution(SiteCase::NotExamined, impossible)
+                : SolveSite(Radians(declination1), o.Azimuth1, o.Altitude1,
+                            approx.Has1 ? std::optional(Radians(approx.Latitude1)) : std::nullopt);
   if (r.Site1.Reason != NoTriangle::None) {
     r.Reason = NoRadius::Site1;
     return r;
   }
-  r.Site2 = SolveSite(o.Declination, o.Azimuth2, o.Altitude2);
+  impossible = Impossible(typed.Altitude2, declination2);
+  r.Site2 = impossible != NoTriangle::None
+                ? NoSolution(SiteCase::NotExamined, impossible)
+                : SolveSite(Radians(declination2), o.Azimuth2, o.Altitude2,
+                            approx.Has2 ? std::optional(Radians(approx.Latitude2)) : std::nullopt);
   if (r.Site2.Reason != NoTriangle::None) {
     r.Reason = NoRadius::Site2;
     return r;
   }
-  const SiteSolution &s1 = r.Site1, &s2 = r.Site2;
-  if (s1.Latitude == s2.Latitude && s1.HourAngle == s2.HourAngle) {
-    r.Reason = NoRadius::SameZenith;
-    r.K = 1.0;
+  Candidate site1[2], site2[2];
+  int count1 = Candidates(r.Site1, site1), count2 = Candidates(r.Site2, site2);
+  for (int i = 0; i < count1; ++i)
+    for (int j = 0; j < count2; ++j) {
+      Choice &c = r.Choices[r.ChoiceCount];
+      c.Triangle1 = site1[i].Which;
+      c.Triangle2 = site2[j].Which;
+      c.Latitude1 = site1[i].Latitude;
+      c.Latitude2 = site2[j].Latitude;
+      c.HourAngle1 = site1[i].HourAngle;
+      c.HourAngle2 = site2[j].HourAngle;
+      if (c.Triangle1 == r.Site1.Taken && c.Triangle2 == r.Site2.Taken)
+        r.Chosen = r.ChoiceCount;
+      ++r.ChoiceCount;
+    }
+  return r;
+}
+
+// Each choice of triangles gets its radius, and the result is the choice the sites took.
+RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx) {
+  RadiusSolution r = SolveSites(typed, typed.Declination, typed.Declination, approx);
+  if (r.Reason != NoRadius::None)
     return r;
+  const Observation o = ObservationInRadians(typed);
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    Choice &c = r.Choices[i];
+    double q, k;
+    c.Reason = RadiusFrom(o, c, q, k, c.D, c.RE);
+    if (i == r.Chosen) {
+      r.Reason = c.Reason;
+      r.Q = q;
+      r.K = k;
+      r.D = c.D;
+      r.RE = c.RE;
+    }
   }
-  Vektor h1 = VerticalPlaneNormal(s1.Latitude, s1.HourAngle, o.Azimuth1);
-  Vektor h2 = VerticalPlaneNormal(s2.Latitude, s2.HourAngle, o.Azimuth2);
-  r.Q = DotVektor(h1, h2);
-  long double sin1, cos1, sin2, cos2;
-  X87SinCos(o.Altitude1, sin1, cos1);
-  X87SinCos(o.Altitude2, sin2, cos2);
-  long double sines = sin1 * sin2;
-  long double cosines = cos1 * cos2 * r.Q;
-  double k = (double)(cosines + sines);
-  if (k > 1.0)
-    k = 1.0;
-  else if (k < -1.0)
-    k = -1.0;
-  r.K = k;
-  r.D = ArcCosinus(k);
-  if (r.D == 0.0) {
-    r.Reason = NoRadius::SameZenith;
-    return r;
-  }
-  long double radius = o.Distance / (long double)r.D;
-  if (!(__builtin_isless(radius, kDoubleOverflow) && __builtin_isgreater(radius, -kDoubleOverflow))) {
-    r.Reason = NoRadius::BeyondDouble;
-    return r;
-  }
-  r.RE = (double)radius;
   return r;
 }

@@ -7,30 +7,50 @@
 // compute, with the x87 control word set as the program sets it.
 // SolveSite solves the triangle pole - zenith - sun of one site (its sides are the sun's
 // polar distance p, zenith distance z, the angle a = pi - A at the zenith) for the site's
-// latitude and the sun's hour angle. ComputeRadius solves site 1, then site 2, and gives
-// RE := Distance / D, D the angle the two sites subtend at the centre, with everything
-// it found on the way.
+// latitude and the sun's hour angle; a triangle whose colatitude comes out below 0 would
+// put the site beyond the north pole, where it sees the sun the other way: it is none.
+// Where the sine rule gives two triangles, both are solved; the second (pi - t0) is
+// taken unless only the first is a solution or an approximate latitude is nearer the
+// first's. ComputeRadius takes the values as typed: an altitude or a declination beyond
+// +-90 degrees leaves its site without a triangle. It solves site 1, then site 2 (not
+// after site 1 has none), and gives RE := Distance / D, D the angle the two sites subtend
+// at the centre, for a distance above 0 km; with everything it found on the way, among it
+// the radius of every choice of the sites' triangles.
+// SolveSites is ComputeRadius up to the radius, each site with a declination of its own
+// (degrees, as typed or from the sun of the site's instant, checked as a typed one): the
+// choices of triangles are listed, with Chosen, and their Reason, D and RE left to the
+// caller. RadiusOfAngle gives RE := Distance / D, or why there is none, as ComputeRadius.
 #pragma once
+
+#include <optional>
 
 #include "Compute/observation.h"
 #include "Mathe/vektor.h"
 
-// How the sine rule meets the triangle (SolveSite); NotExamined for a site 2 left alone.
+// How the sine rule meets the triangle (SolveSite); NotExamined for a site 2 left alone
+// and for a site whose typed values no sky shows.
 enum class SiteCase {
   NotExamined,
   OneTriangle,   // sin p > sin z
   Isosceles,     // sin p = sin z: t = a
-  TwoTriangles,  // sin z sin a < sin p: t0 and pi - t0, the second taken
+  TwoTriangles,  // sin z sin a < sin p: t0 and pi - t0
   RightAngle,    // sin z sin a = sin p: t = pi/2
   NoTriangle,    // otherwise
 };
 
-// Why a site has no triangle.
+// Case 3's two triangles: the sine rule's hour angle t0 = arcsin x (within +-90 degrees),
+// and pi - t0.
+enum class Triangle { First, Second };
+
+// Why a site (or one of case 3's triangles) has no triangle.
 enum class NoTriangle {
   None,
-  AltitudeDeclination,  // case 5: no triangle for this altitude and declination
-  SunEast,              // the sine rule beyond +-1: the sun east of the meridian, no triangle
-  AngleTooLarge,        // an angle of 2^63 rad or more, beyond the sine's reduction
+  AltitudeDeclination,    // case 5: no triangle for this altitude and declination
+  SunEast,                // the sine rule beyond +-1: the sun east of the meridian, no triangle
+  AngleTooLarge,          // an angle of 2^63 rad or more, beyond the sine's reduction
+  BeyondPole,             // the colatitude below 0: the site would lie beyond the pole
+  ImpossibleAltitude,     // an altitude typed beyond +-90 degrees
+  ImpossibleDeclination,  // a declination typed beyond +-90 degrees
 };
 
 // Why a pass has no radius.
@@ -40,6 +60,7 @@ enum class NoRadius {
   Site2,         // site 2 has no triangle
   SameZenith,    // the two sites subtend no angle
   BeyondDouble,  // Distance / D beyond the range of a double
+  Distance,      // a distance of 0 km or below
 };
 
 struct SiteSolution {
@@ -47,12 +68,27 @@ struct SiteSolution {
   NoTriangle Reason;  // None when the site is solved
   double Latitude;    // the solution taken
   double HourAngle;
-  // Case 3 once the sine rule has given its two hour angles: the triangle not taken,
-  // t0 and its latitude (HasOtherLatitude false where its colatitude has no divisor).
+  // Case 3 once the sine rule has given its two hour angles: the triangle taken, and the
+  // other: HasOther where it is a solution too, else OtherReason says why it is none
+  // (beyond the pole, or no colatitude).
+  Triangle Taken;
   bool HasOther;
-  bool HasOtherLatitude;
+  NoTriangle OtherReason;
   double OtherLatitude;
   double OtherHourAngle;
+};
+
+// One choice of the two sites' triangles and what it gives.
+struct Choice {
+  Triangle Triangle1;  // at a site of case 3
+  Triangle Triangle2;
+  double Latitude1;
+  double Latitude2;
+  double HourAngle1;
+  double HourAngle2;
+  NoRadius Reason;  // None, SameZenith, BeyondDouble or Distance
+  double D;
+  double RE;
 };
 
 struct RadiusSolution {
@@ -63,8 +99,19 @@ struct RadiusSolution {
   double K;            // cos D, held to -1 .. 1
   double D;            // the angle at the centre, radians
   double RE;           // km
+  // With both sites solved: every choice of their triangles (site 1's first, then site
+  // 2's; First before Second), one where neither site has two; Choices[Chosen] is the
+  // result's.
+  int ChoiceCount;
+  int Chosen;
+  Choice Choices[4];
 };
 
-SiteSolution SolveSite(double declination, double azimuth, double altitude);
+// approxLatitude (radians): in case 3 the triangle whose latitude is nearer is taken.
+SiteSolution SolveSite(double declination, double azimuth, double altitude,
+                       std::optional<double> approxLatitude = std::nullopt);
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);
-RadiusSolution ComputeRadius(const Observation &observation);
+RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx = {});
+RadiusSolution SolveSites(const TypedObservation &typed, double declination1, double declination2,
+                          const ApproxLatitudes &approx);
+NoRadius RadiusOfAngle(double distance, double d, double &re);

@@ -5,8 +5,6 @@
 
 namespace {
 
-// Half an ulp above the largest double, as in ComputeRadius.
-constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
 constexpr long double kTwoPi = 0xc.90fdaa22168c235p-1L;  // 6.28318530717958647703
 
 long double HalfSine(long double difference) { return X87Sin(difference * 0.5L); }
@@ -15,7 +13,7 @@ long double HalfSine(long double difference) { return X87Sin(difference * 0.5L);
 
 SunSeen SunSeenAt(const Instant &instant, double declinationOffset) {
   SunPlace place = SunPlaceAt(instant);
-  return {Radians((double)((long double)place.Declination + declinationOffset)),
+  return {(double)((long double)place.Declination + declinationOffset),
           Radians(place.GreenwichHourAngle)};
 }
 
@@ -40,21 +38,31 @@ double CentralAngle(double latitude1, double longitude1, double latitude2, doubl
 
 // Site 2 is examined only when site 1 has a triangle, as in ComputeRadius; a site's
 // longitude is there whenever the site is solved.
-SitesSolution ComputeSites(const Observation &o, const SunSeen &sun1, const SunSeen &sun2) {
+SitesSolution ComputeSites(const TypedObservation &typed, const SunSeen &sun1, const SunSeen &sun2,
+                           const ApproxLatitudes &approx) {
   SitesSolution s{};
-  s.Declination1 = sun1.Declination;
-  s.Declination2 = sun2.Declination;
+  s.Declination1 = Radians(sun1.Declination);
+  s.Declination2 = Radians(sun2.Declination);
   s.SameSun =
       sun1.Declination == sun2.Declination && sun1.GreenwichHourAngle == sun2.GreenwichHourAngle;
   RadiusSolution &r = s.Radius;
   if (s.SameSun) {
-    Observation common = o;
+    TypedObservation common = typed;
     common.Declination = sun1.Declination;
-    r = ComputeRadius(common);
+    r = ComputeRadius(common, approx);
   } else {
-    r.Site1 = SolveSite(sun1.Declination, o.Azimuth1, o.Altitude1);
-    if (r.Site1.Reason == NoTriangle::None)
-      r.Site2 = SolveSite(sun2.Declination, o.Azimuth2, o.Altitude2);
+    r = SolveSites(typed, sun1.Declination, sun2.Declination, approx);
+    for (int i = 0; i < r.ChoiceCount; ++i) {
+      Choice &c = r.Choices[i];
+      c.D = CentralAngle(c.Latitude1, SiteLongitude(c.HourAngle1, sun1.GreenwichHourAngle),
+                         c.Latitude2, SiteLongitude(c.HourAngle2, sun2.GreenwichHourAngle));
+      c.Reason = RadiusOfAngle(typed.Distance, c.D, c.RE);
+      if (i == r.Chosen) {
+        r.Reason = c.Reason;
+        r.D = c.D;
+        r.RE = c.RE;
+      }
+    }
   }
   if (r.Site1.Reason == NoTriangle::None) {
     s.HasLongitude1 = true;
@@ -64,28 +72,5 @@ SitesSolution ComputeSites(const Observation &o, const SunSeen &sun1, const SunS
     s.HasLongitude2 = true;
     s.Longitude2 = SiteLongitude(r.Site2.HourAngle, sun2.GreenwichHourAngle);
   }
-  if (s.SameSun)
-    return s;
-
-  if (r.Site1.Reason != NoTriangle::None) {
-    r.Reason = NoRadius::Site1;
-    return s;
-  }
-  if (r.Site2.Reason != NoTriangle::None) {
-    r.Reason = NoRadius::Site2;
-    return s;
-  }
-  r.D = CentralAngle(r.Site1.Latitude, s.Longitude1, r.Site2.Latitude, s.Longitude2);
-  if (r.D == 0.0) {
-    r.Reason = NoRadius::SameZenith;
-    return s;
-  }
-  long double radius = o.Distance / (long double)r.D;
-  if (!(__builtin_isless(radius, kDoubleOverflow) &&
-        __builtin_isgreater(radius, -kDoubleOverflow))) {
-    r.Reason = NoRadius::BeyondDouble;
-    return s;
-  }
-  r.RE = (double)radius;
   return s;
 }

@@ -72,17 +72,34 @@ long double CosDegrees(long double degrees) { return X87Cos(X87Fmod(degrees, 360
 
 }  // namespace
 
+// A fraction of a second: a point or a comma, then digits; beyond the 18th they are read
+// but cannot move a double's second.
+bool TakeFraction(std::string_view &text, double &fraction) {
+  if (!TakeChar(text, '.') && !TakeChar(text, ','))
+    return true;
+  std::uint64_t digits = 0, scale = 1;
+  int count = 0;
+  for (; !text.empty() && text.front() >= '0' && text.front() <= '9'; text.remove_prefix(1), ++count)
+    if (count < 18) {
+      digits = digits * 10 + static_cast<std::uint64_t>(text.front() - '0');
+      scale *= 10;
+    }
+  fraction = static_cast<double>(digits) / static_cast<double>(scale);
+  return count > 0;
+}
+
 bool ParseInstant(std::string_view text, Instant &instant) {
   int year, month, day, hour = 12, minute = 0, second = 0, offset = 0;
+  double fraction = 0.0;
   if (!TakeDigits(text, 4, year) || !TakeChar(text, '-') || !TakeDigits(text, 2, month) ||
       !TakeChar(text, '-') || !TakeDigits(text, 2, day))
     return false;
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
     return false;
-  if (TakeChar(text, 'T')) {
+  if (TakeChar(text, 'T') || TakeChar(text, ' ')) {
     if (!TakeDigits(text, 2, hour) || !TakeChar(text, ':') || !TakeDigits(text, 2, minute))
       return false;
-    if (TakeChar(text, ':') && !TakeDigits(text, 2, second))
+    if (TakeChar(text, ':') && (!TakeDigits(text, 2, second) || !TakeFraction(text, fraction)))
       return false;
     // 60 is a leap second.
     if (hour > 23 || minute > 59 || second > 60)
@@ -103,7 +120,7 @@ bool ParseInstant(std::string_view text, Instant &instant) {
       DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
   if (seconds < DaysFromCivil(1900, 1, 1) * 86400 || seconds >= DaysFromCivil(2101, 1, 1) * 86400)
     return false;
-  instant.JulianDayUtc = kJulianDayUnixEpoch + static_cast<double>(seconds) / 86400.0;
+  instant.JulianDayUtc = kJulianDayUnixEpoch + (static_cast<double>(seconds) + fraction) / 86400.0;
   return true;
 }
 

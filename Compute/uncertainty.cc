@@ -156,9 +156,10 @@ double Quantile(std::span<const double> values, double q, std::size_t above) {
 }  // namespace
 
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
-                          unsigned workers) {
+                          unsigned workers, const ApproxLatitudes &approx) {
   Pass pass;
   pass.Typed = typed;
+  pass.Approx = approx;
   return SampleRadius(pass, options, workers);
 }
 

@@ -7,9 +7,11 @@
 // seconds. The distance carries one of DistancePercent percent in both forms; the
 // declination of an instant's sun the ephemeris' own, kEphemerisDeclinationError, at both
 // sites at once. The shadows' lengths and the instants carry nothing in the first form.
-// Each sample goes through ComputePass, as the dialogue's own pass does. The samples and
-// so every figure depend on the pass, the sizes, Samples and Seed alone: the same on any
-// number of workers and on every build. Radii are km.
+// Each sample goes through ComputePass, as the dialogue's own pass does, with the same
+// approximate latitudes for the choice between two triangles (a sample whose altitude or
+// declination falls beyond +-90 degrees has no radius, as a typed one has none). The
+// samples and so every figure depend on the pass, the sizes, Samples and Seed alone: the
+// same on any number of workers and on every build. Radii are km.
 // The intervals are quantiles of the samples with a radius (2.5, 16, 50, 84, 97.5 %),
 // interpolated between neighbouring ranks. The main input is found one input at a time:
 // each moved alone by its standard deviation either way, the input whose move changes the
@@ -70,4 +72,4 @@ struct RadiusSpread {
 
 RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, unsigned workers);
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
-                          unsigned workers);
+                          unsigned workers, const ApproxLatitudes &approx = {});

@@ -25,10 +25,10 @@
 
 namespace {
 
+// From the typed values, as a pass computes: their conversion to radians included.
 void ComputeRadiusOf(benchmark::State &state, TypedObservation typed) {
-  const Observation o = ObservationInRadians(typed);
   for (auto _ : state) {
-    RadiusSolution r = ComputeRadius(o);
+    RadiusSolution r = ComputeRadius(typed);
     benchmark::DoNotOptimize(r);
   }
 }

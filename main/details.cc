@@ -53,6 +53,12 @@ const char *TriangleMissing(NoTriangle reason) {
       return "no triangle: the sun is east of the meridian without one";
     case NoTriangle::AngleTooLarge:
       return "no triangle: an angle is too large to reduce";
+    case NoTriangle::BeyondPole:
+      return "no triangle: the site would lie beyond the pole";
+    case NoTriangle::ImpossibleAltitude:
+      return "no triangle: an altitude beyond +-90 deg, which no sky shows";
+    case NoTriangle::ImpossibleDeclination:
+      return "no triangle: a declination beyond +-90 deg, which no sky shows";
     case NoTriangle::None:
       break;
   }
@@ -75,16 +81,28 @@ struct SiteExtras {
   double Longitude = 0.0;  // radians
 };
 
-void ShowSite(int number, const SiteSolution &s, const SiteExtras &extras = {}) {
+const char *TriangleName(Triangle triangle) {
+  return triangle == Triangle::First ? "first" : "second";
+}
+
+// hasApprox, approx: the latitude the user gave for the site (degrees), if any.
+void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx,
+              const SiteExtras &extras) {
   std::string site = number == 1 ? " site 1: " : " site 2: ";
   if (s.Reason != NoTriangle::None) {
     Line(site + TriangleMissing(s.Reason));
     return;
   }
-  if (s.HasOther)
+  if (s.HasOther && hasApprox)
+    Line(site + "two triangles; the one nearer the latitude given (" +
+         Latitude(Radians(approx)) + ") is the " + TriangleName(s.Taken) + ": latitude " +
+         Latitude(s.Latitude) + ", the other gives " + Latitude(s.OtherLatitude));
+  else if (s.HasOther)
     Line(site + "two triangles; the computation takes latitude " + Latitude(s.Latitude) +
-              (s.HasOtherLatitude ? ", the other gives " + Latitude(s.OtherLatitude)
-                                  : ", the other gives no latitude"));
+              ", the other gives " + Latitude(s.OtherLatitude));
+  else if (s.Case == SiteCase::TwoTriangles)
+    Line(site + "one triangle; the sine rule's other " +
+         (s.OtherReason == NoTriangle::BeyondPole ? "lies beyond the pole" : "has no colatitude"));
   else if (s.Case == SiteCase::Isosceles)
     Line(site + "one triangle, isosceles");
   else if (s.Case == SiteCase::RightAngle)
@@ -109,18 +127,63 @@ const char *InputName(Field input) {
   return names[static_cast<int>(input)];
 }
 
+const char *RadiusMissing(NoRadius reason) {
+  switch (reason) {
+    case NoRadius::SameZenith:
+      return "the two sites share their zenith";
+    case NoRadius::BeyondDouble:
+      return "the distance over D is beyond the range of numbers";
+    case NoRadius::Distance:
+      return "the distance must be above 0 km";
+    case NoRadius::Site1:
+      return "site 1 has no triangle";
+    case NoRadius::Site2:
+      return "site 2 has no triangle";
+    case NoRadius::None:
+      break;
+  }
+  return "";
+}
+
+// One site's triangle of a choice: named where the site has two.
+std::string ChoiceSite(int number, const SiteSolution &s, Triangle triangle, double latitude) {
+  std::string text = number == 1 ? "site 1 " : "site 2 ";
+  if (s.HasOther)
+    (text += TriangleName(triangle)) += ' ';
+  return text + "(" + Latitude(latitude) + ")";
+}
+
+// Every choice of the sites' triangles where a site has two, and the one the result took.
+void ShowChoices(const RadiusSolution &r) {
+  if (r.ChoiceCount < 2)
+    return;
+  Line(" the radius of each choice of triangles (--latitudes chooses one):");
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    const Choice &c = r.Choices[i];
+    std::string line = "   " + ChoiceSite(1, r.Site1, c.Triangle1, c.Latitude1) + ", " +
+                       ChoiceSite(2, r.Site2, c.Triangle2, c.Latitude2) + ": ";
+    if (c.Reason == NoRadius::None)
+      line += "RE = " + Fixed(c.RE, 1) + " km";
+    else
+      line += std::string("no radius, ") + RadiusMissing(c.Reason);
+    if (i == r.Chosen)
+      line += ", taken";
+    Line(line);
+  }
+}
+
 // The block of ShowDetails; with extras, each site's, and the longitudes' difference
 // where both sites have one.
-void ShowDetailsWith(const RadiusSolution &r, const SiteExtras &extras1,
-                     const SiteExtras &extras2) {
-  ShowSite(1, r.Site1, extras1);
+void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
+                     const SiteExtras &extras1, const SiteExtras &extras2) {
+  ShowSite(1, r.Site1, approx.Has1, approx.Latitude1, extras1);
   if (r.Reason == NoRadius::Site1) {
     Line(" site 2: not examined");
     Line(" no radius: site 1 has no triangle");
     Line("");
     return;
   }
-  ShowSite(2, r.Site2, extras2);
+  ShowSite(2, r.Site2, approx.Has2, approx.Latitude2, extras2);
   if (r.Reason == NoRadius::Site2) {
     Line(" no radius: site 2 has no triangle");
     Line("");
@@ -137,10 +200,8 @@ void ShowDetailsWith(const RadiusSolution &r, const SiteExtras &extras1,
     Line(" difference in longitude: site 2 lies " + Fixed(std::fabs(east), 2) + " deg " +
               (east > 0.0 ? "west" : "east") + " of site 1");
   Line(" angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + " deg");
-  if (r.Reason == NoRadius::SameZenith) {
-    Line(" no radius: the two sites share their zenith");
-  } else if (r.Reason == NoRadius::BeyondDouble) {
-    Line(" no radius: the distance over D is beyond the range of numbers");
+  if (r.Reason != NoRadius::None) {
+    Line(std::string(" no radius: ") + RadiusMissing(r.Reason));
   } else {
     Line(" RE = " + Fixed(r.RE, 1) + " km, circumference 2 pi RE = " +
               Fixed(2.0L * kPi * r.RE, 1) + " km");
@@ -148,12 +209,15 @@ void ShowDetailsWith(const RadiusSolution &r, const SiteExtras &extras1,
     Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
               (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");
   }
+  ShowChoices(r);
   Line("");
 }
 
 }  // namespace
 
-void ShowDetails(const RadiusSolution &r) { ShowDetailsWith(r, {}, {}); }
+void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
+  ShowDetailsWith(r, approx, {}, {});
+}
 
 void ShowPassDetails(const Pass &pass, const SitesSolution &sites) {
   SiteExtras extras[2];
@@ -168,7 +232,7 @@ void ShowPassDetails(const Pass &pass, const SitesSolution &sites) {
   extras[1].HasLongitude = pass.HasInstants && sites.HasLongitude2;
   extras[0].Longitude = sites.Longitude1;
   extras[1].Longitude = sites.Longitude2;
-  ShowDetailsWith(sites.Radius, extras[0], extras[1]);
+  ShowDetailsWith(sites.Radius, pass.Approx, extras[0], extras[1]);
 }
 
 namespace {

@@ -12,28 +12,31 @@
 
 namespace {
 
-// The lines of one site: two triangles, the latitude taken, or none at all.
-void WriteSiteLines(int site, const SiteSolution &s) {
-  if (s.HasOther)
-    WriteLine(" Two solutions!");
+// The lines of one site: two triangles and the latitude taken, or none at all. Where the
+// user gave the site's latitude, the line of the latitude taken names its triangle.
+void WriteSiteLines(int site, const SiteSolution &s, bool latitudeGiven) {
   if (s.Reason != NoTriangle::None) {
     WriteLine("no solution!");
     return;
   }
-  if (s.Case == SiteCase::TwoTriangles) {
+  if (s.HasOther) {
+    WriteLine(" Two solutions!");
     WriteText(site == 1 ? " phi1 =" : " phi2 =");
     WriteRealDefault((long double)s.Latitude / kDegree);
+    if (latitudeGiven)
+      WriteText(s.Taken == Triangle::First ? " (first triangle)" : " (second triangle)");
     WriteLineEnd();
     IoCheck();
   }
 }
 
 // Writes what the computation found, in the order it found it; stores RE when it has one.
-bool ShowComputation(const RadiusSolution &r, DialogState &dialog) {
-  WriteSiteLines(1, r.Site1);
+bool ShowComputation(const RadiusSolution &r, const ApproxLatitudes &approx,
+                     DialogState &dialog) {
+  WriteSiteLines(1, r.Site1, approx.Has1);
   if (r.Reason == NoRadius::Site1)
     return false;
-  WriteSiteLines(2, r.Site2);
+  WriteSiteLines(2, r.Site2, approx.Has2);
   if (r.Reason == NoRadius::Site2)
     return false;
   if (r.Reason != NoRadius::None) {
@@ -116,14 +119,14 @@ int RunDialog(const Options &options, DialogState &dialog) {
     Pass pass = PassOf(options, dialog);
     SitesSolution sites = ComputePass(pass);
     const RadiusSolution &result = sites.Radius;
-    if (ShowComputation(result, dialog))
+    if (ShowComputation(result, options.Latitudes, dialog))
       ShowResult(dialog);
     else
       WriteLine("");
     if (options.Details && otherwise)
       ShowPassDetails(pass, sites);
     else if (options.Details)
-      ShowDetails(result);
+      ShowDetails(result, options.Latitudes);
     if (options.HasUncertainty)
       ShowSpread(SampleRadius(pass, options.Uncertainty, Threads(options)), options.Uncertainty,
                  pass);

@@ -5,9 +5,10 @@
 // answer; the caller owns it for the whole run. RunDialog writes the intro, then runs
 // passes (input, computation, result, question) until the answer ends in "n" or the
 // input ends at the question; it returns the exit status, 0. Its options: --date makes
-// the declination's first default, --details and --uncertainty add their lines after
-// each pass's result; --times, --stick and --compass ask what the sites measured in its
-// place (main/questions.h), with the values and texts of their own here.
+// the declination's first default, --latitudes chooses between two triangles (and the
+// latitude's line names the one taken), --details and --uncertainty add their lines
+// after each pass's result; --times, --stick and --compass ask what the sites measured
+// in its place (main/questions.h), with the values and texts of their own here.
 #pragma once
 
 #include <string>

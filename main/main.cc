@@ -14,6 +14,10 @@ int main(int argc, char **argv) {
   if (options.Batch)
     EndRun(RunBatch({options.BatchFile, Threads(options), options.HasUncertainty,
                      options.Uncertainty}));
-  DialogState dialog;
-  EndRun(RunDialog(options, dialog));
+  int status;
+  {
+    DialogState dialog;  // its texts are released before the run ends
+    status = RunDialog(options, dialog);
+  }
+  EndRun(status);
 }

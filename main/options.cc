@@ -16,74 +16,81 @@ constexpr std::uint64_t kMostJobs = 1024;
 // The same text in both builds, so that one transcript serves them both.
 constexpr std::string_view kHelpText[] = {
     "Usage: earthradius [OPTION]...",
-    "The radius of the earth from two sites' observations of the sun.",
+    "The radius of the earth from two sites' simultaneous observations of the sun.",
     "Without options the program is the dialogue alone: the answers come from",
     "standard input, the questions and results go to standard output.",
     "",
-    "  -d, --details            after each result (or in its place when there is",
-    "                           none), what the computation found: each site's",
-    "                           triangle, latitude, hour angle and local apparent",
-    "                           solar time, the difference in longitude, the angle",
-    "                           at the earth's centre, the radius, the circumference",
-    "                           and the radius against the mean earth radius of",
-    "                           6371.0 km; with --times each site's declination and",
-    "                           longitude, with --stick the altitude each shadow",
-    "                           gave",
-    "      --date=WHEN          the sun's apparent declination at WHEN becomes the",
-    "                           first default of the declination question; WHEN is",
-    "                           ISO 8601 from 1900 to 2100: 2027-03-20 (12:00 UTC),",
-    "                           2027-03-20T11:42 (UTC), 2027-03-20T11:42:30Z,",
-    "                           2027-03-20T13:42+02:00",
-    "      --times              each site observed at an instant of its own: a",
-    "                           question after each altitude asks for it (WHEN as",
-    "                           for --date), each site's declination comes from its",
-    "                           instant, and there is no declination question",
-    "      --time1=WHEN, --time2=WHEN",
-    "                           the first defaults of the two instants (either",
-    "                           implies --times); without them --date's WHEN, if",
-    "                           given",
-    "      --stick=H            a vertical stick of height H (any unit): each",
-    "                           altitude question asks for the length of its shadow",
-    "                           (in the same unit), each azimuth question for the",
-    "                           shadow's compass bearing",
-    "      --compass            each azimuth question asks for the sun's compass",
-    "                           bearing",
-    "      --uncertainty=DEG[,PERCENT]",
-    "                           after each result, the radius's spread when every",
-    "                           typed angle has a normal error of DEG degrees (0 to",
-    "                           90) and the distance one of PERCENT percent (0 to",
-    "                           100, default 1): the median, the 68 % and 95 %",
-    "                           intervals, the samples without a radius and the",
-    "                           input that moves it most. Two whole numbers such as",
-    "                           0,2 are refused: write 0.2 (degrees) or 0.0,2 (0",
-    "                           degrees and 2 percent)",
-    "      --uncertainty=NAME:SIZE[,NAME:SIZE]...",
-    "                           the same with a size for each kind of input, each a",
-    "                           number with a decimal point: azimuth:DEG,",
-    "                           altitude:DEG or altitude:PERCENT% (of a shadow's",
-    "                           length), declination:DEG (a typed one), time:SECONDS",
-    "                           (each instant), distance:PERCENT%; an input not",
-    "                           named has none. Adds the result as RE +- km (68 %)",
-    "                           and each input's share of the spread",
-    "      --samples=N          samples for --uncertainty, 1 to 10000000 (default",
-    "                           100000)",
-    "      --seed=N             seed of the samples, 0 to 18446744073709551615",
-    "                           (default 1); the same seed gives the same figures on",
-    "                           every machine",
-    "      --batch[=FILE]       observations from FILE, or standard input when FILE",
-    "                           is absent or -, without the dialogue",
-    "      --jobs=N             compute on N threads, 1 to 1024 (default: one a",
-    "                           core); the figures are the same on any number",
-    "  -h, --help               this help, then exit (also /? on Windows)",
-    "      --version            the version, then exit",
+    "Angles are degrees. The azimuth is counted from the south point, positive",
+    "toward the west (the sun in the west 90, in the east -90, in the north 180),",
+    "which is also the compass bearing of the shadow; the altitude is measured above",
+    "the horizon; the declination and the latitudes are positive to the north. A",
+    "compass bearing is counted from the north point, positive toward the east (east",
+    "90, south 180, west 270): the sun's azimuth is the sun's bearing - 180.",
     "",
-    "Directions: an azimuth counts from the south, positive toward the west (west",
-    "90, east -90); a compass bearing from the north, positive toward the east (east",
-    "90, south 180, west 270). The sun's azimuth is its bearing - 180; a shadow's",
-    "bearing is its sun's azimuth.",
+    "  -d, --details        after each result (or in its place when there is none),",
+    "                       what the computation found: each site's triangle,",
+    "                       latitude, hour angle and local apparent solar time, the",
+    "                       difference in longitude, the angle at the earth's",
+    "                       centre, the radius, the circumference and the radius",
+    "                       against the mean earth radius of 6371.0 km; where a site",
+    "                       has two triangles, the radius of every choice of them;",
+    "                       with --times each site's declination and longitude,",
+    "                       with --stick the altitude each shadow gave",
+    "      --latitudes=LAT1,LAT2",
+    "                       the sites' approximate latitudes in degrees, signed or",
+    "                       with N or S (48.1N,-33.9 or 48.1,33.9S; - for none): a",
+    "                       site with two triangles takes the one nearer to it",
+    "      --date=WHEN      the sun's apparent declination at WHEN becomes the first",
+    "                       default of the declination question; WHEN is a date from",
+    "                       1900 to 2100, 2027-03-20 (12:00 UTC), or a date and",
+    "                       time, 2027-03-20T11:42 or 2027-03-20 11:42 (UTC), with",
+    "                       seconds (11:42:30, 11:42:30.25) and Z or an offset such",
+    "                       as +02:00",
+    "      --times          each site observed at an instant of its own: a question",
+    "                       after each altitude asks for it (WHEN as for --date),",
+    "                       each site's declination comes from its instant, and",
+    "                       there is no declination question",
+    "      --time1=WHEN, --time2=WHEN",
+    "                       the first defaults of the two instants (either implies",
+    "                       --times); without them --date's WHEN, if given",
+    "      --stick=H        a vertical stick of height H (any unit): each altitude",
+    "                       question asks for the length of its shadow (in the same",
+    "                       unit), each azimuth question for the shadow's compass",
+    "                       bearing",
+    "      --compass        each azimuth question asks for the sun's compass bearing",
+    "      --uncertainty=DEG[,PERCENT]",
+    "                       after each result, the radius's spread when every typed",
+    "                       angle has a normal error of DEG degrees (0 to 90) and",
+    "                       the distance one of PERCENT percent (0 to 100, by",
+    "                       default 1): the median, the 68 % and 95 % intervals, the",
+    "                       samples without a radius and the input that moves it",
+    "                       most. Two whole numbers such as 0,2 are refused: write",
+    "                       0.2 (degrees) or 0.0,2 (0 degrees and 2 percent)",
+    "      --uncertainty=NAME:SIZE[,NAME:SIZE]...",
+    "                       the same with a size for each kind of input, each a",
+    "                       number with a decimal point: azimuth:DEG, altitude:DEG",
+    "                       or altitude:PERCENT% (of a shadow's length),",
+    "                       declination:DEG (a typed one), time:SECONDS (each",
+    "                       instant), distance:PERCENT%; an input not named has",
+    "                       none. Adds the result as RE +- km (68 %) and each",
+    "                       input's share of the spread",
+    "      --samples=N      samples for --uncertainty, 1 to 10000000 (by default",
+    "                       100000)",
+    "      --seed=N         seed of the samples, 0 to 18446744073709551615 (by",
+    "                       default 1); the same seed gives the same figures on",
+    "                       every machine",
+    "      --batch[=FILE]   observations from FILE, or standard input when FILE is",
+    "                       absent or -, without the dialogue",
+    "      --jobs=N         compute on N threads, 1 to 1024 (default: one per core);",
+    "                       the figures are the same on any number",
+    "  -h, --help           this help, then exit (also /? on Windows)",
+    "      --version        the version, then exit",
     "",
     "Exit status: 0 at the end of the dialogue, 1 after an error report, 2 after a",
     "usage error.",
+    "The manual: man earthradius, and on Windows earthradius.txt beside the program.",
+    "The guide to the experiment, with worked examples: guide.md(.gz) in",
+    "/usr/share/doc/earthradius, and on Windows guide.txt beside the program.",
 };
 
 int Help() {
@@ -129,6 +136,34 @@ bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
     return true;
   return ParseNumber(percent, u.DistancePercent) && u.DistancePercent >= 0.0 &&
          u.DistancePercent <= 100.0;
+}
+
+// One latitude of --latitudes: "-" for none, or degrees from -90 to 90, signed or
+// followed by N or S (then without a sign).
+bool ParseLatitude(std::string_view text, bool &has, double &latitude) {
+  has = false;
+  if (text == "-")
+    return true;
+  double sign = 1.0;
+  if (!text.empty() && std::string_view("NnSs").find(text.back()) != std::string_view::npos) {
+    sign = text.back() == 'S' || text.back() == 's' ? -1.0 : 1.0;
+    text.remove_suffix(1);
+    if (!text.empty() && text.front() == '-')
+      return false;
+  }
+  if (!ParseNumber(text, latitude) || !(std::fabs(latitude) <= 90.0))
+    return false;
+  latitude *= sign;
+  has = true;
+  return true;
+}
+
+// LAT1,LAT2.
+bool ParseLatitudes(std::string_view text, ApproxLatitudes &approx) {
+  std::size_t comma = text.find(',');
+  return comma != std::string_view::npos &&
+         ParseLatitude(text.substr(0, comma), approx.Has1, approx.Latitude1) &&
+         ParseLatitude(text.substr(comma + 1), approx.Has2, approx.Latitude2);
 }
 
 bool Digits(std::string_view text) {
@@ -209,6 +244,7 @@ constexpr OptionName kOptions[] = {
     {"jobs", 0, Takes::Value},        {"times", 0, Takes::Nothing},
     {"time1", 0, Takes::Value},       {"time2", 0, Takes::Value},
     {"stick", 0, Takes::Value},       {"compass", 0, Takes::Nothing},
+    {"latitudes", 0, Takes::Value},
 };
 enum {
   kDetails,
@@ -225,6 +261,7 @@ enum {
   kTime2,
   kStick,
   kCompass,
+  kLatitudes,
   kOptionCount
 };
 
@@ -379,6 +416,16 @@ int ParseOptions(int argc, char **argv, Options &options) {
       return UsageError("--jobs: " + Quoted(given[kJobs].value) +
                         " is not a whole number from 1 to 1024");
     options.Jobs = static_cast<unsigned>(n);
+  }
+  if (given[kLatitudes].present) {
+    const std::string &latitudes = given[kLatitudes].value;
+    if (!ParseLatitudes(latitudes, options.Latitudes))
+      return UsageError("--latitudes: " + Quoted(latitudes) +
+                        " is not LAT1,LAT2 with each a latitude from -90 to 90 degrees"
+                        " (48.1, -33.9, 33.9S) or -");
+    if (given[kBatch].present)
+      return UsageError("option '--latitudes' is for the dialogue; a table gives the columns"
+                        " approx_latitude1 and approx_latitude2");
   }
   if (given[kBatch].present) {
     options.Batch = true;

@@ -31,9 +31,10 @@ struct Options {
   std::string Time2Text;
   bool HasStick = false;  // --stick=H
   double StickHeight = 0.0;
-  std::string StickText;        // H as given
-  bool Compass = false;         // --compass
-  bool HasUncertainty = false;  // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
+  std::string StickText;          // H as given
+  bool Compass = false;           // --compass
+  ApproxLatitudes Latitudes{};    // --latitudes=LAT1,LAT2
+  bool HasUncertainty = false;    // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
   bool Batch = false;             // --batch[=FILE]
   std::string BatchFile = "-";    // "-": standard input
@@ -41,6 +42,6 @@ struct Options {
 };
 
 int ParseOptions(int argc, char **argv, Options &options);
-// The threads that compute: --jobs, or one a core.
+// The threads that compute: --jobs, or one per core.
 inline unsigned Threads(const Options &options) { return options.Jobs ? options.Jobs : Workers(); }
 int UsageError(std::string_view message);

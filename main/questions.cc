@@ -109,6 +109,7 @@ void ReadMeasurements(const Options &options, DialogState &dialog) {
 Pass PassOf(const Options &options, const DialogState &dialog) {
   Pass pass;
   pass.Typed = dialog.Typed;
+  pass.Approx = options.Latitudes;
   if (options.HasStick) {
     pass.HasStick = true;
     pass.StickHeight = options.StickHeight;

@@ -11,7 +11,7 @@
 // distance, and the declination only without --times. An instant is read as --date
 // reads WHEN; like a number, a text that is none rings the bell and is asked again, and
 // at the end of the input the run ends with exit status 1 after the bell.
-// PassOf gives the pass the computation takes.
+// PassOf gives the pass the computation takes, with the --latitudes given.
 #pragma once
 
 #include "Compute/pass.h"

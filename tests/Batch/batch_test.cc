@@ -108,9 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Quotes, LongTable, ::testing::Bool(),
 
 // Random observations, typed with points or with commas: the batch radius, rounded as the
 // dialogue writes it, is the dialogue's result line; a row without a radius is a pass
-// without one.
-TEST(SameAsDialogue, RandomRows) {
-  std::mt19937_64 random(20270320);
+// without one. With latitudes (the value of --latitudes) every row gives the same in its
+// columns of approximate latitudes.
+void ExpectSameAsDialogue(std::uint64_t seed, const std::string &latitudes) {
+  std::mt19937_64 random(seed);
   auto typed = [&](double low, double high, int decimals, bool comma) {
     double value = std::uniform_real_distribution<double>(low, high)(random);
     char text[64];
@@ -120,7 +121,18 @@ TEST(SameAsDialogue, RandomRows) {
       std::replace(s.begin(), s.end(), '.', ',');
     return s;
   };
-  std::string table, answers;
+  std::string table, answers, approx;
+  std::vector<std::string> options;
+  // Field 13 (from 0) is the radius: the six values, then three for each site and the angle.
+  std::size_t radiusField = 13;
+  if (!latitudes.empty()) {
+    table = "azimuth1;altitude1;azimuth2;altitude2;distance;declination;approx_latitude1;"
+            "approx_latitude2\n";
+    approx = ";" + latitudes;
+    std::replace(approx.begin(), approx.end(), ',', ';');
+    options.push_back("--latitudes=" + latitudes);
+    radiusField += 2;
+  }
   const int rows = 400;
   for (int row = 0; row < rows; ++row) {
     bool comma = row % 2 == 1;
@@ -132,12 +144,12 @@ TEST(SameAsDialogue, RandomRows) {
       table += (i ? ";" : "") + values[i];
       answers += values[i] + "\n";
     }
-    table += "\n";
+    table += approx + "\n";
     answers += row == rows - 1 ? "n\n" : "y\n";
   }
   testrun::Streams batch = RunBatch("--batch", table);
   ASSERT_EQ(batch.status, 0) << batch.errors;
-  testrun::Streams dialogue = testrun::RunArguments({}, answers);
+  testrun::Streams dialogue = testrun::RunArguments(options, answers);
   ASSERT_EQ(dialogue.status, 0);
 
   std::vector<std::string> out = Lines(batch.output);
@@ -150,13 +162,12 @@ TEST(SameAsDialogue, RandomRows) {
     ASSERT_NE(to, std::string::npos);
     std::string pass = dialogue.output.substr(from, to - from);
     from = to + question.size();
-    // Field 13 (from 0) is the radius: the six values, then three for each site and the angle.
     std::vector<std::string> fields;
     std::stringstream line(out[row + 1]);
     for (std::string field; std::getline(line, field, ';');)
       fields.push_back(field);
-    ASSERT_GT(fields.size(), 13u) << out[row + 1];
-    std::string radius = fields[13];
+    ASSERT_GT(fields.size(), radiusField) << out[row + 1];
+    std::string radius = fields[radiusField];
     SCOPED_TRACE(out[row + 1]);
     if (radius.empty()) {
       EXPECT_EQ(pass.find(" Result: RE ="), std::string::npos);
@@ -173,6 +184,13 @@ TEST(SameAsDialogue, RandomRows) {
   // The table is of use only if most rows have a radius and some have none.
   EXPECT_GT(solved, rows / 4);
   EXPECT_LT(solved, rows);
+}
+
+TEST(SameAsDialogue, RandomRows) { ExpectSameAsDialogue(20270320, ""); }
+
+// Rows of two triangles take the one nearer the latitudes given, as the dialogue does.
+TEST(SameAsDialogue, RandomRowsWithApproximateLatitudes) {
+  ExpectSameAsDialogue(20270321, "40N,-20");
 }
 
 }  // namespace

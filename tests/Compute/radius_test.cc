@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include "KernDos/realform.h"
@@ -12,6 +14,7 @@
 #include "Compute/radius.h"
 #include "support/armed.h"
 #include "support/bits.h"
+#include "support/run.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
 class Radius : public Armed {
 protected:
   static RadiusSolution Compute(const TypedObservation &typed) {
-    return ComputeRadius(ObservationInRadians(typed));
+    return ComputeRadius(typed);
   }
   static SiteSolution Solve(double declination, double azimuth, double altitude,
                             bool expectSolution = true) {
@@ -74,11 +77,21 @@ TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
   EXPECT_EQ(FixedRealText(r.RE, 7, 1), " 6385.4");
 }
 
+// The isosceles triangle takes the angle at the zenith for its hour angle. With azimuth 30
+// it closes only beyond the pole (its base angles are 150 degrees): no site sees that.
 TEST_F(Radius, IsoscelesTriangleTakesTheZenithAngle) {
-  SiteSolution s = Solve(20, 30, 20);
+  SiteSolution s = Solve(20, 150, 20);
   EXPECT_EQ(s.Case, SiteCase::Isosceles);
-  EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(30))));
-  EXPECT_NEAR(Degrees(s.HourAngle), 150.0, 1e-9);
+  EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(150))));
+  EXPECT_NEAR(Degrees(s.HourAngle), 30.0, 1e-9);
+  double azimuth, altitude;
+  SunSeen(s.Latitude, s.HourAngle, Radians(20), azimuth, altitude);
+  EXPECT_NEAR(AngleDifference(azimuth, Radians(150)), 0.0, 1e-12);
+  EXPECT_NEAR(altitude, Radians(20), 1e-12);
+
+  SiteSolution beyond = Solve(20, 30, 20, false);
+  EXPECT_EQ(beyond.Case, SiteCase::Isosceles);
+  EXPECT_EQ(beyond.Reason, NoTriangle::BeyondPole);
 }
 
 // One direction, one answer: an azimuth typed a turn away is the same direction. The
@@ -89,9 +102,10 @@ TEST_F(Radius, AzimuthOneTurnAwayIsTheSameDirection) {
     EXPECT_NEAR(Degrees(s.HourAngle), -15.31, 1e-2) << azimuth;
     EXPECT_NEAR(Degrees(s.Latitude), -47.57, 1e-2) << azimuth;
   }
+  // Unreduced, 200 degrees puts the site at latitude 130.09, beyond the pole.
   SiteSolution unreduced = SolveSite(Radians(1.13), Radians(200), Radians(39.5));
-  EXPECT_NEAR(Degrees(unreduced.HourAngle), -164.69, 1e-2);
-  EXPECT_NEAR(Degrees(unreduced.Latitude), 130.09, 1e-2);
+  EXPECT_EQ(unreduced.Case, SiteCase::OneTriangle);
+  EXPECT_EQ(unreduced.Reason, NoTriangle::BeyondPole);
 
   EXPECT_EQ(Bits(AzimuthRadians(180)), Bits(Radians(180)));
   EXPECT_EQ(Bits(AzimuthRadians(-180)), Bits(Radians(-180)));
@@ -111,7 +125,7 @@ TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
   for (const Case &c : cases) {
     SiteSolution s = Solve(c.declination, c.azimuth, c.altitude);
     EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
-    ASSERT_TRUE(s.HasOther && s.HasOtherLatitude);
+    ASSERT_TRUE(s.HasOther);
     EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
     EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
     for (auto [latitude, hourAngle] : {std::pair{s.Latitude, s.HourAngle},
@@ -135,8 +149,12 @@ TEST_F(Radius, BothSitesWithTwoSolutions) {
   EXPECT_GT(r.RE, 0.0);
 }
 
-// Observations without a triangle or without an angle give no radius, and say why.
+// Observations without a triangle or without an angle give no radius, and say why. An
+// altitude or a declination beyond 90 degrees either way leaves its site without one,
+// even by the least step; 90 itself is an observation. A distance of 0 or below gives no
+// radius once both sites are solved.
 TEST_F(Radius, NoSolutionSaysWhy) {
+  const double above90 = std::nextafter(90.0, 100.0);
   struct Case {
     TypedObservation typed;
     NoRadius reason;
@@ -146,16 +164,30 @@ TEST_F(Radius, NoSolutionSaysWhy) {
       {{7.2, 39.5, 90, 5, 2035, 20}, NoRadius::Site2, NoTriangle::AltitudeDeclination},
       {{-80, 5, 39.1, 43.0, 2035, 20}, NoRadius::Site1, NoTriangle::SunEast},
       {{7.2, 39.5, 39.1, 43.0, 2035, 90}, NoRadius::Site1, NoTriangle::AltitudeDeclination},
-      {{7.2, 39.5, 39.1, 43.0, 2035, 1e300}, NoRadius::Site1, NoTriangle::AngleTooLarge},
+      {{7.2, 39.5, 39.1, 43.0, 2035, 1e300}, NoRadius::Site1, NoTriangle::ImpossibleDeclination},
+      {{7.2, 39.5, 39.1, 43.0, 2035, -above90}, NoRadius::Site1, NoTriangle::ImpossibleDeclination},
+      {{7.2, above90, 39.1, 43.0, 2035, 1.13}, NoRadius::Site1, NoTriangle::ImpossibleAltitude},
+      {{7.2, -100, 39.1, 43.0, -2035, 100}, NoRadius::Site1, NoTriangle::ImpossibleAltitude},
+      {{7.2, 39.5, 39.1, -above90, 2035, 1.13}, NoRadius::Site2, NoTriangle::ImpossibleAltitude},
+      {{7.2, 39.5, 39.1, 1e300, -2035, 1.13}, NoRadius::Site2, NoTriangle::ImpossibleAltitude},
+      {{7.2, 39.5, 39.1, 90, 2035, 1.13}, NoRadius::None, NoTriangle::None},
+      {{5, 4, 4, 5, 1000, 20}, NoRadius::Site1, NoTriangle::BeyondPole},
+      {{7.2, 39.5, 30, 20, 2035, 20}, NoRadius::Site2, NoTriangle::BeyondPole},
+      {{7.2, 39.5, 39.1, 43.0, -2035, 1.13}, NoRadius::Distance, NoTriangle::None},
+      {{7.2, 39.5, 39.1, 43.0, 0.0, 1.13}, NoRadius::Distance, NoTriangle::None},
+      {{7.2, 39.5, 39.1, 43.0, -0.0, 1.13}, NoRadius::Distance, NoTriangle::None},
+      {{7.2, 39.5, 7.2, 39.5, -1, 1.13}, NoRadius::Distance, NoTriangle::None},
       {{7.2, 39.5, 7.2, 39.5, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
       {{39.1, 43.0, 39.1, 43.0, 2035, 1.13}, NoRadius::SameZenith, NoTriangle::None},
       {{7.2, 39.5, 39.1, 43.0, 1e308, 1.13}, NoRadius::BeyondDouble, NoTriangle::None},
   };
   for (const Case &c : cases) {
     RadiusSolution r = Compute(c.typed);
-    EXPECT_EQ(r.Reason, c.reason) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    EXPECT_EQ(r.Reason, c.reason) << c.typed.Altitude1 << " " << c.typed.Altitude2 << " "
+                                  << c.typed.Distance << " " << c.typed.Declination;
     const SiteSolution &site = r.Reason == NoRadius::Site2 ? r.Site2 : r.Site1;
-    EXPECT_EQ(site.Reason, c.site) << c.typed.Azimuth1 << " " << c.typed.Declination;
+    EXPECT_EQ(site.Reason, c.site) << c.typed.Altitude1 << " " << c.typed.Altitude2 << " "
+                                   << c.typed.Declination;
     if (r.Reason == NoRadius::Site1) {
       EXPECT_EQ(r.Site2.Case, SiteCase::NotExamined);
     }
@@ -169,7 +201,7 @@ TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
   for (Field field : kFields) {
     TypedObservation typed = kDefaults;
     FieldValue(typed, field) = nan;
-    EXPECT_NE(ComputeRadius(ObservationInRadians(typed)).Reason, NoRadius::None);
+    EXPECT_NE(ComputeRadius(typed).Reason, NoRadius::None);
   }
 }
 
@@ -267,6 +299,177 @@ TEST_F(Radius, RoundTripOfTheChosenSecondSolution) {
     ++checked;
   }
   EXPECT_GE(checked, 500);
+}
+
+// The sun in the meridian: at noon (typed azimuth 0 to the south, 180 to the north) and
+// at midnight above the horizon of a site near a pole. Napier's analogy alone divides 0
+// by 0 there; the latitude and hour angle must be the geometry's, in the triangle taken
+// or, where the site has two, in the other.
+TEST_F(Radius, MeridianGivesTheLatitudeOfNoonAndMidnight) {
+  std::mt19937_64 random(20270621);
+  std::uniform_real_distribution<double> latitude(-1.4, 1.4), declination(-0.41, 0.41);
+  int checked[2] = {0, 0}, twoTriangles = 0;
+  for (int i = 0; i < 100000 && (checked[0] < 500 || checked[1] < 100); ++i) {
+    double delta = declination(random), phi = latitude(random);
+    double t = i % 2 ? kPiD : 0.0;
+    double sinH = std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(t);
+    double h = std::asin(sinH);
+    if (h < 0.02 || h > 1.45 || std::fabs(h - std::fabs(delta)) < 0.02)
+      continue;
+    // The sun's direction toward the south, in the meridian plane: due south or north.
+    double south = std::sin(phi) * std::cos(delta) * std::cos(t) - std::cos(phi) * std::sin(delta);
+    SiteSolution s = Solve(Degrees(delta), south > 0.0 ? 0.0 : 180.0, Degrees(h));
+    ASSERT_EQ(s.Reason, NoTriangle::None) << phi << " " << t << " " << delta;
+    bool taken = std::fabs(s.Latitude - phi) < 1e-9;
+    bool other = s.HasOther && std::fabs(s.OtherLatitude - phi) < 1e-9;
+    ASSERT_TRUE(taken || other) << phi << " " << t << " " << delta << ": " << s.Latitude;
+    double hourAngle = taken ? s.HourAngle : s.OtherHourAngle;
+    ASSERT_NEAR(AngleDifference(hourAngle, t), 0.0, 1e-9) << phi << " " << t << " " << delta;
+    twoTriangles += s.HasOther;
+    ++checked[i % 2];
+  }
+  EXPECT_GE(checked[0], 500);
+  EXPECT_GE(checked[1], 100);
+  EXPECT_GE(twoTriangles, 100);
+}
+
+// Two real sites can see the sun at the same azimuth and altitude. Where a site has two
+// triangles, its latitude known to within a degree picks the true one (where the two lie
+// more than two degrees apart), and the pair gives the sphere's radius back; the default
+// choice misses it by more than 30 km in many of them. The sun above 5 degrees.
+TEST_F(Radius, ApproximateLatitudesPickTheTrueTriangles) {
+  const double sphere = 6371.0;
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> latitude(-1.4, 1.4), hour(-3.0, 3.0),
+      declination(-0.41, 0.41), within(-1.0, 1.0);
+  int checked = 0, both = 0, missed = 0;
+  for (int i = 0; i < 2000000 && checked < 400; ++i) {
+    double delta = declination(random);
+    double phi1 = latitude(random), t1 = hour(random);
+    double phi2 = latitude(random), t2 = hour(random);
+    double az1, h1, az2, h2;
+    SunSeen(phi1, t1, delta, az1, h1);
+    SunSeen(phi2, t2, delta, az2, h2);
+    double arc = CentralAngle(phi1, t1, phi2, t2);
+    // Case 3 needs the sun below the declination; away from where the triangles merge.
+    bool low1 = h1 < std::fabs(delta) - 0.02, low2 = h2 < std::fabs(delta) - 0.02;
+    if (!(low1 || low2) || h1 < 0.087 || h2 < 0.087 || h1 > 1.45 || h2 > 1.45 || arc < 0.01 ||
+        std::fabs(h1 - std::fabs(delta)) < 0.02 || std::fabs(h2 - std::fabs(delta)) < 0.02)
+      continue;
+    TypedObservation typed = {Degrees(az1), Degrees(h1), Degrees(az2), Degrees(h2), sphere * arc,
+                              Degrees(delta)};
+    RadiusSolution r = Compute(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    auto apart = [](const SiteSolution &s, double phi) {
+      return !s.HasOther || std::fabs(Degrees(s.Latitude) - Degrees(s.OtherLatitude)) > 2.0 ||
+             std::fabs(Degrees(phi) - Degrees(s.Latitude)) > 1e-6;
+    };
+    if (!apart(r.Site1, phi1) || !apart(r.Site2, phi2) ||
+        (!r.Site1.HasOther && !r.Site2.HasOther))
+      continue;
+    ApproxLatitudes approx{true, true, Degrees(phi1) + within(random), Degrees(phi2) + within(random)};
+    RadiusSolution chosen = ComputeRadius(typed, approx);
+    ASSERT_EQ(chosen.Reason, NoRadius::None);
+    ASSERT_NEAR(chosen.Site1.Latitude, phi1, 1e-9) << phi1 << " " << t1 << " " << delta;
+    ASSERT_NEAR(chosen.Site2.Latitude, phi2, 1e-9) << phi2 << " " << t2 << " " << delta;
+    ASSERT_NEAR(chosen.RE / sphere, 1.0, 1e-9) << phi1 << " " << t1 << " " << phi2 << " " << t2;
+    both += r.Site1.HasOther && r.Site2.HasOther;
+    missed += std::fabs(r.RE - sphere) > 30.0;
+    ++checked;
+  }
+  EXPECT_GE(checked, 400);
+  EXPECT_GE(both, 20);
+  EXPECT_GE(missed, checked / 4);
+}
+
+// Each choice of triangles is the result that the latitudes of its triangles choose, to
+// the bit; without latitudes the result is the second triangle at each site.
+TEST_F(Radius, EveryChoiceIsTheOneItsLatitudesTake) {
+  const TypedObservation typed = {125, 4, 110, 9, 1500, 20};
+  RadiusSolution r = Compute(typed);
+  ASSERT_EQ(r.ChoiceCount, 4);
+  EXPECT_EQ(r.Choices[r.Chosen].Triangle1, Triangle::Second);
+  EXPECT_EQ(r.Choices[r.Chosen].Triangle2, Triangle::Second);
+  EXPECT_EQ(Bits(r.Choices[r.Chosen].RE), Bits(r.RE));
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    const Choice &c = r.Choices[i];
+    ApproxLatitudes approx{true, true, Degrees(c.Latitude1), Degrees(c.Latitude2)};
+    RadiusSolution taken = ComputeRadius(typed, approx);
+    ASSERT_EQ(taken.Reason, NoRadius::None);
+    EXPECT_EQ(taken.Chosen, i);
+    EXPECT_EQ(taken.Site1.Taken, c.Triangle1);
+    EXPECT_EQ(taken.Site2.Taken, c.Triangle2);
+    EXPECT_EQ(Bits(taken.RE), Bits(c.RE)) << i;
+    EXPECT_EQ(Bits(taken.D), Bits(c.D)) << i;
+  }
+  // A latitude given for one site alone leaves the other to the default.
+  RadiusSolution first = ComputeRadius(typed, {true, false, -46.0, 0.0});
+  EXPECT_EQ(first.Site1.Taken, Triangle::First);
+  EXPECT_EQ(first.Site2.Taken, Triangle::Second);
+  // One triangle at each site: one choice, the result.
+  RadiusSolution one = Compute(kDefaults);
+  ASSERT_EQ(one.ChoiceCount, 1);
+  EXPECT_EQ(Bits(one.Choices[0].RE), Bits(one.RE));
+}
+
+// Near a pole rounding can put one of case 3's triangles beyond it: the other is the site's
+// only triangle then. The site here lies 2^-32 rad from the pole.
+TEST_F(Radius, OneTriangleThisSideOfThePole) {
+  const double delta = 0x1.3bb32f30d9024p-4, phi = kPiD / 2 - 0x1.ddcfebe6234a3p-32,
+               t = 0x1.921fba4ec4ed8p+0;
+  double az, h;
+  SunSeen(phi, t, delta, az, h);
+  SiteSolution s = SolveSite(delta, az, h);
+  EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
+  ASSERT_EQ(s.Reason, NoTriangle::None);
+  EXPECT_FALSE(s.HasOther);
+  EXPECT_EQ(s.OtherReason, NoTriangle::BeyondPole);
+  EXPECT_LE(s.Latitude, kPiD / 2);
+  EXPECT_NEAR(s.Latitude, phi, 1e-3);  // where the two triangles merge, a poor latitude
+  EXPECT_NEAR(AngleDifference(s.HourAngle, t), 0.0, 1e-3);
+}
+
+// Real sites on the earth at real instants, the sun seen low at one of them at least
+// (tests/Compute/sites_reference.txt, made by tests/Compute/sites_reference.py with
+// astropy: the sun's apparent place as a direction, the WGS84 vertical, no refraction).
+// With each site's latitude known to within a degree, every pair whose triangles lie more
+// than two degrees apart gives the sites' latitudes and the radius of the sphere its
+// distance was measured on (within 0.1 %: the diurnal aberration and the polar motion,
+// 0.3 arcseconds each, grow where the two triangles near each other); without them, the
+// second triangle misses many by more than 30 km.
+TEST_F(Radius, RealSitesWithTheirLatitudesGiveTheRadius) {
+  std::istringstream table(testrun::FileBytes(SITES_REFERENCE));
+  int rows = 0, twoTriangles = 0, missed = 0;
+  auto apart = [](const SiteSolution &s) {
+    return !s.HasOther || std::fabs(Degrees(s.Latitude) - Degrees(s.OtherLatitude)) > 2.0;
+  };
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream fields(line);
+    std::string when;
+    double phi1, lambda1, phi2, lambda2;
+    TypedObservation typed;
+    fields >> when >> phi1 >> lambda1 >> phi2 >> lambda2 >> typed.Azimuth1 >> typed.Altitude1 >>
+        typed.Azimuth2 >> typed.Altitude2 >> typed.Declination >> typed.Distance;
+    ASSERT_TRUE(fields) << line;
+    RadiusSolution r = Compute(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << line;
+    if (!apart(r.Site1) || !apart(r.Site2))
+      continue;
+    twoTriangles += r.Site1.HasOther + r.Site2.HasOther;
+    missed += std::fabs(r.RE - 6371.0) > 30.0;
+    double off = rows % 2 ? 0.9 : -0.9;
+    RadiusSolution chosen = ComputeRadius(typed, {true, true, phi1 + off, phi2 - off});
+    ASSERT_EQ(chosen.Reason, NoRadius::None) << line;
+    EXPECT_NEAR(Degrees(chosen.Site1.Latitude), phi1, 0.02) << line;
+    EXPECT_NEAR(Degrees(chosen.Site2.Latitude), phi2, 0.02) << line;
+    EXPECT_NEAR(chosen.RE / 6371.0, 1.0, 1e-3) << line;
+    ++rows;
+  }
+  EXPECT_GE(rows, 50);
+  EXPECT_GE(twoTriangles, rows);
+  EXPECT_GE(missed, rows / 4);
 }
 
 }  // namespace

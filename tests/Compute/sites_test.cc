@@ -1,5 +1,5 @@
 // Sites that saw the sun each at its own instant: the real towns of
-// tests/Compute/sites_reference.txt (the sun's apparent positions from astropy, the
+// tests/Compute/instants_reference.txt (the sun's apparent positions from astropy, the
 // distances on the WGS84 ellipsoid) must give their places and the earth's radius back;
 // the central angle against exact cases; one instant takes the simultaneous computation.
 #include "Compute/sites.h"
@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ struct Row {
 };
 
 std::vector<Row> ReferenceRows() {
-  std::istringstream table(testrun::FileBytes(SITES_REFERENCE));
+  std::istringstream table(testrun::FileBytes(INSTANTS_REFERENCE));
   std::vector<Row> rows;
   std::string line;
   while (std::getline(table, line)) {
@@ -109,7 +110,7 @@ TEST_F(Sites, OneInstantTakesTheSimultaneousComputation) {
       SitesSolution s = ComputePass(pass);
       TypedObservation simultaneous = typed;
       simultaneous.Declination = SunDeclination(pass.Time1);
-      RadiusSolution r = ComputeRadius(ObservationInRadians(simultaneous));
+      RadiusSolution r = ComputeRadius(simultaneous);
       EXPECT_TRUE(s.SameSun);
       EXPECT_EQ(s.Radius.Reason, r.Reason) << when;
       EXPECT_EQ(Bits(s.Radius.RE), Bits(r.RE)) << when;
@@ -117,6 +118,10 @@ TEST_F(Sites, OneInstantTakesTheSimultaneousComputation) {
       EXPECT_EQ(Bits(s.Radius.Site1.Latitude), Bits(r.Site1.Latitude));
       EXPECT_EQ(Bits(s.Radius.Site2.Latitude), Bits(r.Site2.Latitude));
       EXPECT_EQ(s.Declination1, Radians(simultaneous.Declination));
+      // In December the sun low in the north-west puts site 1 beyond the pole: no triangle.
+      EXPECT_EQ(s.HasLongitude1, r.Site1.Reason == NoTriangle::None) << when;
+      if (r.Reason == NoRadius::Site1 || r.Reason == NoRadius::Site2)
+        continue;
       ASSERT_TRUE(s.HasLongitude1 && s.HasLongitude2);
       EXPECT_NEAR(
           std::remainder(s.Longitude1 - s.Longitude2 - (r.Site1.HourAngle - r.Site2.HourAngle),
@@ -142,6 +147,119 @@ TEST_F(Sites, SitesWithoutATriangle) {
   EXPECT_EQ(s.Radius.Reason, NoRadius::Site2);
   EXPECT_TRUE(s.HasLongitude1);
   EXPECT_FALSE(s.HasLongitude2);
+}
+
+// The sun's azimuth (from the south, positive west) and altitude seen from latitude phi
+// at hour angle t, declination delta; all radians.
+void SunSeenFrom(double phi, double t, double delta, double &azimuth, double &altitude) {
+  altitude =
+      std::asin(std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(t));
+  azimuth =
+      std::atan2(std::cos(delta) * std::sin(t),
+                 std::sin(phi) * std::cos(delta) * std::cos(t) - std::cos(phi) * std::sin(delta));
+}
+
+// Sites at instants hours apart, the sun low at one of them at least (two triangles), seen
+// as the geometry of the program's own sun shows it: with each site's latitude known to
+// within a degree the true triangles are taken, and the places and the sphere's radius
+// come back; the default choice misses many. Every choice is one its latitudes take.
+TEST_F(Sites, ApartInstantsTakeTheTrianglesNearerTheLatitudesGiven) {
+  const double sphere = 6371.0;
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> latitude(-1.3, 1.3), longitude(-3.1, 3.1),
+      day(0.0, 36525.0), hours(-0.4, 0.4), within(-1.0, 1.0);
+  int checked = 0, missed = 0;
+  for (int i = 0; i < 200000 && checked < 200; ++i) {
+    Pass pass;
+    pass.HasInstants = true;
+    pass.Time1.JulianDayUtc = 2415020.5 + day(random);
+    pass.Time2.JulianDayUtc = pass.Time1.JulianDayUtc + hours(random);
+    double phi[2] = {latitude(random), latitude(random)};
+    double lambda[2] = {longitude(random), longitude(random)};
+    double seen[2][2];
+    bool low = false, fit = true;
+    for (int k = 0; k < 2; ++k) {
+      SunPlace sun = SunPlaceAt(k == 0 ? pass.Time1 : pass.Time2);
+      double delta = ToRadians(sun.Declination);
+      SunSeenFrom(phi[k], ToRadians(sun.GreenwichHourAngle) + lambda[k], delta, seen[k][0],
+                  seen[k][1]);
+      low = low || seen[k][1] < std::fabs(delta) - 0.02;
+      fit = fit && seen[k][1] > 0.087 && seen[k][1] < 1.45 &&
+            std::fabs(seen[k][1] - std::fabs(delta)) > 0.02;
+    }
+    double arc = std::acos(std::sin(phi[0]) * std::sin(phi[1]) +
+                           std::cos(phi[0]) * std::cos(phi[1]) * std::cos(lambda[0] - lambda[1]));
+    if (!low || !fit || arc < 0.01)
+      continue;
+    pass.Typed = {ToDegrees(seen[0][0]), ToDegrees(seen[0][1]), ToDegrees(seen[1][0]),
+                  ToDegrees(seen[1][1]), sphere * arc, 0.0};
+    SitesSolution s = ComputePass(pass);
+    ASSERT_EQ(s.Radius.Reason, NoRadius::None) << i;
+    ASSERT_FALSE(s.SameSun);
+    const SiteSolution *site[2] = {&s.Radius.Site1, &s.Radius.Site2};
+    bool apart = true;
+    for (int k = 0; k < 2; ++k)
+      apart = apart && (!site[k]->HasOther ||
+                        std::fabs(ToDegrees(site[k]->Latitude - site[k]->OtherLatitude)) > 2.0);
+    if (!apart || !(site[0]->HasOther || site[1]->HasOther))
+      continue;
+    ASSERT_EQ(s.Radius.ChoiceCount, (site[0]->HasOther ? 2 : 1) * (site[1]->HasOther ? 2 : 1));
+    missed += std::fabs(s.Radius.RE - sphere) > 30.0;
+    pass.Approx = {true, true, ToDegrees(phi[0]) + within(random),
+                   ToDegrees(phi[1]) + within(random)};
+    SitesSolution chosen = ComputePass(pass);
+    ASSERT_EQ(chosen.Radius.Reason, NoRadius::None);
+    EXPECT_NEAR(chosen.Radius.Site1.Latitude, phi[0], 1e-9) << i;
+    EXPECT_NEAR(chosen.Radius.Site2.Latitude, phi[1], 1e-9) << i;
+    EXPECT_NEAR(std::remainder(chosen.Longitude1 - lambda[0], 2 * kPiD), 0.0, 1e-9) << i;
+    EXPECT_NEAR(std::remainder(chosen.Longitude2 - lambda[1], 2 * kPiD), 0.0, 1e-9) << i;
+    EXPECT_NEAR(chosen.Radius.RE / sphere, 1.0, 1e-9) << i;
+    for (int c = 0; c < s.Radius.ChoiceCount; ++c) {
+      const Choice &choice = s.Radius.Choices[c];
+      pass.Approx = {true, true, ToDegrees(choice.Latitude1), ToDegrees(choice.Latitude2)};
+      SitesSolution taken = ComputePass(pass);
+      EXPECT_EQ(taken.Radius.Chosen, c);
+      EXPECT_EQ(Bits(taken.Radius.RE), Bits(choice.RE)) << c;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 200);
+  EXPECT_GE(missed, checked / 4);
+}
+
+// At instants apart as at one: an altitude beyond 90 degrees (typed, or from a shadow of
+// negative length) leaves its site without a triangle, and a distance of 0 km or below
+// leaves the pass without a radius once both sites are solved.
+TEST_F(Sites, ApartInstantsCheckImpossibleValues) {
+  Pass pass;
+  pass.HasInstants = true;
+  ASSERT_TRUE(ParseInstant("2027-06-21T10:00", pass.Time1));
+  ASSERT_TRUE(ParseInstant("2027-06-21T12:00", pass.Time2));
+  pass.Typed = {7.2, 91.0, 39.1, 43.0, 2035.0, 0.0};
+  SitesSolution s = ComputePass(pass);
+  EXPECT_EQ(s.Radius.Reason, NoRadius::Site1);
+  EXPECT_EQ(s.Radius.Site1.Reason, NoTriangle::ImpossibleAltitude);
+  EXPECT_EQ(s.Radius.Site2.Case, SiteCase::NotExamined);
+  EXPECT_FALSE(s.HasLongitude1 || s.HasLongitude2);
+
+  pass.HasStick = true;
+  pass.StickHeight = 1.0;
+  pass.Shadow1 = 1.0;
+  pass.Shadow2 = -1.0;
+  s = ComputePass(pass);
+  EXPECT_EQ(s.Radius.Reason, NoRadius::Site2);
+  EXPECT_EQ(s.Radius.Site2.Reason, NoTriangle::ImpossibleAltitude);
+  EXPECT_TRUE(s.HasLongitude1);
+  EXPECT_FALSE(s.HasLongitude2);
+
+  pass.HasStick = false;
+  for (double distance : {0.0, -2035.0}) {
+    pass.Typed = {7.2, 39.5, 39.1, 43.0, distance, 0.0};
+    s = ComputePass(pass);
+    EXPECT_EQ(s.Radius.Reason, NoRadius::Distance) << distance;
+    EXPECT_TRUE(s.HasLongitude1 && s.HasLongitude2);
+    EXPECT_GT(s.Radius.D, 0.0);
+  }
 }
 
 // The haversine against the exact angle of places along one meridian or the equator,

@@ -9,7 +9,7 @@
 #   date) and the Greenwich hour angle (the apparent sidereal time less the apparent right
 #   ascension, west positive, -180 to 180), degrees.
 #
-# sites_reference.txt: pairs of real towns, each observing the sun at an instant of its
+# instants_reference.txt: pairs of real towns, each observing the sun at an instant of its
 #   own. Each line: per site its name, latitude, longitude (east positive, degrees on the
 #   WGS84 ellipsoid), instant and the sun's apparent topocentric azimuth (from the south,
 #   positive toward the west, as the program counts it) and altitude, degrees, without
@@ -113,7 +113,7 @@ PAIRS = [
 ]
 
 
-def sites_table():
+def instants_table():
     rows = []
     for town1, when1, town2, when2 in PAIRS:
         row = []
@@ -129,7 +129,7 @@ def sites_table():
         lat2, lon2 = TOWNS[town2]
         distance = Geodesic.WGS84.Inverse(lat1, lon1, lat2, lon2)["s12"] / 1000.0
         rows.append(" ".join(row) + f" {distance:.3f}")
-    with open(os.path.join(HERE, "sites_reference.txt"), "w") as out:
+    with open(os.path.join(HERE, "instants_reference.txt"), "w") as out:
         out.write(f"# {SOURCE}: get_sun(t).transform_to(AltAz(obstime=t, location=site, "
                   "pressure=0)), Geodesic.WGS84.Inverse\n")
         out.write("# town latitude longitude instant azimuth altitude (site 1, site 2) "
@@ -139,4 +139,4 @@ def sites_table():
 
 
 sun_table()
-sites_table()
+instants_table()

@@ -19,7 +19,7 @@ const TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035.0, 1.13};
 class Spread : public Armed {};
 
 double RadiusOf(const TypedObservation &typed) {
-  RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
+  RadiusSolution r = ComputeRadius(typed);
   EXPECT_EQ(r.Reason, NoRadius::None);
   return r.RE;
 }
@@ -95,7 +95,7 @@ void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) 
 // Errors so large that some samples have no radius, and a count that leaves the last
 // block short.
 TEST_F(Spread, TheSameOnOneThreadAndOnMany) {
-  const TypedObservation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 45.0};
+  const TypedObservation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 20.0};
   const UncertaintyOptions options{10.0, 5.0, 20001, 17};
   RadiusSpread one = SampleRadius(typed, options, 1);
   EXPECT_GT(one.Unsolved, 1000u);

@@ -98,6 +98,27 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_EQ(o.Uncertainty.DistancePercent, 2.0);
 }
 
+// Signed degrees or N and S; "-" leaves a site to the default choice.
+TEST_F(OptionsArmed, LatitudesSignedOrNorthAndSouth) {
+  struct Case {
+    const char *text;
+    bool has1, has2;
+    double latitude1, latitude2;
+  } cases[] = {
+      {"48.1N,-33.9", true, true, 48.1, -33.9}, {"48.1,33.9S", true, true, 48.1, -33.9},
+      {"-,33.9s", false, true, 0.0, -33.9},     {"90n,-", true, false, 90.0, 0.0},
+      {"-,-", false, false, 0.0, 0.0},          {"-90,0S", true, true, -90.0, 0.0},
+  };
+  for (const Case &c : cases) {
+    Options o;
+    ASSERT_EQ(Parse({"--latitudes", c.text}, o), -1) << c.text;
+    EXPECT_EQ(o.Latitudes.Has1, c.has1) << c.text;
+    EXPECT_EQ(o.Latitudes.Has2, c.has2) << c.text;
+    EXPECT_EQ(o.Latitudes.Latitude1, c.latitude1) << c.text;
+    EXPECT_EQ(o.Latitudes.Latitude2, c.latitude2) << c.text;
+  }
+}
+
 // Each: exit status 2, nothing on standard output, the message naming the argument, then
 // the pointer to --help; the dialogue never starts.
 TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
@@ -173,6 +194,22 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--samples=10"}, "option '--samples' needs --uncertainty"},
       {{"--seed=10"}, "option '--seed' needs --uncertainty"},
       {{"--help", "extra"}, "unexpected operand 'extra'"},
+      {{"--latitudes"}, "option '--latitudes' needs a value"},
+      {{"--latitudes=48.1"}, "--latitudes: '48.1'"},
+      {{"--latitudes=48.1,"}, "--latitudes: '48.1,'"},
+      {{"--latitudes=,48.1"}, "--latitudes: ',48.1'"},
+      {{"--latitudes=48.1,2,3"}, "--latitudes: '48.1,2,3'"},
+      {{"--latitudes=90.5,0"}, "--latitudes: '90.5,0'"},
+      {{"--latitudes=-48N,0"}, "--latitudes: '-48N,0'"},
+      {{"--latitudes=+48,0"}, "--latitudes: '+48,0'"},
+      {{"--latitudes=48 N,0"}, "--latitudes: '48 N,0'"},
+      {{"--latitudes=48NS,0"}, "--latitudes: '48NS,0'"},
+      {{"--latitudes=N,0"}, "--latitudes: 'N,0'"},
+      {{"--latitudes=48E,0"}, "--latitudes: '48E,0'"},
+      {{"--latitudes=nan,0"}, "--latitudes: 'nan,0'"},
+      {{"--latitudes=--,0"}, "--latitudes: '--,0'"},
+      {{"--latitudes", "-33.9,48.1N"}, ""},  // valid: a negative number is no option
+      {{"--latitudes=1,2", "--batch=-"}, "option '--latitudes' is for the dialogue"},
   };
   for (const Case &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, "\n\n\n\n\n\nn\n");
@@ -213,14 +250,20 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
     EXPECT_EQ(slash.status, 2);
     EXPECT_EQ(slash.errors.rfind("earthradius: unexpected operand '/?'", 0), 0u) << slash.errors;
   }
+  // Every line fits a console of 80 columns without wrapping.
+  for (std::size_t at = 0, end; (end = help.output.find("\r\n", at)) != std::string::npos; at = end + 2)
+    EXPECT_LE(end - at, 79u) << help.output.substr(at, end - at);
+  // The angles' conventions side by side, where the manual and the guide are.
+  for (const char *words :
+       {"from the south point, positive", "compass bearing of the shadow",
+        "from the north point, positive toward the east", "bearing - 180", "man earthradius",
+        "earthradius.txt", "guide.txt", "one per core"})
+    EXPECT_NE(help.output.find(words), std::string::npos) << words;
   for (const char *option :
-       {"--details", "--date", "--uncertainty", "--samples", "--seed", "--batch", "--help",
-        "--version", "-d,", "-h,", "--times", "--time1", "--time2", "--stick", "--compass"})
+       {"--details", "--date", "--latitudes", "--uncertainty", "--samples", "--seed", "--batch",
+        "--jobs", "--help", "--version", "-d,", "-h,", "--times", "--time1", "--time2", "--stick",
+        "--compass"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
-  // Every line fits a console of 80 columns.
-  for (std::size_t from = 0, end; (end = help.output.find("\r\n", from)) != std::string::npos;
-       from = end + 2)
-    EXPECT_LE(end - from, 79u) << help.output.substr(from, end - from);
 }
 
 }  // namespace
