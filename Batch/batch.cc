@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,6 +105,7 @@ struct Piece {
   std::string Output;
   std::vector<std::pair<std::uint64_t, std::string>> Bad;
   std::uint64_t LineEnds;
+  std::vector<double> Radii;  // with options.Radii: each row's, NaN for none
 };
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -359,6 +361,8 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     note = ReadApprox(table, record, fields, scratch, Approx2, approx.Has2, approx.Latitude2);
   if (!note.empty()) {
     piece.Bad.emplace_back(line, note);
+    if (options.Radii)
+      piece.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
     std::size_t empty = std::size(kResultNames) +
                         (table.Instants ? std::size(kLongitudeNames) : 0) +
                         (options.HasUncertainty ? std::size(kSpreadNames) : 0);
@@ -366,6 +370,9 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
   } else {
     SitesSolution sites = ComputePass(pass);
     const RadiusSolution &r = sites.Radius;
+    if (options.Radii)
+      piece.Radii.push_back(r.Reason == NoRadius::None ? r.RE
+                                                       : std::numeric_limits<double>::quiet_NaN());
     AppendSite(out, table, r.Site1);
     AppendSite(out, table, r.Site2);
     out += table.Separator;
@@ -612,6 +619,7 @@ void ProcessTask(const Table &table, const BatchOptions &options, unsigned sampl
   piece.Output.clear();
   piece.Bad.clear();
   piece.LineEnds = 0;
+  piece.Radii.clear();
   thread_local Scratch buffers;  // kept from task to task of a thread
   while (!text.empty()) {
     std::size_t lineEnds;
@@ -706,6 +714,8 @@ void WriteBlock(Pipeline &p, const Block &block) {
     }
     p.line += piece.LineEnds;
     out += piece.Output;
+    if (p.options.Radii)
+      p.options.Radii->insert(p.options.Radii->end(), piece.Radii.begin(), piece.Radii.end());
     if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
       p.WriteError = BatchWrite(out.data(), out.size());
       out.clear();

@@ -30,9 +30,13 @@
 // and does not depend on the number of workers. Returns the exit status: 0 when every row
 // was read, 1 when a row was bad or reading or writing failed (named on standard error
 // with the system's reason; nothing more is written then).
+// With options.Radii (for --plot) each row's radius is appended to it in input order, a
+// quiet NaN for a row without one (a bad row among them): 8 bytes a row, kept until the
+// picture is drawn. Blank records are no rows.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Compute/uncertainty.h"
 
@@ -41,6 +45,7 @@ struct BatchOptions {
   unsigned Workers = 1;    // threads that compute
   bool HasUncertainty = false;
   UncertaintyOptions Uncertainty{};
+  std::vector<double> *Radii = nullptr;  // each row's radius, for the picture
 };
 
 int RunBatch(const BatchOptions &options);

@@ -303,3 +303,12 @@ RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitude
   }
   return r;
 }
+
+long double Circumference(double radius) { return 2.0L * kPi * radius; }
+
+// Hour angles grow to the west, so site 2 lies as far west of site 1 as its hour angle is
+// smaller. The difference of two doubles is rounded once; its remainder by 360 is exact.
+double WestOfSite1(const SiteSolution &site1, const SiteSolution &site2) {
+  double difference = Degrees(site1.HourAngle) - Degrees(site2.HourAngle);
+  return (double)X87Remainder(difference, 360.0L);
+}

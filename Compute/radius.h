@@ -20,12 +20,18 @@
 // (degrees, as typed or from the sun of the site's instant, checked as a typed one): the
 // choices of triangles are listed, with Chosen, and their Reason, D and RE left to the
 // caller. RadiusOfAngle gives RE := Distance / D, or why there is none, as ComputeRadius.
+// Circumference is 2 pi RE in extended precision; WestOfSite1 the degrees site 2 lies
+// west of site 1 (east negative), in [-180, 180]: the difference of the hour angles in
+// degrees, each rounded to double, reduced exactly.
 #pragma once
 
 #include <optional>
 
 #include "Compute/observation.h"
 #include "Mathe/vektor.h"
+
+// The earth's mean radius (IUGG), which results are held against.
+inline constexpr double kMeanEarthRadius = 6371.0;  // km
 
 // How the sine rule meets the triangle (SolveSite); NotExamined for a site 2 left alone
 // and for a site whose typed values no sky shows.
@@ -115,3 +121,5 @@ RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitude
 RadiusSolution SolveSites(const TypedObservation &typed, double declination1, double declination2,
                           const ApproxLatitudes &approx);
 NoRadius RadiusOfAngle(double distance, double d, double &re);
+long double Circumference(double radius);
+double WestOfSite1(const SiteSolution &site1, const SiteSolution &site2);

@@ -43,6 +43,8 @@ SitesSolution ComputeSites(const TypedObservation &typed, const SunSeen &sun1, c
   SitesSolution s{};
   s.Declination1 = Radians(sun1.Declination);
   s.Declination2 = Radians(sun2.Declination);
+  s.GreenwichHourAngle1 = sun1.GreenwichHourAngle;
+  s.GreenwichHourAngle2 = sun2.GreenwichHourAngle;
   s.SameSun =
       sun1.Declination == sun2.Declination && sun1.GreenwichHourAngle == sun2.GreenwichHourAngle;
   RadiusSolution &r = s.Radius;
@@ -73,4 +75,12 @@ SitesSolution ComputeSites(const TypedObservation &typed, const SunSeen &sun1, c
     s.Longitude2 = SiteLongitude(r.Site2.HourAngle, sun2.GreenwichHourAngle);
   }
   return s;
+}
+
+// The difference of two doubles is rounded once; its remainder by 360 is exact.
+double WestOfSite1(const SitesSolution &s) {
+  if (!(s.HasLongitude1 && s.HasLongitude2))
+    return WestOfSite1(s.Radius.Site1, s.Radius.Site2);
+  double difference = Degrees(s.Longitude1) - Degrees(s.Longitude2);
+  return (double)X87Remainder(difference, 360.0L);
 }

@@ -17,6 +17,9 @@
 // choice taken, and each solved site the longitude of its triangle taken. Two suns that
 // are the same (one instant) take ComputeRadius for that declination, bit for bit, and
 // the longitudes from their common hour angle. The observation's Declination is not used.
+// WestOfSite1 of a solution: the degrees site 2 lies west of site 1 (east negative), in
+// [-180, 180], from the two longitudes where both sites have one, else from the hour
+// angles (WestOfSite1 of the sites).
 #pragma once
 
 #include "Compute/observation.h"
@@ -33,6 +36,8 @@ struct SitesSolution {
   bool SameSun;           // the two instants give one sun
   double Declination1;    // radians, the sun's at each site
   double Declination2;
+  double GreenwichHourAngle1;  // radians, the sun's at each site's instant
+  double GreenwichHourAngle2;
   bool HasLongitude1;  // the site is solved
   bool HasLongitude2;
   double Longitude1;  // radians, east positive
@@ -44,3 +49,4 @@ double SiteLongitude(double hourAngle, double greenwichHourAngle);
 double CentralAngle(double latitude1, double longitude1, double latitude2, double longitude2);
 SitesSolution ComputeSites(const TypedObservation &typed, const SunSeen &sun1, const SunSeen &sun2,
                            const ApproxLatitudes &approx = {});
+double WestOfSite1(const SitesSolution &sites);

@@ -230,6 +230,9 @@ RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, u
     spread.Median = Quantile(solvedRadii, q[2], above(2));
     spread.High68 = Quantile(solvedRadii, q[3], above(3));
     spread.High95 = Quantile(solvedRadii, q[4], above(4));
+    double width = spread.High95 - spread.Low95;
+    spread.Histogram =
+        BinRadii(solvedRadii, spread.Low95 - width / 4.0, spread.High95 + width / 4.0);
   }
 
   // Each input alone moved by its standard deviation either way: half the change of the

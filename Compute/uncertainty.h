@@ -22,10 +22,13 @@
 // MainInput is the one among the six fields; Contribution holds every input's change,
 // Size every input's standard deviation as taken (degrees, km, seconds, or percent of a
 // shadow's length), 0 where the input carries none.
+// Histogram counts the same samples with a radius (Compute/histogram.h) over the 95 %
+// interval and a quarter of its width either side; not drawn when no sample has a radius.
 #pragma once
 
 #include <cstdint>
 
+#include "Compute/histogram.h"
 #include "Compute/observation.h"
 #include "Compute/pass.h"
 
@@ -68,6 +71,7 @@ struct RadiusSpread {
   double Radius;           // km, that radius
   double Size[kSampledInputCount];
   double Contribution[kSampledInputCount];  // km
+  RadiusHistogram Histogram;
 };
 
 RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, unsigned workers);

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/batchio.h"
+#include "Runtime/errors.h"
+#include "Runtime/file.h"
 #include "fuzz/memory_console.h"
 
 namespace {
@@ -55,3 +58,8 @@ void ConsoleWriteDirect(const char *bytes, std::size_t count) { output.append(by
 
 // The OEM letters are shown here, so KernDos never asks for UTF-8.
 std::size_t Utf8FromAnsi(const char *, std::size_t, char *) { std::abort(); }
+
+// The dialogue is fuzzed without --plot: it writes no picture and reports none.
+int WriteWholeFile(const std::string &, const char *, std::size_t) { std::abort(); }
+std::string BatchErrorText(int) { std::abort(); }
+void ErrorWrite(const char *, std::size_t) { std::abort(); }

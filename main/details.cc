@@ -5,8 +5,6 @@
 
 #include "KernDos/kerndos.h"
 #include "KernDos/realform.h"
-#include "Mathe/mathe.h"
-#include "Runtime/x87.h"
 
 namespace {
 
@@ -172,10 +170,10 @@ void ShowChoices(const RadiusSolution &r) {
   }
 }
 
-// The block of ShowDetails; with extras, each site's, and the longitudes' difference
-// where both sites have one.
+// The block of ShowDetails; with extras, each site's; west: the degrees site 2 lies west
+// of site 1.
 void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
-                     const SiteExtras &extras1, const SiteExtras &extras2) {
+                     const SiteExtras &extras1, const SiteExtras &extras2, double west) {
   ShowSite(1, r.Site1, approx.Has1, approx.Latitude1, extras1);
   if (r.Reason == NoRadius::Site1) {
     Line(" site 2: not examined");
@@ -189,22 +187,17 @@ void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
     Line("");
     return;
   }
-  // Hour angles grow to the west: their difference is the sites' difference in longitude.
-  double east =
-      (double)X87Remainder(Degrees(r.Site1.HourAngle) - Degrees(r.Site2.HourAngle), 360.0L);
-  if (extras1.HasLongitude && extras2.HasLongitude)
-    east = (double)X87Remainder(Degrees(extras1.Longitude) - Degrees(extras2.Longitude), 360.0L);
-  if (east == 0.0)
+  if (west == 0.0)
     Line(" difference in longitude: none, the sites share their meridian");
   else
-    Line(" difference in longitude: site 2 lies " + Fixed(std::fabs(east), 2) + " deg " +
-              (east > 0.0 ? "west" : "east") + " of site 1");
+    Line(" difference in longitude: site 2 lies " + Fixed(std::fabs(west), 2) + " deg " +
+         (west > 0.0 ? "west" : "east") + " of site 1");
   Line(" angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + " deg");
   if (r.Reason != NoRadius::None) {
     Line(std::string(" no radius: ") + RadiusMissing(r.Reason));
   } else {
-    Line(" RE = " + Fixed(r.RE, 1) + " km, circumference 2 pi RE = " +
-              Fixed(2.0L * kPi * r.RE, 1) + " km");
+    Line(" RE = " + Fixed(r.RE, 1) +
+         " km, circumference 2 pi RE = " + Fixed(Circumference(r.RE), 1) + " km");
     double percent = (double)((r.RE / (long double)kMeanEarthRadius - 1.0L) * 100.0L);
     Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
               (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");
@@ -216,7 +209,7 @@ void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
 }  // namespace
 
 void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
-  ShowDetailsWith(r, approx, {}, {});
+  ShowDetailsWith(r, approx, {}, {}, WestOfSite1(r.Site1, r.Site2));
 }
 
 void ShowPassDetails(const Pass &pass, const SitesSolution &sites) {
@@ -232,7 +225,7 @@ void ShowPassDetails(const Pass &pass, const SitesSolution &sites) {
   extras[1].HasLongitude = pass.HasInstants && sites.HasLongitude2;
   extras[0].Longitude = sites.Longitude1;
   extras[1].Longitude = sites.Longitude2;
-  ShowDetailsWith(sites.Radius, pass.Approx, extras[0], extras[1]);
+  ShowDetailsWith(sites.Radius, pass.Approx, extras[0], extras[1], WestOfSite1(sites));
 }
 
 namespace {

@@ -4,9 +4,9 @@
 // (one triangle, two with both latitudes, none and why), latitude in degrees N or S, the
 // sun's hour angle in degrees and as local apparent solar time (12:00 + t / 15 degrees);
 // then the difference in longitude of the two hour angles, the angle D at the earth's
-// centre, RE, the circumference 2 pi RE and RE against kMeanEarthRadius; or why there is
-// no radius; where a site has two triangles, the radius of every choice of them and the
-// one taken (approx: the latitudes given, which the lines of the sites name).
+// centre, RE, the circumference 2 pi RE and RE against kMeanEarthRadius (Compute/radius.h);
+// or why there is no radius; where a site has two triangles, the radius of every choice of
+// them and the one taken (approx: the latitudes given, which the lines of the sites name).
 // ShowPassDetails writes the same for a pass measured otherwise (the pass's approximate
 // latitudes in place of approx): after each site's latitude the altitude its shadow
 // gave, and where the sites had instants the sun's declination there and the site's
@@ -21,8 +21,6 @@
 #include "Compute/radius.h"
 #include "Compute/sites.h"
 #include "Compute/uncertainty.h"
-
-inline constexpr double kMeanEarthRadius = 6371.0;  // km
 
 void ShowDetails(const RadiusSolution &result, const ApproxLatitudes &approx);
 void ShowPassDetails(const Pass &pass, const SitesSolution &sites);

@@ -1,5 +1,7 @@
 #include "main/dialog.h"
 
+#include <cstdint>
+
 #include "Compute/radius.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
@@ -7,6 +9,8 @@
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
+#include "Plot/pictures.h"
+#include "Runtime/console.h"
 #include "main/details.h"
 #include "main/questions.h"
 
@@ -101,6 +105,33 @@ void ShowResult(const DialogState &dialog) {
   WriteLine("");
 }
 
+// The pass's picture, from the figures its text came from; false when it could not be
+// written. The message follows the pass's text on standard error, whatever buffers hold.
+bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t number,
+              const Pass &pass, const SitesSolution &sites, const RadiusSpread &spread) {
+  const Observation values = ObservationInRadians(PassObservation(pass));
+  PassPlot plot{number,
+                {dialog.Azimuth1Text, options.HasStick ? dialog.Shadow1Text : dialog.Altitude1Text,
+                 dialog.Azimuth2Text, options.HasStick ? dialog.Shadow2Text : dialog.Altitude2Text,
+                 dialog.DistanceText, dialog.DeclinationText},
+                values,
+                sites.Radius,
+                options.HasUncertainty ? &spread : nullptr,
+                options.HasUncertainty ? &options.Uncertainty : nullptr,
+                pass.HasInstants ? &sites : nullptr,
+                options.Compass,
+                options.HasStick ? std::string_view(options.StickText) : std::string_view(),
+                {dialog.Time1Text, dialog.Time2Text}};
+  const std::string name = PictureFileName(options.PlotFile, number);
+  int error = WritePicture(name, PassSvg(plot));
+  if (error == 0)
+    return true;
+  ConsoleWriteOut();
+  IoCheck();
+  ReportPictureError(name, error);
+  return false;
+}
+
 }  // namespace
 
 int RunDialog(const Options &options, DialogState &dialog) {
@@ -110,7 +141,8 @@ int RunDialog(const Options &options, DialogState &dialog) {
   const bool otherwise = MeasuresOtherwise(options);
   if (otherwise)
     StartMeasurements(options, dialog);
-  for (;;) {
+  bool pictureFailed = false;
+  for (std::uint64_t number = 1;; ++number) {
     if (otherwise)
       ReadMeasurements(options, dialog);
     else
@@ -127,12 +159,16 @@ int RunDialog(const Options &options, DialogState &dialog) {
       ShowPassDetails(pass, sites);
     else if (options.Details)
       ShowDetails(result, options.Latitudes);
-    if (options.HasUncertainty)
-      ShowSpread(SampleRadius(pass, options.Uncertainty, Threads(options)), options.Uncertainty,
-                 pass);
+    RadiusSpread spread{};
+    if (options.HasUncertainty) {
+      spread = SampleRadius(pass, options.Uncertainty, Threads(options));
+      ShowSpread(spread, options.Uncertainty, pass);
+    }
+    if (options.HasPlot && !DrawPass(options, dialog, number, pass, sites, spread))
+      pictureFailed = true;
     AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.
     if (dialog.Answer == 'n' || InputEnded())
-      return 0;
+      return pictureFailed ? 1 : 0;
   }
 }

@@ -4,11 +4,13 @@
 // radius RE (km), the six default texts as the user last typed them, and the once-more
 // answer; the caller owns it for the whole run. RunDialog writes the intro, then runs
 // passes (input, computation, result, question) until the answer ends in "n" or the
-// input ends at the question; it returns the exit status, 0. Its options: --date makes
-// the declination's first default, --latitudes chooses between two triangles (and the
-// latitude's line names the one taken), --details and --uncertainty add their lines
-// after each pass's result; --times, --stick and --compass ask what the sites measured
-// in its place (main/questions.h), with the values and texts of their own here.
+// input ends at the question; it returns the exit status: 0, or 1 when a picture could
+// not be written. Its options: --date makes the declination's first default, --latitudes
+// chooses between two triangles (and the latitude's line names the one taken), --details
+// and --uncertainty add their lines after each pass's result, --plot writes the pass's
+// picture after them (a failure named on standard error, the dialogue going on); --times,
+// --stick and --compass ask what the sites measured in its place (main/questions.h), with
+// the values and texts of their own here.
 #pragma once
 
 #include <string>

@@ -1,5 +1,9 @@
+#include <string>
+#include <vector>
+
 #include "Batch/batch.h"
 #include "KernDos/kerndos.h"
+#include "Plot/pictures.h"
 #include "Runtime/fault.h"
 #include "Runtime/report.h"
 #include "main/dialog.h"
@@ -11,9 +15,20 @@ int main(int argc, char **argv) {
   Options options;
   if (int status = ParseOptions(argc, argv, options); status >= 0)
     EndRun(status);
-  if (options.Batch)
-    EndRun(RunBatch({options.BatchFile, Threads(options), options.HasUncertainty,
-                     options.Uncertainty}));
+  if (options.Batch) {
+    // The picture of the rows the table gave, after its last row (or a failure) is out.
+    std::vector<double> radii;
+    int status = RunBatch({options.BatchFile, Threads(options), options.HasUncertainty,
+                           options.Uncertainty, options.HasPlot ? &radii : nullptr});
+    if (options.HasPlot) {
+      const std::string name = PictureFileName(options.PlotFile, 1);
+      if (int error = WritePicture(name, BatchSvg(radii))) {
+        ReportPictureError(name, error);
+        status = 1;
+      }
+    }
+    EndRun(status);
+  }
   int status;
   {
     DialogState dialog;  // its texts are released before the run ends

@@ -6,6 +6,7 @@
 
 #include "KernDos/kerndos.h"
 #include "KernDos/textreal.h"
+#include "Plot/pictures.h"
 #include "Runtime/errors.h"
 
 namespace {
@@ -83,11 +84,16 @@ constexpr std::string_view kHelpText[] = {
     "                       absent or -, without the dialogue",
     "      --jobs=N         compute on N threads, 1 to 1024 (default: one per core);",
     "                       the figures are the same on any number",
+    "      --plot=FILE      after each result, its picture as SVG in FILE: the globe",
+    "                       with the two sites, the section through them and the",
+    "                       centre, with --uncertainty the spread; with --batch the",
+    "                       rows' radii; %n in FILE is the pass number (a file a",
+    "                       pass), %% a percent sign",
     "  -h, --help           this help, then exit (also /? on Windows)",
     "      --version        the version, then exit",
     "",
-    "Exit status: 0 at the end of the dialogue, 1 after an error report, 2 after a",
-    "usage error.",
+    "Exit status: 0 at the end of the dialogue, 1 after an error report or a picture",
+    "that could not be written, 2 after a usage error.",
     "The manual: man earthradius, and on Windows earthradius.txt beside the program.",
     "The guide to the experiment, with worked examples: guide.md(.gz) in",
     "/usr/share/doc/earthradius, and on Windows guide.txt beside the program.",
@@ -244,7 +250,7 @@ constexpr OptionName kOptions[] = {
     {"jobs", 0, Takes::Value},        {"times", 0, Takes::Nothing},
     {"time1", 0, Takes::Value},       {"time2", 0, Takes::Value},
     {"stick", 0, Takes::Value},       {"compass", 0, Takes::Nothing},
-    {"latitudes", 0, Takes::Value},
+    {"latitudes", 0, Takes::Value},   {"plot", 0, Takes::Value},
 };
 enum {
   kDetails,
@@ -262,6 +268,7 @@ enum {
   kStick,
   kCompass,
   kLatitudes,
+  kPlot,
   kOptionCount
 };
 
@@ -426,6 +433,13 @@ int ParseOptions(int argc, char **argv, Options &options) {
     if (given[kBatch].present)
       return UsageError("option '--latitudes' is for the dialogue; a table gives the columns"
                         " approx_latitude1 and approx_latitude2");
+  }
+  if (given[kPlot].present) {
+    if (!PictureNameValid(given[kPlot].value))
+      return UsageError("--plot: " + Quoted(given[kPlot].value) +
+                        " has a % that is not %n (the pass number) or %%");
+    options.HasPlot = true;
+    options.PlotFile = given[kPlot].value;
   }
   if (given[kBatch].present) {
     options.Batch = true;

@@ -39,6 +39,8 @@ struct Options {
   bool Batch = false;             // --batch[=FILE]
   std::string BatchFile = "-";    // "-": standard input
   unsigned Jobs = 0;              // --jobs=N: threads that compute; 0 all cores
+  bool HasPlot = false;           // --plot=FILE
+  std::string PlotFile;           // %n the pass number, %% a percent sign
 };
 
 int ParseOptions(int argc, char **argv, Options &options);

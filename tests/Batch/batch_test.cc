@@ -1,6 +1,7 @@
 // The batch mode, the whole program, on both platforms: golden tables (NAME.csv on
 // standard input, standard output NAME.out.csv, standard error NAME.err or nothing, exit
-// status NAME.status, extra arguments in NAME.args, one a line), the radius and the spread
+// status NAME.status, extra arguments in NAME.args, one a line, the picture NAME.svg where
+// there is one: support/picture.h), the radius and the spread
 // against the dialogue's, and tables that span many blocks.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "KernDos/realform.h"
 #include "support/batch_table.h"
+#include "support/picture.h"
 #include "support/run.h"
 
 namespace {
@@ -43,10 +45,16 @@ class GoldenTable : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenTable, OutputMessagesAndStatus) {
   const std::string name = GetParam();
   std::string arguments = "--batch\n" + testrun::FileBytes(BatchFile(name + ".args"));
+  const std::string picture = testpicture::GoldenPicture(BATCH_DIR, name);
+  testpicture::ClearPicture(name);
   testrun::Streams run = RunBatch(arguments, testrun::FileBytes(BatchFile(name + ".csv")));
   EXPECT_EQ(run.output, testrun::FileBytes(BatchFile(name + ".out.csv")));
   EXPECT_EQ(run.errors, testrun::FileBytes(BatchFile(name + ".err")));
   EXPECT_EQ(run.status, std::stoi(testrun::FileBytes(BatchFile(name + ".status"))));
+  if (!picture.empty()) {
+    EXPECT_TRUE(testpicture::WrittenPicture(name) == picture)
+        << "the picture " << name << ".svg differs";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenTable, ::testing::ValuesIn(TableNames()),

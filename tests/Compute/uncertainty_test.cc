@@ -90,6 +90,15 @@ void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) 
   EXPECT_EQ(a.HasMainInput, b.HasMainInput) << workers;
   EXPECT_EQ(a.MainInput, b.MainInput) << workers;
   EXPECT_EQ(a.MainContribution, b.MainContribution) << workers;
+  const RadiusHistogram &g = a.Histogram, &h = b.Histogram;
+  EXPECT_EQ(g.Drawn, h.Drawn) << workers;
+  EXPECT_EQ(g.Step, h.Step) << workers;
+  EXPECT_EQ(g.First, h.First) << workers;
+  ASSERT_EQ(g.Count, h.Count) << workers;
+  EXPECT_EQ(g.Below, h.Below) << workers;
+  EXPECT_EQ(g.Above, h.Above) << workers;
+  for (int i = 0; i < g.Count; ++i)
+    EXPECT_EQ(g.Bins[i], h.Bins[i]) << workers << " bin " << i;
 }
 
 // Errors so large that some samples have no radius, and a count that leaves the last
@@ -101,6 +110,16 @@ TEST_F(Spread, TheSameOnOneThreadAndOnMany) {
   EXPECT_GT(one.Unsolved, 1000u);
   EXPECT_GT(one.Solved, 10000u);
   EXPECT_EQ(one.Solved + one.Unsolved, 20001u);
+  // The histogram counts every sample with a radius once, and shows the 95 % interval.
+  const RadiusHistogram &h = one.Histogram;
+  ASSERT_TRUE(h.Drawn);
+  std::uint64_t counted = h.Below + h.Above;
+  for (int i = 0; i < h.Count; ++i)
+    counted += h.Bins[i];
+  EXPECT_EQ(counted, one.Solved);
+  EXPECT_LE(h.First * h.Step, one.Low95);
+  EXPECT_GE((h.First + h.Count) * h.Step, one.High95);
+  EXPECT_LT(h.Below + h.Above, one.Solved / 20);
   for (unsigned workers : {2u, 3u, 15u, 64u})
     ExpectSame(one, SampleRadius(typed, options, workers), workers);
   // And the seed matters.

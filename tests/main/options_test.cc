@@ -96,6 +96,11 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_FALSE(o.Uncertainty.Named);
   EXPECT_EQ(o.Uncertainty.AngleError, 0.0);
   EXPECT_EQ(o.Uncertainty.DistancePercent, 2.0);
+
+  EXPECT_FALSE(o.HasPlot);
+  ASSERT_EQ(Parse({"--plot", "pass%n-100%%.svg"}, o = {}), -1);
+  EXPECT_TRUE(o.HasPlot);
+  EXPECT_EQ(o.PlotFile, "pass%n-100%%.svg");
 }
 
 // Signed degrees or N and S; "-" leaves a site to the default choice.
@@ -210,6 +215,10 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--latitudes=--,0"}, "--latitudes: '--,0'"},
       {{"--latitudes", "-33.9,48.1N"}, ""},  // valid: a negative number is no option
       {{"--latitudes=1,2", "--batch=-"}, "option '--latitudes' is for the dialogue"},
+      {{"--plot"}, "option '--plot' needs a value"},
+      {{"--plot="}, "option '--plot' needs a value"},
+      {{"--plot=pass%d.svg"}, "--plot: 'pass%d.svg'"},
+      {{"--plot=pass%"}, "--plot: 'pass%'"},
   };
   for (const Case &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, "\n\n\n\n\n\nn\n");
@@ -261,8 +270,8 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
     EXPECT_NE(help.output.find(words), std::string::npos) << words;
   for (const char *option :
        {"--details", "--date", "--latitudes", "--uncertainty", "--samples", "--seed", "--batch",
-        "--jobs", "--help", "--version", "-d,", "-h,", "--times", "--time1", "--time2", "--stick",
-        "--compass"})
+        "--jobs", "--plot", "--help", "--version", "-d,", "-h,", "--times", "--time1", "--time2",
+        "--stick", "--compass"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 

@@ -1,13 +1,15 @@
 // The whole program against golden transcripts: NAME.in goes to standard input, standard
 // output must equal NAME.out byte for byte and the exit status NAME.status. NAME.args,
 // where there is one, holds the command line's arguments, one a line; standard error
-// must equal NAME.err, or be empty where there is none.
+// must equal NAME.err, or be empty where there is none; the picture NAME.svg, where there
+// is one, is the one the run writes (support/picture.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "support/picture.h"
 #include "support/run.h"
 
 namespace {
@@ -63,11 +65,17 @@ class TranscriptTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TranscriptTest, OutputAndStatusFromFileInput) {
   Transcript t = Load(GetParam());
+  const std::string picture = testpicture::GoldenPicture(TRANSCRIPT_DIR, GetParam());
+  testpicture::ClearPicture(GetParam());
   testrun::Streams run = testrun::RunArguments(t.arguments, t.input);
   EXPECT_TRUE(run.output == t.output) << FirstDifference(t.output, run.output);
   EXPECT_TRUE(run.errors == t.errors) << FirstDifference(t.errors, run.errors);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, t.status);
+  if (!picture.empty()) {
+    const std::string written = testpicture::WrittenPicture(GetParam());
+    EXPECT_TRUE(written == picture) << "picture " << FirstDifference(picture, written);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, TranscriptTest, ::testing::ValuesIn(TranscriptNames()),

@@ -15,20 +15,8 @@
 #include <vector>
 
 #include "support/run.h"
+#include "support/sanitizer.h"
 
-// GCC names AddressSanitizer and ThreadSanitizer by macros, clang by __has_feature. Their
-// runtimes reserve terabytes of address space, so a limit on it stops them at the start.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#ifndef EARTHRADIUS_SANITIZER_ALLOCATOR
-#define EARTHRADIUS_SANITIZER_ALLOCATOR 0
-#endif
 
 namespace program {
 
@@ -42,10 +30,7 @@ struct Limit {
 // set makes the child end with status 126.
 inline pid_t Start(const std::vector<std::string> &arguments, int in, int out, int err,
                    const std::vector<Limit> &limits = {}) {
-  std::vector<char *> argv{const_cast<char *>(EARTHRADIUS_EXE)};
-  for (const std::string &argument : arguments)
-    argv.push_back(const_cast<char *>(argument.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char *> argv = testrun::ProgramArgv(arguments);
   pid_t child = fork();
   if (child == 0) {
     for (const Limit &limit : limits) {

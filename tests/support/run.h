@@ -138,13 +138,19 @@ inline Run RunProgram(const std::string &redirections, std::string_view input = 
           WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0};
 }
 
-// Runs the program with arguments, standard input from input, both output streams captured.
-inline Streams RunArguments(const std::vector<std::string> &arguments, std::string_view input) {
-  int in = MemoryFile(input), out = MemoryFile(""), err = MemoryFile("");
+// execv's arguments: the program, then arguments; they point into arguments.
+inline std::vector<char *> ProgramArgv(const std::vector<std::string> &arguments) {
   std::vector<char *> argv{const_cast<char *>(EARTHRADIUS_EXE)};
   for (const std::string &argument : arguments)
     argv.push_back(const_cast<char *>(argument.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+// Runs the program with arguments, standard input from input, both output streams captured.
+inline Streams RunArguments(const std::vector<std::string> &arguments, std::string_view input) {
+  int in = MemoryFile(input), out = MemoryFile(""), err = MemoryFile("");
+  std::vector<char *> argv = ProgramArgv(arguments);
   pid_t child = fork();
   if (child == 0) {
     signal(SIGPIPE, SIG_DFL);

@@ -14,19 +14,8 @@
 
 #include "support/report.h"
 #include "support/run.h"
+#include "support/sanitizer.h"
 
-// GCC names AddressSanitizer and ThreadSanitizer by macros, clang by __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define EARTHRADIUS_SANITIZER_ALLOCATOR 1
-#endif
-#endif
-#ifndef EARTHRADIUS_SANITIZER_ALLOCATOR
-#define EARTHRADIUS_SANITIZER_ALLOCATOR 0
-#endif
 
 namespace {
 

@@ -1,0 +1,90 @@
+#include "Compute/histogram.h"
+
+#include <cmath>
+
+namespace {
+
+// The bins a picture has room for: width at least a 40th of the range.
+constexpr double kBinsAcross = 40.0;
+
+// floor x, exact, without libm (whose static floor picks its code through a symbol private
+// to the static libc): from 2^52 on every double is whole, and an infinity or NaN stays.
+double Floor(double x) {
+  if (!(std::fabs(x) < 0x1p52))
+    return x;
+  double whole = static_cast<double>(static_cast<std::int64_t>(x));
+  return whole > x ? whole - 1.0 : whole;
+}
+
+}  // namespace
+
+/* BinRadii: the width first, then the bins' place, then the count.
+ *
+ * raw = max((high - low) / 40, max(|low|, |high|) * 2^-40); the power of ten p with
+ * p <= raw < 10 p comes from 1 by multiplying or dividing by 10 (each step rounded, the
+ * same on every build), and Step is the least of p, 2p, 5p, 10p not below raw. raw under
+ * 2^-1000 (so p stays a normal double) or beyond the doubles draws nothing. The bins run
+ * from floor(low / Step) to floor(high / Step): high - low <= 40 Step, so with the
+ * quotients' rounding there are at most 43 of them.
+ */
+RadiusHistogram BinRadii(std::span<const double> radii, double low, double high) {
+  RadiusHistogram h{};
+  if (!std::isfinite(low) || !std::isfinite(high) || !(low <= high))
+    return h;
+  if (low == high) {
+    double magnitude = std::fabs(low);
+    low = magnitude > 0.0 ? low - magnitude * 0x1p-8 : -1.0;
+    high = magnitude > 0.0 ? high + magnitude * 0x1p-8 : 1.0;
+  }
+  double raw = (high - low) / kBinsAcross;
+  double least = (std::fabs(low) > std::fabs(high) ? std::fabs(low) : std::fabs(high)) * 0x1p-40;
+  if (raw < least)
+    raw = least;
+  if (!(raw >= 0x1p-1000) || !std::isfinite(raw))
+    return h;
+  double p = 1.0;
+  int decimals = 0;
+  while (p * 10.0 <= raw)
+    p *= 10.0;
+  while (p > raw) {
+    p /= 10.0;
+    ++decimals;
+  }
+  double step = p;
+  if (step < raw)
+    step = 2.0 * p;
+  if (step < raw)
+    step = 5.0 * p;
+  if (step < raw) {
+    step = 10.0 * p;
+    if (decimals > 0)
+      --decimals;
+  }
+  double first = Floor(low / step), last = Floor(high / step);
+  if (!(last - first < kMostBins))
+    return h;
+  h.Drawn = true;
+  h.Step = step;
+  h.First = first;
+  h.Count = static_cast<int>(last - first) + 1;
+  h.Decimals = decimals;
+  for (double r : radii) {
+    double bin = Floor(r / step) - first;
+    if (bin < 0.0)
+      ++h.Below;
+    else if (bin >= h.Count)
+      ++h.Above;
+    else
+      ++h.Bins[static_cast<int>(bin)];
+  }
+  return h;
+}
+
+double SortedQuantile(std::span<const double> sorted, double q) {
+  double position = q * static_cast<double>(sorted.size() - 1);
+  auto r = static_cast<std::size_t>(position);
+  double low = sorted[r], fraction = position - static_cast<double>(r);
+  if (fraction == 0.0 || r + 1 >= sorted.size())
+    return low;
+  return low + (sorted[r + 1] - low) * fraction;
+}

@@ -1,0 +1,113 @@
+#include "Plot/chart.h"
+
+#include "KernDos/realform.h"
+
+long double Edge(const RadiusHistogram &h, int i) { return (double)((h.First + i) * h.Step); }
+
+// First is a whole number of at most 2^42 in magnitude (Compute/histogram.h).
+bool IsTick(const RadiusHistogram &h, int i) {
+  int every = 1;
+  for (int k : {1, 2, 5, 10, 20, 50}) {
+    every = k;
+    if (h.Count / k <= 8)
+      break;
+  }
+  return (static_cast<long long>(h.First) + i) % every == 0;
+}
+
+long double OnScale(const Scale &scale, double value) {
+  return scale.P0 +
+         ((long double)value - scale.Low) / (scale.High - scale.Low) * (scale.P1 - scale.P0);
+}
+
+bool WithinScale(const Scale &scale, double value) {
+  return !__builtin_isless((long double)value, scale.Low) &&
+         !__builtin_isgreater((long double)value, scale.High);
+}
+
+Scale HistogramScale(const RadiusHistogram &h, long double p0, long double p1) {
+  return {Edge(h, 0), Edge(h, h.Count), p0, p1};
+}
+
+std::string Km(double value) { return FixedRealText(value, 1, 1) + " km"; }
+
+void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, long double base,
+              long double tall, std::string_view what) {
+  std::uint64_t most = 0;
+  for (int i = 0; i < h.Count; ++i)
+    if (h.Bins[i] > most)
+      most = h.Bins[i];
+  if (most == 0)
+    return;
+  SvgOpen(svg, "g", Attr("id", "bars"));
+  for (int i = 0; i < h.Count; ++i) {
+    if (h.Bins[i] == 0)
+      continue;
+    long double left = OnScale(scale, (double)Edge(h, i)),
+                right = OnScale(scale, (double)Edge(h, i + 1));
+    long double height = tall * (long double)h.Bins[i] / (long double)most;
+    std::string title = std::to_string(h.Bins[i]) + " " + std::string(what) + " from " +
+                        FixedRealText(Edge(h, i), 1, h.Decimals) + " to " +
+                        FixedRealText(Edge(h, i + 1), 1, h.Decimals) + " km";
+    SvgElement(svg, "rect",
+               Attr("class", "bar") + Attr("x", Num(left)) + Attr("y", Num(base - height)) +
+                   Attr("width", Num(right - left)) + Attr("height", Num(height)),
+               "<title>" + Letters(title) + "</title>");
+  }
+  SvgClose(svg, "g");
+}
+
+void DrawAxis(Svg &svg, const RadiusHistogram &h, const Scale &scale, long double y) {
+  SvgEmpty(svg, "line",
+           Attr("class", "line") + Attr("x1", Num(scale.P0)) + Attr("y1", Num(y)) +
+               Attr("x2", Num(scale.P1)) + Attr("y2", Num(y)));
+  for (int i = 0; i <= h.Count; ++i) {
+    if (!IsTick(h, i))
+      continue;
+    long double x = OnScale(scale, (double)Edge(h, i));
+    SvgEmpty(svg, "line",
+             Attr("class", "thin") + Attr("x1", Num(x)) + Attr("y1", Num(y)) + Attr("x2", Num(x)) +
+                 Attr("y2", Num(y + 5.0L)));
+    SvgText(svg, x, y + 19.0L, Attr("class", "small middle"),
+            Letters(FixedRealText(Edge(h, i), 1, h.Decimals)));
+  }
+  SvgText(svg, scale.P1 + 10.0L, y + 4.0L, Attr("class", "small"), "km");
+}
+
+void DrawBand(Svg &svg, const Scale &scale, double from, double to, long double top,
+              long double bottom, std::string_view style) {
+  long double left = OnScale(scale, from), right = OnScale(scale, to);
+  left = Most(left, Least(scale.P0, scale.P1));
+  right = Least(right, Most(scale.P0, scale.P1));
+  if (!__builtin_isgreater(right, left))
+    return;
+  SvgEmpty(svg, "rect",
+           Attr("class", style) + Attr("x", Num(left)) + Attr("y", Num(top)) +
+               Attr("width", Num(right - left)) + Attr("height", Num(bottom - top)));
+}
+
+void DrawMark(Svg &svg, const Scale &scale, double value, long double top, long double bottom,
+              std::string_view style, std::string_view label, long double labelY, int side) {
+  if (WithinScale(scale, value)) {
+    long double x = OnScale(scale, value);
+    SvgEmpty(svg, "line",
+             Attr("class", style) + Attr("x1", Num(x)) + Attr("y1", Num(top)) + Attr("x2", Num(x)) +
+                 Attr("y2", Num(bottom)));
+    SvgText(svg, x + 5.0L * side, labelY, Attr("class", side < 0 ? "small end" : "small"),
+            Letters(label));
+    return;
+  }
+  // Beyond the scale: an arrow just outside the edge it lies past, the label inside.
+  bool right = __builtin_isgreater((long double)value, scale.High);
+  long double x = right ? scale.P1 + 4.0L : scale.P0 - 4.0L, d = right ? 12.0L : -12.0L;
+  long double y = top + 6.0L;
+  SvgEmpty(svg, "polygon",
+           Attr("class", "arrow") + Attr("points", Point(x + d, y) + " " + Point(x, y - 6.0L) +
+                                                       " " + Point(x, y + 6.0L)));
+  SvgText(svg, x - d / 2.0L, labelY, Attr("class", right ? "small end" : "small"), Letters(label));
+}
+
+void MarkSides(double a, double b, int &sideA, int &sideB) {
+  sideA = a < b ? -1 : 1;
+  sideB = -sideA;
+}

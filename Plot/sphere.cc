@@ -1,0 +1,50 @@
+#include "Plot/sphere.h"
+
+#include "Runtime/x87.h"
+
+Vec3 OnSphere(long double latitude, long double longitude) {
+  long double sinLat, cosLat, sinLon, cosLon;
+  X87SinCos(latitude, sinLat, cosLat);
+  X87SinCos(longitude, sinLon, cosLon);
+  return {cosLat * cosLon, cosLat * sinLon, sinLat};
+}
+
+long double Dot(const Vec3 &a, const Vec3 &b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+
+Vec3 Cross(const Vec3 &a, const Vec3 &b) {
+  return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+}
+
+Vec3 Sum(const Vec3 &a, long double f, const Vec3 &b) {
+  return {a.X + f * b.X, a.Y + f * b.Y, a.Z + f * b.Z};
+}
+
+bool Unit(const Vec3 &v, Vec3 &unit) {
+  long double length = X87Sqrt(Dot(v, v));
+  if (!__builtin_isgreater(length, 0.0L))
+    return false;
+  unit = {v.X / length, v.Y / length, v.Z / length};
+  return true;
+}
+
+Vec3 Along(const Vec3 &from, const Vec3 &direction, long double angle) {
+  long double sine, cosine;
+  X87SinCos(angle, sine, cosine);
+  return {cosine * from.X + sine * direction.X, cosine * from.Y + sine * direction.Y,
+          cosine * from.Z + sine * direction.Z};
+}
+
+// East is the pole's axis across the centre, z x c, made a unit vector; at a pole, where
+// that vanishes, the y axis. North completes the frame: c x east.
+View ViewOn(const Vec3 &centre, long double x, long double y, long double r) {
+  View view{centre, {0.0L, 1.0L, 0.0L}, {}, x, y, r};
+  Unit({-centre.Y, centre.X, 0.0L}, view.East);
+  view.North = Cross(centre, view.East);
+  return view;
+}
+
+PagePoint OnPage(const View &view, const Vec3 &p) {
+  long double across = Dot(p, view.East), up = Dot(p, view.North);
+  return {(double)(view.X + view.R * across), (double)(view.Y - view.R * up),
+          !__builtin_isless(Dot(p, view.Centre), 0.0L)};
+}

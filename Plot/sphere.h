@@ -1,0 +1,37 @@
+// The globe of the pictures: points of the unit sphere and their orthographic view.
+//
+// A point is a unit vector: x toward latitude 0 and longitude 0, y toward longitude 90
+// degrees east, z toward the north pole. Angles are radians. The arithmetic is extended
+// precision through the x87 instructions (Runtime/x87.h, never the C library's sine),
+// rounded to double only where a point goes onto the page (OnPage), so every build draws
+// the same. A View looks at the sphere from far above Centre, north up: East and North
+// span the page, a sphere of radius R about the page point (X, Y), y growing downward.
+// OnPage gives the page point of a unit vector and whether it lies on the near side
+// (Centre . p >= 0). Unit fails on a zero vector; ViewOn takes any unit vector, the
+// poles too (east is then the y axis).
+#pragma once
+
+struct Vec3 {
+  long double X, Y, Z;
+};
+
+struct View {
+  Vec3 Centre, East, North;
+  long double X, Y, R;
+};
+
+struct PagePoint {
+  double X, Y;
+  bool Near;
+};
+
+Vec3 OnSphere(long double latitude, long double longitude);
+long double Dot(const Vec3 &a, const Vec3 &b);
+Vec3 Cross(const Vec3 &a, const Vec3 &b);
+Vec3 Sum(const Vec3 &a, long double f, const Vec3 &b);  // a + f b
+bool Unit(const Vec3 &v, Vec3 &unit);
+// The point angle along the great circle that leaves from in the direction of the unit
+// vector at right angles to it: cos(angle) from + sin(angle) direction.
+Vec3 Along(const Vec3 &from, const Vec3 &direction, long double angle);
+View ViewOn(const Vec3 &centre, long double x, long double y, long double r);
+PagePoint OnPage(const View &view, const Vec3 &p);

@@ -1,0 +1,172 @@
+#include "Plot/svg.h"
+
+#include "KernDos/realform.h"
+#include "Runtime/console.h"
+
+namespace {
+
+// Black lines and grey fills, told apart by width, dash and hatching, so a print in black
+// and white keeps every distinction. Sizes are units of a quarter millimetre: text of 14
+// is 3.5 mm high, about 10 points.
+constexpr std::string_view kStyle =
+    "text{font-family:'DejaVu Sans',Verdana,Arial,sans-serif;font-size:14px;fill:#000}\n"
+    ".title{font-size:24px;font-weight:bold}\n"
+    ".big{font-size:20px;font-weight:bold}\n"
+    ".small{font-size:12px}\n"
+    ".bold{font-weight:bold}\n"
+    ".middle{text-anchor:middle}\n"
+    ".end{text-anchor:end}\n"
+    ".halo{paint-order:stroke;stroke:#fff;stroke-width:5px;stroke-linejoin:round}\n"
+    ".disc{fill:#f4f4f4;stroke:#000;stroke-width:1.5}\n"
+    ".grid{fill:none;stroke:#999;stroke-width:0.7}\n"
+    ".equator{fill:none;stroke:#000;stroke-width:1.4;stroke-dasharray:8,4}\n"
+    ".arc{fill:none;stroke:#000;stroke-width:4;stroke-linecap:round}\n"
+    ".line{fill:none;stroke:#000;stroke-width:1.5}\n"
+    ".thin{fill:none;stroke:#000;stroke-width:0.8}\n"
+    ".dashed{fill:none;stroke:#000;stroke-width:1.5;stroke-dasharray:6,4}\n"
+    ".dotted{fill:none;stroke:#000;stroke-width:1.2;stroke-dasharray:2,3}\n"
+    ".arrow{fill:#000;stroke:#000;stroke-width:2}\n"
+    ".site{fill:#000;stroke:#000;stroke-width:1.5}\n"
+    ".other{fill:#fff;stroke:#000;stroke-width:2}\n"
+    ".sun{fill:#fff;stroke:#000;stroke-width:2}\n"
+    ".bar{fill:#fff;fill-opacity:0.35;stroke:#000;stroke-width:1}\n"
+    ".band68{fill:#b4b4b4}\n"
+    ".band95{fill:url(#hatch)}\n"
+    ".none{fill:none;stroke:#000;stroke-width:1.5}\n";
+
+// The hatching of the 95 % band: light grey with diagonal lines, which a grey printer
+// keeps apart from the 68 % band's darker plain grey.
+constexpr std::string_view kHatch =
+    "<pattern id=\"hatch\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\">"
+    "<rect width=\"8\" height=\"8\" fill=\"#e6e6e6\"/>"
+    "<path d=\"M-2,2 L2,-2 M0,8 L8,0 M6,10 L10,6\" stroke=\"#777\" stroke-width=\"1\"/>"
+    "</pattern>";
+
+void Indent(Svg &svg) { svg.Text.append(static_cast<std::size_t>(svg.Depth), ' '); }
+
+std::string Decimal(int value) { return std::to_string(value); }
+
+}  // namespace
+
+std::string Num(long double value) {
+  std::string text = FixedRealText(value, 1, 2);
+  if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
+  return text;
+}
+
+std::string Letters(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: {
+        // No control character is a letter of XML 1.0.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          out += '?';
+          break;
+        }
+        char utf8[2];
+        out.append(utf8, Utf8FromAnsi(&c, 1, utf8));
+      }
+    }
+  }
+  return out;
+}
+
+std::string Attr(std::string_view name, std::string_view value) {
+  std::string text = " ";
+  text += name;
+  text += "=\"";
+  text += value;
+  text += '"';
+  return text;
+}
+
+std::string Point(long double x, long double y) {
+  std::string text = Num(x);
+  text += ',';
+  text += Num(y);
+  return text;
+}
+
+namespace {
+
+void Command(std::string &d, char command, long double x, long double y) {
+  if (!d.empty())
+    d += ' ';
+  d += command;
+  d += Point(x, y);
+}
+
+}  // namespace
+
+void MoveTo(std::string &d, long double x, long double y) { Command(d, 'M', x, y); }
+void LineTo(std::string &d, long double x, long double y) { Command(d, 'L', x, y); }
+
+void ArcTo(std::string &d, long double r, long double x, long double y) {
+  d += " A";
+  d += Point(r, r);
+  d += " 0 0,1 ";
+  d += Point(x, y);
+}
+
+void SvgBegin(Svg &svg, int width, int height, std::string_view title) {
+  svg.Text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg.Text += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+  svg.Text += Attr("width", Decimal(width / 4) + "mm") + Attr("height", Decimal(height / 4) + "mm");
+  svg.Text += Attr("viewBox", "0 0 " + Decimal(width) + " " + Decimal(height)) + ">\n";
+  svg.Depth = 1;
+  SvgElement(svg, "title", "", Letters(title));
+  SvgOpen(svg, "defs", "");
+  Indent(svg);
+  svg.Text += kHatch;
+  svg.Text += '\n';
+  Indent(svg);
+  svg.Text += "<style type=\"text/css\">\n";
+  svg.Text += kStyle;
+  Indent(svg);
+  svg.Text += "</style>\n";
+  SvgClose(svg, "defs");
+  SvgEmpty(svg, "rect",
+           Attr("width", Decimal(width)) + Attr("height", Decimal(height)) + Attr("fill", "#fff"));
+}
+
+void SvgEnd(Svg &svg) {
+  svg.Depth = 0;
+  svg.Text += "</svg>\n";
+}
+
+void SvgOpen(Svg &svg, std::string_view tag, std::string_view attributes) {
+  Indent(svg);
+  ((svg.Text += '<') += tag) += attributes;
+  svg.Text += ">\n";
+  ++svg.Depth;
+}
+
+void SvgClose(Svg &svg, std::string_view tag) {
+  --svg.Depth;
+  Indent(svg);
+  ((svg.Text += "</") += tag) += ">\n";
+}
+
+void SvgEmpty(Svg &svg, std::string_view tag, std::string_view attributes) {
+  Indent(svg);
+  ((svg.Text += '<') += tag) += attributes;
+  svg.Text += "/>\n";
+}
+
+void SvgElement(Svg &svg, std::string_view tag, std::string_view attributes,
+                std::string_view content) {
+  Indent(svg);
+  ((svg.Text += '<') += tag) += attributes;
+  ((((svg.Text += '>') += content) += "</") += tag) += ">\n";
+}
+
+void SvgText(Svg &svg, long double x, long double y, std::string_view attributes,
+             std::string_view content) {
+  SvgElement(svg, "text", Attr("x", Num(x)) + Attr("y", Num(y)) + std::string(attributes), content);
+}

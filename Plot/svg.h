@@ -1,0 +1,43 @@
+// SVG text, written by the program itself: the format is plain text that a few functions
+// write, and no SVG library serves both builds (Debian's librsvg and cairo render
+// pictures rather than write them, and their numbers are the C library's printf, which
+// differs between glibc and mingw).
+//
+// An Svg collects one document: SvgBegin writes the XML declaration, the root element
+// (width and height in millimetres at 4 units a millimetre: A4 across is 1188 x 840
+// units), its title and the style sheet; SvgEnd closes it. An element takes a line,
+// indented by its depth; attributes come as written, each from Attr. Num writes a number
+// in the program's fixed form (KernDos/realform.h) with two decimals, a value that rounds
+// to zero without its sign, so the same geometry gives the same bytes on every build.
+// Letters turns text of the program's own letters (code page 1252) into UTF-8 with &, <,
+// > and " escaped, for content and attribute values alike. Lines end in LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Svg {
+  std::string Text;
+  int Depth = 0;
+};
+
+std::string Num(long double value);
+std::string Letters(std::string_view text);
+std::string Attr(std::string_view name, std::string_view value);  // ` name="value"`
+std::string Point(long double x, long double y);                  // "x,y" of a points list
+// Path data, a command at a time: "M x,y", "L x,y", and the arc of radius r to x,y
+// clockwise on the page, the shorter way.
+void MoveTo(std::string &d, long double x, long double y);
+void LineTo(std::string &d, long double x, long double y);
+void ArcTo(std::string &d, long double r, long double x, long double y);
+
+void SvgBegin(Svg &svg, int width, int height, std::string_view title);
+void SvgEnd(Svg &svg);
+void SvgOpen(Svg &svg, std::string_view tag, std::string_view attributes);
+void SvgClose(Svg &svg, std::string_view tag);
+void SvgEmpty(Svg &svg, std::string_view tag, std::string_view attributes);
+// An element with content on one line: content is markup already (Letters, or a title).
+void SvgElement(Svg &svg, std::string_view tag, std::string_view attributes,
+                std::string_view content);
+void SvgText(Svg &svg, long double x, long double y, std::string_view attributes,
+             std::string_view content);

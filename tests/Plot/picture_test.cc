@@ -1,0 +1,419 @@
+// The pictures read back: the sites, the sun's zenith point and the arc where the sphere's
+// own geometry puts them (worked out here with the C library, independently of the
+// program's projection), the arrows along the great circle toward the sun, the bars
+// adding up to the samples and the rows.
+#include "Plot/pictures.h"
+
+#include "Compute/pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/armed.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180.0;
+
+// One element of the picture: its tag, attributes and the text up to its end.
+struct Element {
+  std::string Tag;
+  std::map<std::string, std::string> Attributes;
+  std::string Content;
+  double Number(const std::string &name) const {
+    auto found = Attributes.find(name);
+    EXPECT_NE(found, Attributes.end()) << Tag << " has no " << name;
+    return found == Attributes.end() ? std::nan("") : std::stod(found->second);
+  }
+};
+
+std::vector<Element> Elements(const std::string &svg) {
+  std::vector<Element> elements;
+  static const std::regex tag(R"(<([a-z]+)((?:\s+[a-z][a-z0-9-]*="[^"]*")*)\s*(/?)>)");
+  static const std::regex attribute(R"re(([a-z][a-z0-9-]*)="([^"]*)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator();
+       ++it) {
+    Element e{(*it)[1], {}, {}};
+    std::string attributes = (*it)[2];
+    for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
+         a != std::sregex_iterator(); ++a)
+      e.Attributes[(*a)[1]] = (*a)[2];
+    if ((*it)[3].length() == 0) {
+      std::size_t from = static_cast<std::size_t>(it->position() + it->length());
+      std::size_t end = svg.find("</" + e.Tag + ">", from);
+      e.Content = svg.substr(from, end == std::string::npos ? 0 : end - from);
+    }
+    elements.push_back(e);
+  }
+  return elements;
+}
+
+const Element *ById(const std::vector<Element> &elements, const std::string &id) {
+  for (const Element &e : elements) {
+    auto found = e.Attributes.find("id");
+    if (found != e.Attributes.end() && found->second == id)
+      return &e;
+  }
+  return nullptr;
+}
+
+std::vector<std::pair<double, double>> Points(const Element &e) {
+  std::vector<std::pair<double, double>> points;
+  std::string text = e.Attributes.at("points");
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t comma = text.find(',', at), space = text.find(' ', comma);
+    if (space == std::string::npos)
+      space = text.size();
+    points.emplace_back(std::stod(text.substr(at, comma - at)),
+                        std::stod(text.substr(comma + 1, space - comma - 1)));
+    at = space + 1;
+  }
+  return points;
+}
+
+struct V {
+  double x, y, z;
+};
+V On(double lat, double lon) {
+  return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V Scaled(V a, double f) { return {a.x * f, a.y * f, a.z * f}; }
+V Plus(V a, V b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V Unit(V a) { return Scaled(a, 1.0 / std::sqrt(Dot(a, a))); }
+
+// The orthographic view of the globe as the picture draws it: centred on c, north up,
+// about the globe circle's centre with its radius.
+struct Ortho {
+  V c, east, north;
+  double x, y, r;
+  std::pair<double, double> Page(V p) const {
+    return {x + r * Dot(p, east), y - r * Dot(p, north)};
+  }
+  // The page's direction of a direction d at p.
+  std::pair<double, double> Direction(V d) const {
+    double dx = Dot(d, east), dy = -Dot(d, north), n = std::hypot(dx, dy);
+    return {dx / n, dy / n};
+  }
+  // A near-side point back from the page.
+  V Back(double px, double py) const {
+    double a = (px - x) / r, b = (y - py) / r;
+    return Plus(Plus(Scaled(east, a), Scaled(north, b)),
+                Scaled(c, std::sqrt(std::fmax(0.0, 1.0 - a * a - b * b))));
+  }
+};
+
+Ortho ViewOf(const std::vector<Element> &elements, V centre) {
+  const Element *globe = ById(elements, "globe");
+  EXPECT_NE(globe, nullptr);
+  V east = std::hypot(centre.x, centre.y) > 0 ? Unit({-centre.y, centre.x, 0.0}) : V{0, 1, 0};
+  return {centre,
+          east,
+          Cross(centre, east),
+          globe->Number("cx"),
+          globe->Number("cy"),
+          globe->Number("r")};
+}
+
+// The sun's azimuth (from the south, positive to the west) and altitude at a site of
+// latitude lat where its hour angle is t, for declination d: spherical astronomy's own
+// formulas, the observation a site would make.
+void Observe(double lat, double t, double d, double &azimuth, double &altitude) {
+  altitude = std::asin(std::sin(lat) * std::sin(d) + std::cos(lat) * std::cos(d) * std::cos(t));
+  azimuth = std::atan2(std::sin(t), std::sin(lat) * std::cos(t) - std::cos(lat) * std::tan(d));
+}
+
+// Two sites on the sphere, the sun's declination and its hour angle at site 1.
+struct World {
+  double lat1, lat2, east, declination, hour1;  // degrees; east: site 2's longitude from site 1
+};
+
+class Picture : public Armed {};
+
+// Observations made from known sites: the picture puts the sites where they are, the sun
+// in the zenith where its declination and hour angle put it, and the arc on the great
+// circle between the sites, from one to the other.
+TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
+  const World worlds[] = {
+      {51.4, 41.0, 21.9, 1.13, 5.5},  // the defaults, about
+      {-33.9, -37.8, -6.3, -21.19, 10.0},
+      {60.0, -10.0, 75.0, 23.0, -30.0},  // far apart, across the equator
+      {70.6, 70.6, -117.0, 0.0, 58.5},   // near the pole
+  };
+  for (const World &w : worlds) {
+    const double t1 = w.hour1 * kDeg, t2 = (w.hour1 + w.east) * kDeg, d = w.declination * kDeg;
+    double a1, h1, a2, h2;
+    Observe(w.lat1 * kDeg, t1, d, a1, h1);
+    Observe(w.lat2 * kDeg, t2, d, a2, h2);
+    const V p1 = On(w.lat1 * kDeg, 0.0), p2 = On(w.lat2 * kDeg, w.east * kDeg);
+    const double distance = std::acos(Dot(p1, p2)) * 6371.0;
+    TypedObservation typed{a1 / kDeg, h1 / kDeg, a2 / kDeg, h2 / kDeg, distance, w.declination};
+    Observation values = ObservationInRadians(typed);
+    RadiusSolution r = ComputeRadius(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << w.lat1;
+    PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
+    std::vector<Element> svg = Elements(PassSvg(plot));
+
+    const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
+    const V sun = On(d, -t1);
+    struct Expected {
+      const char *id;
+      V at;
+    };
+    for (const Expected &e :
+         {Expected{"site1", p1}, Expected{"site2", p2}, Expected{"subsolar", sun}}) {
+      const Element *dot = ById(svg, e.id);
+      ASSERT_NE(dot, nullptr) << e.id;
+      auto [x, y] = view.Page(e.at);
+      EXPECT_NEAR(dot->Number("cx"), x, 0.05) << w.lat1 << " " << e.id;
+      EXPECT_NEAR(dot->Number("cy"), y, 0.05) << w.lat1 << " " << e.id;
+    }
+    const Element *arc = ById(svg, "arc");
+    ASSERT_NE(arc, nullptr);
+    auto points = Points(*arc);
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points.front().first, ById(svg, "site1")->Number("cx"));
+    EXPECT_EQ(points.front().second, ById(svg, "site1")->Number("cy"));
+    EXPECT_EQ(points.back().first, ById(svg, "site2")->Number("cx"));
+    EXPECT_EQ(points.back().second, ById(svg, "site2")->Number("cy"));
+    // Each point back on the sphere: in the plane of the great circle, between the sites.
+    const V normal = Unit(Cross(p1, p2));
+    const double span = std::acos(Dot(p1, p2));
+    for (auto [x, y] : points) {
+      V p = view.Back(x, y);
+      EXPECT_NEAR(Dot(p, normal), 0.0, 1e-3) << w.lat1;
+      EXPECT_LE(std::acos(std::fmin(1.0, Dot(p, p1))) + std::acos(std::fmin(1.0, Dot(p, p2))),
+                span + 2e-3);
+    }
+  }
+}
+
+// Sites that saw the sun each at its own instant (--times): site 2 where the longitudes put
+// it, and each instant's sun in its zenith, at its declination and west of Greenwich by its
+// hour angle there.
+TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
+  struct Case {
+    double lat1, lon1, lat2, lon2;  // degrees, east positive
+    const char *when1, *when2;
+  };
+  const Case cases[] = {
+      {53.55, 9.99, 41.90, 12.50, "2026-04-22T10:30Z", "2026-04-22T12:45Z"},
+      {-33.9, 18.4, -26.2, 28.0, "2023-12-21T09:00Z", "2023-12-21T12:30Z"},
+  };
+  for (const Case &c : cases) {
+    Pass pass;
+    pass.HasInstants = true;
+    ASSERT_TRUE(ParseInstant(c.when1, pass.Time1));
+    ASSERT_TRUE(ParseInstant(c.when2, pass.Time2));
+    const double lat[2] = {c.lat1 * kDeg, c.lat2 * kDeg}, lon[2] = {c.lon1 * kDeg, c.lon2 * kDeg};
+    double seen[2][2], declination[2], greenwich[2];
+    for (int k = 0; k < 2; ++k) {
+      SunPlace sun = SunPlaceAt(k == 0 ? pass.Time1 : pass.Time2);
+      declination[k] = sun.Declination * kDeg;
+      greenwich[k] = sun.GreenwichHourAngle * kDeg;
+      Observe(lat[k], greenwich[k] + lon[k], declination[k], seen[k][0], seen[k][1]);
+    }
+    const V p1 = On(lat[0], 0.0), p2 = On(lat[1], lon[1] - lon[0]);
+    pass.Typed = {seen[0][0] / kDeg, seen[0][1] / kDeg, seen[1][0] / kDeg, seen[1][1] / kDeg,
+                  std::acos(Dot(p1, p2)) * 6371.0, 0.0};
+    SitesSolution sites = ComputePass(pass);
+    ASSERT_EQ(sites.Radius.Reason, NoRadius::None) << c.when1;
+    Observation values = ObservationInRadians(pass.Typed);
+    PassPlot plot{1,       {"1", "1", "1", "1", "1", ""},
+                  values,  sites.Radius,
+                  nullptr, nullptr,
+                  &sites,  false,
+                  {},      {c.when1, c.when2}};
+    std::string text = PassSvg(plot);
+    std::vector<Element> svg = Elements(text);
+    const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
+    struct Expected {
+      const char *id;
+      V at;
+    };
+    for (const Expected &e : {Expected{"site1", p1}, Expected{"site2", p2},
+                              Expected{"subsolar", On(declination[0], -greenwich[0] - lon[0])},
+                              Expected{"subsolar2", On(declination[1], -greenwich[1] - lon[0])}}) {
+      const Element *dot = ById(svg, e.id);
+      ASSERT_NE(dot, nullptr) << e.id;
+      auto [x, y] = view.Page(e.at);
+      EXPECT_NEAR(dot->Number("cx"), x, 0.05) << c.when1 << " " << e.id;
+      EXPECT_NEAR(dot->Number("cy"), y, 0.05) << c.when1 << " " << e.id;
+    }
+    // The caption gives the instants and no declination, which they gave.
+    EXPECT_NE(text.find(std::string("at ") + c.when2), std::string::npos);
+    EXPECT_EQ(text.find("declination"), std::string::npos);
+  }
+}
+
+// Each arrow leaves its site along the great circle toward the point where the sun stands
+// in the zenith: the direction of the sun's azimuth is the direction to that point.
+TEST_F(Picture, ArrowsPointAlongTheGreatCircleToTheSun) {
+  const TypedObservation cases[] = {
+      {7.2, 39.5, 39.1, 43.0, 2035.0, 1.13},
+      {-175.4, 77.28, -157.07, 72.21, 713.4, -21.19},
+      {125.0, 4.0, 110.0, 9.0, 2035.0, 20.0},  // two triangles at both sites
+      {60.0, 10.0, -60.0, 10.0, 10000.0, 0.0},
+  };
+  for (const TypedObservation &typed : cases) {
+    Observation values = ObservationInRadians(typed);
+    RadiusSolution r = ComputeRadius(typed);
+    ASSERT_EQ(r.Reason, NoRadius::None) << typed.Azimuth1;
+    PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
+    std::vector<Element> svg = Elements(PassSvg(plot));
+    const double t1 = r.Site1.HourAngle;
+    const V p[2] = {On(r.Site1.Latitude, 0.0), On(r.Site2.Latitude, r.Site2.HourAngle - t1)};
+    const Ortho view = ViewOf(svg, Unit(Plus(p[0], p[1])));
+    const V sun = On(values.Declination, -t1);
+    for (int k = 0; k < 2; ++k) {
+      const Element *arrow = ById(svg, "arrow" + std::to_string(k + 1));
+      ASSERT_NE(arrow, nullptr) << k;
+      double dx = arrow->Number("x2") - arrow->Number("x1"),
+             dy = arrow->Number("y2") - arrow->Number("y1");
+      double length = std::hypot(dx, dy);
+      auto [ex, ey] = view.Direction(Plus(sun, Scaled(p[k], -Dot(sun, p[k]))));
+      EXPECT_NEAR(dx / length * ex + dy / length * ey, 1.0, 1e-4)
+          << typed.Azimuth1 << " site " << k + 1;
+      // And the sun stands as high over the site as was typed: 90 degrees less the arc.
+      double altitude = kPi / 2.0 - std::acos(Dot(sun, p[k]));
+      EXPECT_NEAR(altitude / kDeg, k == 0 ? typed.Altitude1 : typed.Altitude2, 1e-9)
+          << typed.Azimuth1;
+    }
+    // The triangles not taken, hollow where they lie on the near side.
+    const SiteSolution *sites[2] = {&r.Site1, &r.Site2};
+    for (int k = 0; k < 2; ++k) {
+      const Element *other = ById(svg, "site" + std::to_string(k + 1) + "-other");
+      if (!sites[k]->HasOther) {
+        EXPECT_EQ(other, nullptr);
+        continue;
+      }
+      V at = On(sites[k]->OtherLatitude, sites[k]->OtherHourAngle - t1);
+      if (Dot(at, view.c) < 0.0) {
+        EXPECT_EQ(other, nullptr);
+        continue;
+      }
+      ASSERT_NE(other, nullptr);
+      auto [x, y] = view.Page(at);
+      EXPECT_NEAR(other->Number("cx"), x, 0.01);
+      EXPECT_NEAR(other->Number("cy"), y, 0.01);
+    }
+  }
+}
+
+// The bars' counts, read from their titles, and the samples beyond them add up to the
+// samples with a radius; each bar is as tall as its count, the tallest full height.
+void ExpectBars(const std::vector<Element> &svg, std::uint64_t total, const std::string &what) {
+  std::uint64_t counted = 0, most = 0;
+  double tallest = 0.0;
+  std::vector<std::pair<std::uint64_t, double>> bars;
+  static const std::regex title("<title>([0-9]+) ([a-z]+) from ");
+  for (const Element &e : svg) {
+    if (e.Tag != "rect" || e.Attributes.count("class") == 0 || e.Attributes.at("class") != "bar")
+      continue;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(e.Content, m, title)) << e.Content;
+    EXPECT_EQ(m[2], what);
+    std::uint64_t n = std::stoull(m[1]);
+    counted += n;
+    most = std::max(most, n);
+    tallest = std::max(tallest, e.Number("height"));
+    bars.emplace_back(n, e.Number("height"));
+  }
+  ASSERT_FALSE(bars.empty());
+  for (auto [n, height] : bars)
+    EXPECT_NEAR(height, tallest * static_cast<double>(n) / static_cast<double>(most), 0.006);
+  EXPECT_EQ(counted, total);
+}
+
+TEST_F(Picture, HistogramOfTheSamples) {
+  const TypedObservation typed{7.2, 39.5, 39.1, 43.0, 2035.0, 45.0};
+  const UncertaintyOptions options{10.0, 5.0, 20001, 17};
+  RadiusSpread spread = SampleRadius(typed, options, 3);
+  ASSERT_GT(spread.Unsolved, 0u);
+  Observation values = ObservationInRadians(typed);
+  RadiusSolution r = ComputeRadius(typed);
+  PassPlot plot{1, {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, values, r, &spread, &options};
+  std::string text = PassSvg(plot);
+  ExpectBars(Elements(text), spread.Solved - spread.Histogram.Below - spread.Histogram.Above,
+             "samples");
+  EXPECT_NE(text.find("samples without a radius: " + std::to_string(spread.Unsolved)),
+            std::string::npos);
+  EXPECT_NE(text.find("beyond the picture: " +
+                      std::to_string(spread.Histogram.Below + spread.Histogram.Above)),
+            std::string::npos);
+}
+
+// A table's radii: the bars count the rows with a radius, the strip has a dot a row in
+// input order, higher for a larger radius, and a cross under it for each row without.
+TEST_F(Picture, RowsOfATable) {
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> rows = {6385.4, 6250.0, none,   6500.5, 6371.0,
+                                    6300.0, none,   6420.0, 6330.3, 6390.0};
+  std::vector<double> radii = rows;
+  std::vector<Element> svg = Elements(BatchSvg(radii));
+  ExpectBars(svg, 8, "rows");
+  const Element *group = ById(svg, "strip");
+  ASSERT_NE(group, nullptr);
+  std::vector<Element> strip = Elements(group->Content);
+  std::vector<const Element *> dots;
+  int crosses = 0;
+  for (const Element &e : strip) {
+    if (e.Tag == "circle")
+      dots.push_back(&e);
+    if (e.Tag == "path")
+      ++crosses;
+  }
+  EXPECT_EQ(crosses, 2);
+  ASSERT_EQ(dots.size(), 8u);
+  std::vector<double> solved;
+  for (double r : rows)
+    if (!std::isnan(r))
+      solved.push_back(r);
+  for (std::size_t i = 0; i + 1 < dots.size(); ++i) {
+    EXPECT_LT(dots[i]->Number("cx"), dots[i + 1]->Number("cx"));
+    for (std::size_t j = 0; j < dots.size(); ++j) {
+      if (solved[i] < solved[j]) {
+        EXPECT_GT(dots[i]->Number("cy"), dots[j]->Number("cy")) << i << " " << j;
+      }
+    }
+  }
+}
+
+// Beyond kStripRows rows the strip has a mark a group of neighbouring rows, a line over
+// the span of the group's radii (or a dot where the span is too short to see); the bars
+// still count every row.
+TEST_F(Picture, ManyRowsInGroups) {
+  std::vector<double> radii;
+  for (int i = 0; i < 2000; ++i)
+    radii.push_back(6000.0 + (i % 2 ? 500.0 : 0.0) + i * 0.25);
+  std::vector<Element> svg = Elements(BatchSvg(radii));
+  ExpectBars(svg, 2000, "rows");
+  const Element *group = ById(svg, "strip");
+  ASSERT_NE(group, nullptr);
+  std::size_t marks = 0, lines = 0;
+  for (const Element &e : Elements(group->Content)) {
+    marks += e.Tag == "circle" || e.Tag == "line";
+    lines += e.Tag == "line";
+  }
+  EXPECT_EQ(marks, kStripRows);
+  EXPECT_EQ(lines, kStripRows);
+}
+
+TEST(PictureName, PassNumberAndPercent) {
+  EXPECT_EQ(PictureFileName("pass%n.svg", 12), "pass12.svg");
+  EXPECT_EQ(PictureFileName("%n-%n%%.svg", 3), "3-3%.svg");
+  EXPECT_EQ(PictureFileName("plain.svg", 7), "plain.svg");
+  EXPECT_TRUE(PictureNameValid("a%n%%b"));
+  for (const char *bad : {"a%d.svg", "a%", "%N"})
+    EXPECT_FALSE(PictureNameValid(bad)) << bad;
+}
+
+}  // namespace
