@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Batch/csv.h"
+#include "Compute/pass.h"
 #include "Compute/radius.h"
 #include "Compute/sun.h"
 #include "KernDos/realform.h"
@@ -34,16 +35,36 @@ constexpr std::size_t kReadBytes = 1 << 18;
 // A task's share of a block: a few hundred rows, enough to keep the cores busy evenly.
 constexpr std::size_t kTaskBytes = 1 << 13;
 
+// The six, then what may take their place: the instant of the observations (date) or of
+// each site (time1, time2), the sun's compass bearings, a stick and its shadows; then the
+// sites' approximate latitudes.
 enum Column {
-  Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Date, Approx1, Approx2,
+  Azimuth1,
+  Altitude1,
+  Azimuth2,
+  Altitude2,
+  Distance,
+  Declination,
+  Date,
+  Time1,
+  Time2,
+  Bearing1,
+  Bearing2,
+  Stick,
+  Shadow1,
+  Shadow2,
+  Approx1,
+  Approx2,
   kColumns
 };
 constexpr std::array<std::string_view, kColumns> kColumnNames = {
     "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date",
+    "time1",    "time2",     "bearing1", "bearing2",  "stick",    "shadow1",     "shadow2",
     "approx_latitude1", "approx_latitude2"};
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 constexpr std::string_view kResultNames[] = {"case1", "latitude1", "hourangle1", "case2",
                                              "latitude2", "hourangle2", "angle", "radius"};
+constexpr std::string_view kLongitudeNames[] = {"longitude1", "longitude2"};
 constexpr std::string_view kSpreadNames[] = {"median", "low68", "high68", "low95", "high95"};
 
 struct Table {
@@ -53,7 +74,12 @@ struct Table {
   bool DecimalKnown = false;
   std::string_view LineEnd = "\n";
   std::size_t Fields = 6;
-  std::array<std::size_t, kColumns> Column{0, 1, 2, 3, 4, 5, kAbsent, kAbsent, kAbsent};
+  std::array<std::size_t, kColumns> Column{0,       1,       2,       3,       4,       5,
+                                            kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent,
+                                            kAbsent, kAbsent, kAbsent, kAbsent};
+  bool Instants = false;  // time1 and time2 in place of declination and date
+  bool Bearings = false;  // bearing1 and bearing2 in place of the azimuths
+  bool Shadows = false;   // stick, shadow1 and shadow2 in place of the altitudes
 };
 
 struct Input {
@@ -116,33 +142,73 @@ void AppendField(std::string &out, std::string_view text, char separator) {
   out += '"';
 }
 
-// The six values of a row, as the dialogue would read them typed; the reason when not.
+// One number of a row, as the dialogue would read it typed; the reason when not.
+std::string ReadNumber(std::string_view text, std::string_view name, double &value) {
+  if (Blank(text))
+    return std::string(name) + " is empty";
+  std::int32_t errorPosition;
+  TypedToReal(text, value, errorPosition);
+  if (errorPosition == 0)
+    return {};
+  if (static_cast<std::size_t>(errorPosition) > text.size())
+    return std::string(name) + " is not a number (at its end)";
+  return std::string(name) + " is not a number (at character " + std::to_string(errorPosition) +
+         ")";
+}
+
+// A row's pass: the six values, each as the dialogue would read it typed, or what takes
+// its place; the reason when not.
 std::string ReadRow(const Table &table, std::string_view record,
-                    const std::vector<CsvField> &fields, std::string &scratch,
-                    TypedObservation &typed) {
+                    const std::vector<CsvField> &fields, std::string &scratch, Pass &pass) {
+  auto field = [&](int column) {
+    return CsvFieldText(record, fields[table.Column[column]], scratch);
+  };
+  TypedObservation &typed = pass.Typed;
   for (int c = Azimuth1; c <= Declination; ++c) {
-    bool byDate = c == Declination && table.Column[Declination] == kAbsent;
-    int column = byDate ? Date : c;
-    std::string_view text = CsvFieldText(record, fields[table.Column[column]], scratch);
-    std::string_view name = kColumnNames[column];
-    if (Blank(text))
-      return std::string(name) + " is empty";
-    std::string offered;
-    if (byDate) {
-      Instant instant;
-      if (!ParseInstant(text, instant))
-        return "date is not a date and time of ISO 8601 from 1900 to 2100";
-      offered = OfferedText(SunDeclination(instant), 2);
-      text = offered;
+    std::string problem;
+    const bool first = c == Azimuth1 || c == Altitude1;
+    if ((c == Azimuth1 || c == Azimuth2) && table.Bearings) {
+      double bearing;
+      int column = first ? Bearing1 : Bearing2;
+      problem = ReadNumber(field(column), kColumnNames[column], bearing);
+      FieldValue(typed, kFields[c]) = CompassAzimuth(bearing);
+    } else if ((c == Altitude1 || c == Altitude2) && table.Shadows) {
+      pass.HasStick = true;
+      if (first) {
+        problem = ReadNumber(field(Stick), kColumnNames[Stick], pass.StickHeight);
+        if (problem.empty() && !(pass.StickHeight > 0.0))
+          problem = "stick is not a height above 0";
+      }
+      if (problem.empty())
+        problem =
+            ReadNumber(field(first ? Shadow1 : Shadow2), kColumnNames[first ? Shadow1 : Shadow2],
+                       first ? pass.Shadow1 : pass.Shadow2);
+    } else if (c == Declination && table.Instants) {
+      pass.HasInstants = true;
+      for (int column : {Time1, Time2}) {
+        std::string_view text = field(column);
+        if (Blank(text))
+          return std::string(kColumnNames[column]) + " is empty";
+        if (!ParseInstant(text, column == Time1 ? pass.Time1 : pass.Time2))
+          return std::string(kColumnNames[column]) +
+                 " is not a date and time of ISO 8601 from 1900 to 2100";
+      }
+    } else {
+      bool byDate = c == Declination && table.Column[Declination] == kAbsent;
+      int column = byDate ? Date : c;
+      std::string_view text = field(column);
+      std::string offered;
+      if (byDate && !Blank(text)) {
+        Instant instant;
+        if (!ParseInstant(text, instant))
+          return "date is not a date and time of ISO 8601 from 1900 to 2100";
+        offered = OfferedText(SunDeclination(instant), 2);
+        text = offered;
+      }
+      problem = ReadNumber(text, kColumnNames[column], FieldValue(typed, kFields[c]));
     }
-    std::int32_t errorPosition;
-    TypedToReal(text, FieldValue(typed, kFields[c]), errorPosition);
-    if (errorPosition == 0)
-      continue;
-    if (static_cast<std::size_t>(errorPosition) > text.size())
-      return std::string(name) + " is not a number (at its end)";
-    return std::string(name) + " is not a number (at character " +
-           std::to_string(errorPosition) + ")";
+    if (!problem.empty())
+      return problem;
   }
   return {};
 }
@@ -278,8 +344,8 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
   for (std::size_t i = fields.size(); i < table.Fields; ++i)
     out += table.Separator;
 
-  TypedObservation typed{};
-  ApproxLatitudes approx{};
+  Pass pass;
+  ApproxLatitudes &approx = pass.Approx;
   std::string &note = buffers.Note;
   note.clear();
   if (unclosed)
@@ -288,7 +354,7 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     note = (fields.size() < table.Fields ? "too few fields (" : "too many fields (") +
            std::to_string(fields.size()) + " of " + std::to_string(table.Fields) + ")";
   else
-    note = ReadRow(table, record, fields, scratch, typed);
+    note = ReadRow(table, record, fields, scratch, pass);
   if (note.empty())
     note = ReadApprox(table, record, fields, scratch, Approx1, approx.Has1, approx.Latitude1);
   if (note.empty())
@@ -297,10 +363,13 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     piece.Bad.emplace_back(line, note);
     if (options.Radii)
       piece.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
-    std::size_t empty = std::size(kResultNames) + (options.HasUncertainty ? std::size(kSpreadNames) : 0);
+    std::size_t empty = std::size(kResultNames) +
+                        (table.Instants ? std::size(kLongitudeNames) : 0) +
+                        (options.HasUncertainty ? std::size(kSpreadNames) : 0);
     out.append(empty, table.Separator);
   } else {
-    RadiusSolution r = ComputeRadius(typed, approx);
+    SitesSolution sites = ComputePass(pass);
+    const RadiusSolution &r = sites.Radius;
     if (options.Radii)
       piece.Radii.push_back(r.Reason == NoRadius::None ? r.RE
                                                        : std::numeric_limits<double>::quiet_NaN());
@@ -312,6 +381,14 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     out += table.Separator;
     if (r.Reason == NoRadius::None)
       AppendNumber(out, r.RE, table.DecimalComma);
+    if (table.Instants) {
+      out += table.Separator;
+      if (sites.HasLongitude1)
+        AppendNumber(out, Degrees(sites.Longitude1), table.DecimalComma);
+      out += table.Separator;
+      if (sites.HasLongitude2)
+        AppendNumber(out, Degrees(sites.Longitude2), table.DecimalComma);
+    }
     AppendSiteNote(note, 1, r.Site1, table.DecimalComma);
     AppendSiteNote(note, 2, r.Site2, table.DecimalComma);
     if (r.Reason == NoRadius::SameZenith)
@@ -322,7 +399,7 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
       NotePart(note) += "the distance is not above 0 km";
     AppendChoicesNote(note, r, approx, table.DecimalComma);
     if (options.HasUncertainty) {
-      RadiusSpread spread = SampleRadius(typed, options.Uncertainty, sampleWorkers, approx);
+      RadiusSpread spread = SampleRadius(pass, options.Uncertainty, sampleWorkers);
       for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {
         out += table.Separator;
         if (spread.Solved)
@@ -430,11 +507,40 @@ bool ReadHeader(std::string_view record, const std::vector<CsvField> &fields, Ta
   }
   if (!named)
     return false;
-  for (std::size_t c = Azimuth1; c <= Declination && problem.empty(); ++c)
-    if (column[c] == kAbsent && !(c == Declination && column[Date] != kAbsent))
+  auto has = [&](std::initializer_list<int> columns) {
+    for (int c : columns)
+      if (column[c] == kAbsent)
+        return false;
+    return true;
+  };
+  // What takes the place of a pair takes it whole; what does not passes through.
+  table.Bearings = !has({Azimuth1, Azimuth2}) && has({Bearing1, Bearing2});
+  table.Shadows = !has({Altitude1, Altitude2}) && has({Stick, Shadow1, Shadow2});
+  table.Instants = has({Time1, Time2});
+  for (std::size_t c = Azimuth1; c <= Declination && problem.empty(); ++c) {
+    bool replaced = ((c == Azimuth1 || c == Azimuth2) && table.Bearings) ||
+                    ((c == Altitude1 || c == Altitude2) && table.Shadows) ||
+                    (c == Declination && (table.Instants || column[Date] != kAbsent));
+    if (column[c] == kAbsent && !replaced)
       problem = "the header names no column " + std::string(kColumnNames[c]);
-  if (column[Declination] != kAbsent)
+    if (column[c] == kAbsent && !replaced && c == Declination && has({Time1}) != has({Time2}))
+      problem = has({Time1}) ? "the header names time1 but no time2"
+                             : "the header names time2 but no time1";
+  }
+  if (table.Instants)
+    column[Declination] = kAbsent;
+  if (column[Declination] != kAbsent || table.Instants)
     column[Date] = kAbsent;
+  for (int c : {Azimuth1, Azimuth2})
+    if (table.Bearings)
+      column[c] = kAbsent;
+  for (int c : {Altitude1, Altitude2})
+    if (table.Shadows)
+      column[c] = kAbsent;
+  if (!table.Bearings)
+    column[Bearing1] = column[Bearing2] = kAbsent;
+  if (!table.Shadows)
+    column[Stick] = column[Shadow1] = column[Shadow2] = kAbsent;
   table.Column = column;
   table.Fields = fields.size();
   return true;
@@ -444,6 +550,9 @@ std::string HeaderNames(const Table &table, bool uncertainty) {
   std::string names;
   for (std::string_view name : kResultNames)
     (names += table.Separator) += name;
+  if (table.Instants)
+    for (std::string_view name : kLongitudeNames)
+      (names += table.Separator) += name;
   if (uncertainty)
     for (std::string_view name : kSpreadNames)
       (names += table.Separator) += name;

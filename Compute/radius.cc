@@ -197,20 +197,18 @@ int Candidates(const SiteSolution &s, Candidate out[2]) {
 
 // H is at right angles to the zenith R and to the sun S, which is the same for both
 // sites, and R . S = sin h; so R1 . R2 = sin h1 sin h2 + cos h1 cos h2 (H1 . H2) = cos D.
-// Rounding may carry k just past +-1: it is held to the arccosine's domain. A distance of
-// 0 km or below, coinciding observations (D = 0) and a radius beyond the range of a double
-// give no radius, in this order. Sites of the same latitude and hour angle share their
-// zenith: D is 0 there, though the rounding of H . H may leave k a little below 1 and D
-// near 1e-8.
-NoRadius RadiusFrom(const Observation &o, const Candidate &site1, const Candidate &site2,
-                    double &q, double &k, double &d, double &re) {
-  bool sameZenith = site1.Latitude == site2.Latitude && site1.HourAngle == site2.HourAngle;
+// Rounding may carry k just past +-1: it is held to the arccosine's domain. Sites of the
+// same latitude and hour angle share their zenith: D is 0 there, though the rounding of
+// H . H may leave k a little below 1 and D near 1e-8.
+NoRadius RadiusFrom(const Observation &o, const Choice &c, double &q, double &k, double &d,
+                    double &re) {
+  bool sameZenith = c.Latitude1 == c.Latitude2 && c.HourAngle1 == c.HourAngle2;
   q = 0.0;
   k = 1.0;
   d = 0.0;
   if (!sameZenith) {
-    Vektor h1 = VerticalPlaneNormal(site1.Latitude, site1.HourAngle, o.Azimuth1);
-    Vektor h2 = VerticalPlaneNormal(site2.Latitude, site2.HourAngle, o.Azimuth2);
+    Vektor h1 = VerticalPlaneNormal(c.Latitude1, c.HourAngle1, o.Azimuth1);
+    Vektor h2 = VerticalPlaneNormal(c.Latitude2, c.HourAngle2, o.Azimuth2);
     q = DotVektor(h1, h2);
     Extended sin1, cos1, sin2, cos2;
     ExtendedSinCos(o.Altitude1, sin1, cos1);
@@ -224,37 +222,44 @@ NoRadius RadiusFrom(const Observation &o, const Candidate &site1, const Candidat
       k = -1.0;
     d = ArcCosinus(k);
   }
-  if (IsLessEqual(o.Distance, 0.0))
+  return RadiusOfAngle(o.Distance, d, re);
+}
+
+}  // namespace
+
+// A distance of 0 km or below, coinciding observations (D = 0) and a radius beyond the
+// range of a double give no radius, in this order.
+NoRadius RadiusOfAngle(double distance, double d, double &re) {
+  if (IsLessEqual(distance, 0.0))
     return NoRadius::Distance;
-  if (sameZenith || d == 0.0)
+  if (d == 0.0)
     return NoRadius::SameZenith;
-  Extended radius = o.Distance / (Extended)d;
+  Extended radius = distance / (Extended)d;
   if (!(IsLess(radius, kDoubleOverflow) && IsGreater(radius, -kDoubleOverflow)))
     return NoRadius::BeyondDouble;
   re = (double)radius;
   return NoRadius::None;
 }
 
-}  // namespace
-
-// The values as typed are checked, then converted (ObservationInRadians) and solved;
-// each choice of triangles gets its radius, and the result is the choice the sites took.
-RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx) {
+// The values as typed are checked, then converted as ObservationInRadians converts them
+// and solved; the choices are listed as ComputeRadius goes through them.
+RadiusSolution SolveSites(const TypedObservation &typed, double declination1, double declination2,
+                          const ApproxLatitudes &approx) {
   const Observation o = ObservationInRadians(typed);
   RadiusSolution r{};
-  NoTriangle impossible = Impossible(typed.Altitude1, typed.Declination);
+  NoTriangle impossible = Impossible(typed.Altitude1, declination1);
   r.Site1 = impossible != NoTriangle::None
                 ? NoSolution(SiteCase::NotExamined, impossible)
-                : SolveSite(o.Declination, o.Azimuth1, o.Altitude1,
+                : SolveSite(Radians(declination1), o.Azimuth1, o.Altitude1,
                             approx.Has1 ? std::optional(Radians(approx.Latitude1)) : std::nullopt);
   if (r.Site1.Reason != NoTriangle::None) {
     r.Reason = NoRadius::Site1;
     return r;
   }
-  impossible = Impossible(typed.Altitude2, typed.Declination);
+  impossible = Impossible(typed.Altitude2, declination2);
   r.Site2 = impossible != NoTriangle::None
                 ? NoSolution(SiteCase::NotExamined, impossible)
-                : SolveSite(o.Declination, o.Azimuth2, o.Altitude2,
+                : SolveSite(Radians(declination2), o.Azimuth2, o.Altitude2,
                             approx.Has2 ? std::optional(Radians(approx.Latitude2)) : std::nullopt);
   if (r.Site2.Reason != NoTriangle::None) {
     r.Reason = NoRadius::Site2;
@@ -269,18 +274,33 @@ RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitude
       c.Triangle2 = site2[j].Which;
       c.Latitude1 = site1[i].Latitude;
       c.Latitude2 = site2[j].Latitude;
-      double q, k;
-      c.Reason = RadiusFrom(o, site1[i], site2[j], q, k, c.D, c.RE);
-      if (c.Triangle1 == r.Site1.Taken && c.Triangle2 == r.Site2.Taken) {
+      c.HourAngle1 = site1[i].HourAngle;
+      c.HourAngle2 = site2[j].HourAngle;
+      if (c.Triangle1 == r.Site1.Taken && c.Triangle2 == r.Site2.Taken)
         r.Chosen = r.ChoiceCount;
-        r.Reason = c.Reason;
-        r.Q = q;
-        r.K = k;
-        r.D = c.D;
-        r.RE = c.RE;
-      }
       ++r.ChoiceCount;
     }
+  return r;
+}
+
+// Each choice of triangles gets its radius, and the result is the choice the sites took.
+RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx) {
+  RadiusSolution r = SolveSites(typed, typed.Declination, typed.Declination, approx);
+  if (r.Reason != NoRadius::None)
+    return r;
+  const Observation o = ObservationInRadians(typed);
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    Choice &c = r.Choices[i];
+    double q, k;
+    c.Reason = RadiusFrom(o, c, q, k, c.D, c.RE);
+    if (i == r.Chosen) {
+      r.Reason = c.Reason;
+      r.Q = q;
+      r.K = k;
+      r.D = c.D;
+      r.RE = c.RE;
+    }
+  }
   return r;
 }
 

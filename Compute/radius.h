@@ -16,6 +16,10 @@
 // after site 1 has none), and gives RE := Distance / D, D the angle the two sites subtend
 // at the centre, for a distance above 0 km; with everything it found on the way, among it
 // the radius of every choice of the sites' triangles.
+// SolveSites is ComputeRadius up to the radius, each site with a declination of its own
+// (degrees, as typed or from the sun of the site's instant, checked as a typed one): the
+// choices of triangles are listed, with Chosen, and their Reason, D and RE left to the
+// caller. RadiusOfAngle gives RE := Distance / D, or why there is none, as ComputeRadius.
 // Circumference is 2 pi RE in extended precision; WestOfSite1 the degrees site 2 lies
 // west of site 1 (east negative), in [-180, 180]: the difference of the hour angles in
 // degrees, each rounded to double, reduced exactly.
@@ -87,6 +91,8 @@ struct Choice {
   Triangle Triangle2;
   double Latitude1;
   double Latitude2;
+  double HourAngle1;
+  double HourAngle2;
   NoRadius Reason;  // None, SameZenith, BeyondDouble or Distance
   double D;
   double RE;
@@ -113,5 +119,8 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude,
                        std::optional<double> approxLatitude = std::nullopt);
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);
 RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx = {});
+RadiusSolution SolveSites(const TypedObservation &typed, double declination1, double declination2,
+                          const ApproxLatitudes &approx);
+NoRadius RadiusOfAngle(double distance, double d, double &re);
 Extended Circumference(double radius);
 double WestOfSite1(const SiteSolution &site1, const SiteSolution &site2);

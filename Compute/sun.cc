@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Compute/observation.h"
 #include "Mathe/mathe.h"
 #include "Runtime/extended.h"
 
@@ -65,9 +66,9 @@ double TerrestrialMinusUtc(double julianDay) {
   return deltaT[i] + (deltaT[i + 1] - deltaT[i]) * (decades - i);
 }
 
-Extended SinDegrees(Extended degrees) {
-  return ExtendedSin(ExtendedFmod(degrees, 360.0L) * kDegree);
-}
+Extended SinDegrees(Extended degrees) { return ExtendedSin(ExtendedFmod(degrees, 360.0L) * kDegree); }
+
+Extended CosDegrees(Extended degrees) { return ExtendedCos(ExtendedFmod(degrees, 360.0L) * kDegree); }
 
 }  // namespace
 
@@ -126,24 +127,57 @@ bool ParseInstant(std::string_view text, Instant &instant) {
 // Jean Meeus, Astronomical Algorithms (2nd ed., 1998), chapter 25, the method of lower
 // accuracy: the sun's geometric mean longitude and mean anomaly, the equation of the
 // centre, the apparent longitude (aberration and the main term of the nutation), and the
-// obliquity of the ecliptic (22.2) with its nutation term; sin dec = sin eps sin lambda.
-// Meeus gives the longitude to 0.01 degree; the declination came within 0.0038 degree of
-// the IAU 2006/2000A positions (ERFA) at 57,000 instants from 1900 to 2100, 0.0035 on the
-// table of tests/Compute/sun_reference.txt.
-double SunDeclination(const Instant &instant) {
-  Extended jde =
-      (Extended)instant.JulianDayUtc + (Extended)TerrestrialMinusUtc(instant.JulianDayUtc) / 86400.0L;
+// obliquity of the ecliptic (22.2) with its nutation term; sin dec = sin eps sin lambda,
+// tan ra = cos eps sin lambda / cos lambda (25.6, 25.7). The longitude takes the
+// perturbations by Venus (A, B), Jupiter (C) and the moon (D) and the long-period term E
+// of Meeus, Astronomical Formulae for Calculators (4th ed., 1988), chapter 18, whose T
+// counts from 1900 January 0.5, one century before J2000: without them the longitude is
+// off by up to 0.01 degree, with them by 0.005.
+// The Greenwich hour angle is the apparent sidereal time less the right ascension: the
+// mean sidereal time (12.4) at UT, taken as UTC, and the equation of the equinoxes, the
+// nutation in longitude (22, its four largest terms) times cos eps.
+SunPlace SunPlaceAt(const Instant &instant) {
+  Extended jd = instant.JulianDayUtc;
+  Extended jde = jd + (Extended)TerrestrialMinusUtc(instant.JulianDayUtc) / 86400.0L;
   Extended t = (jde - kJulianDayJ2000) / 36525.0;
   Extended meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);
   Extended anomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);
   Extended centre = (1.914602 - t * (0.004817 + t * 0.000014)) * SinDegrees(anomaly) +
                        (0.019993 - t * 0.000101) * SinDegrees(2.0L * anomaly) +
                        0.000289 * SinDegrees(3.0L * anomaly);
+  Extended t1900 = t + 1.0L;
+  Extended perturbations =
+      0.00134 * CosDegrees(153.23 + 22518.7541 * t1900) +
+      0.00154 * CosDegrees(216.57 + 45037.5082 * t1900) +
+      0.00200 * CosDegrees(312.69 + 32964.3577 * t1900) +
+      0.00179 * SinDegrees(350.74 + t1900 * (445267.1142 - t1900 * 0.00144)) +
+      0.00178 * SinDegrees(231.19 + 20.20 * t1900);
   Extended node = 125.04 - 1934.136 * t;
-  Extended longitude = meanLongitude + centre - 0.00569 - 0.00478 * SinDegrees(node);
+  Extended longitude =
+      meanLongitude + centre + perturbations - 0.00569 - 0.00478 * SinDegrees(node);
   Extended obliquity =
       23.0 + (26.0 + (21.448 - t * (46.8150 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0 +
-      0.00256 * SinDegrees(node + 90.0);
-  Extended s = SinDegrees(obliquity) * SinDegrees(longitude);
-  return (double)(ExtendedAtan(s / ExtendedSqrt(1.0 - s * s)) / kDegree);
+      0.00256 * CosDegrees(node);
+  Extended sinEps = SinDegrees(obliquity), cosEps = CosDegrees(obliquity);
+  Extended sinLambda = SinDegrees(longitude), cosLambda = CosDegrees(longitude);
+  Extended s = sinEps * sinLambda;
+
+  SunPlace place;
+  place.Declination = (double)(ExtendedAtan(s / ExtendedSqrt(1.0 - s * s)) / kDegree);
+  double ascension = Degrees(ArcTangens2((double)(cosEps * sinLambda), (double)cosLambda));
+  place.RightAscension =
+      IsLess(ascension, 0.0) ? (double)((Extended)ascension + 360.0L) : ascension;
+
+  Extended days = jd - kJulianDayJ2000, centuries = days / 36525.0;
+  Extended meanSidereal = 280.46061837 + 360.98564736629 * days +
+                             centuries * centuries * (0.000387933 - centuries / 38710000.0);
+  Extended sunMean = 280.4665 + 36000.7698 * t, moonMean = 218.3165 + 481267.8813 * t;
+  Extended nutation = (-17.20 * SinDegrees(node) - 1.32 * SinDegrees(2.0L * sunMean) -
+                          0.23 * SinDegrees(2.0L * moonMean) + 0.21 * SinDegrees(2.0L * node)) /
+                         3600.0;
+  Extended sidereal = meanSidereal + nutation * cosEps;
+  place.GreenwichHourAngle = (double)ExtendedRemainder(sidereal - place.RightAscension, 360.0L);
+  return place;
 }
+
+double SunDeclination(const Instant &instant) { return SunPlaceAt(instant).Declination; }

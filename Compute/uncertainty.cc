@@ -82,10 +82,48 @@ double Normal(NormalSource &source) {
   return u * factor;
 }
 
-bool RadiusOf(const TypedObservation &typed, const ApproxLatitudes &approx, double &radius) {
-  RadiusSolution r = ComputeRadius(typed, approx);
+bool RadiusOf(const Pass &pass, double &radius) {
+  RadiusSolution r = ComputePass(pass).Radius;
   radius = r.RE;
   return r.Reason == NoRadius::None;
+}
+
+// The standard deviation of each input, in the unit Move takes.
+void Sizes(const Pass &pass, const UncertaintyOptions &u, double size[kSampledInputCount]) {
+  auto at = [size](SampledInput input) -> double & { return size[static_cast<int>(input)]; };
+  at(SampledInput::Azimuth1) = at(SampledInput::Azimuth2) = u.Named ? u.AzimuthError : u.AngleError;
+  at(SampledInput::Altitude1) = at(SampledInput::Altitude2) =
+      pass.HasStick ? (u.Named ? u.ShadowPercent : 0.0)
+                    : (u.Named ? u.AltitudeError : u.AngleError);
+  at(SampledInput::Distance) = std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);
+  at(SampledInput::Declination) = pass.HasInstants ? kEphemerisDeclinationError
+                                  : u.Named        ? u.DeclinationError
+                                                   : u.AngleError;
+  at(SampledInput::Time1) = at(SampledInput::Time2) = pass.HasInstants ? u.TimeError : 0.0;
+}
+
+// One input moved by amount: degrees, km, seconds, or a shadow by that percent of itself.
+void Move(Pass &pass, SampledInput input, double amount) {
+  switch (input) {
+    case SampledInput::Altitude1:
+    case SampledInput::Altitude2:
+      if (pass.HasStick) {
+        double &shadow = input == SampledInput::Altitude1 ? pass.Shadow1 : pass.Shadow2;
+        shadow += shadow * (amount / 100.0);
+        return;
+      }
+      break;
+    case SampledInput::Declination:
+      if (pass.HasInstants) {
+        pass.EphemerisOffset += amount;
+        return;
+      }
+      break;
+    case SampledInput::Time1: pass.Time1.JulianDayUtc += amount / 86400.0; return;
+    case SampledInput::Time2: pass.Time2.JulianDayUtc += amount / 86400.0; return;
+    default: break;
+  }
+  FieldValue(pass.Typed, static_cast<Field>(input)) += amount;
 }
 
 // Quantiles by selection: the element of rank r put in place within [from, to), where
@@ -119,11 +157,18 @@ double Quantile(std::span<const double> values, double q, std::size_t above) {
 
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
                           unsigned workers, const ApproxLatitudes &approx) {
-  double sigma[kFieldCount];
-  for (Field input : kFields)
-    sigma[static_cast<int>(input)] = input == Field::Distance
-                                         ? std::fabs(typed.Distance) * (options.DistancePercent / 100.0)
-                                         : options.AngleError;
+  Pass pass;
+  pass.Typed = typed;
+  pass.Approx = approx;
+  return SampleRadius(pass, options, workers);
+}
+
+RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, unsigned workers) {
+  double sigma[kSampledInputCount];
+  Sizes(pass, options, sigma);
+  // The instants draw their deviates after the six fields', so that a pass without them
+  // draws what it always drew.
+  const int inputs = pass.HasInstants ? kSampledInputCount : kFieldCount;
 
   const std::uint64_t n = options.Samples;
   const std::uint64_t blocks = (n + kBlock - 1) / kBlock;
@@ -134,19 +179,20 @@ RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOption
     NormalSource normal = BlockSource(options.Seed, block);
     std::uint64_t first = block * kBlock, end = std::min(n, first + kBlock), count = 0;
     for (std::uint64_t i = first; i < end; ++i) {
-      TypedObservation sample = typed;
-      for (Field input : kFields) {
-        double deviate = Normal(normal), s = sigma[static_cast<int>(input)];
+      Pass sample = pass;
+      for (int input = 0; input < inputs; ++input) {
+        double deviate = Normal(normal), s = sigma[input];
         if (s > 0.0)
-          FieldValue(sample, input) += s * deviate;
+          Move(sample, static_cast<SampledInput>(input), s * deviate);
       }
-      if (RadiusOf(sample, approx, radii[first + count]))
+      if (RadiusOf(sample, radii[first + count]))
         ++count;
     }
     solved[block] = count;
   });
 
   RadiusSpread spread{};
+  std::copy_n(sigma, kSampledInputCount, spread.Size);
   std::uint64_t kept = 0;
   for (std::uint64_t block = 0; block < blocks; ++block) {
     std::copy_n(radii.get() + block * kBlock, solved[block], radii.get() + kept);
@@ -192,24 +238,27 @@ RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOption
   // Each input alone moved by its standard deviation either way: half the change of the
   // radius, or the change on the one side that has a radius.
   double base = 0.0;
-  bool hasBase = RadiusOf(typed, approx, base);
-  for (Field input : kFields) {
-    double s = sigma[static_cast<int>(input)];
+  bool hasBase = RadiusOf(pass, base);
+  spread.HasRadius = hasBase;
+  spread.Radius = hasBase ? base : 0.0;
+  for (int input = 0; input < inputs; ++input) {
+    double s = sigma[input];
     if (!(s > 0.0))
       continue;
-    TypedObservation up = typed, down = typed;
-    FieldValue(up, input) += s;
-    FieldValue(down, input) -= s;
+    Pass up = pass, down = pass;
+    Move(up, static_cast<SampledInput>(input), s);
+    Move(down, static_cast<SampledInput>(input), -s);
     double high, low, change = 0.0;
-    bool hasHigh = RadiusOf(up, approx, high), hasLow = RadiusOf(down, approx, low);
+    bool hasHigh = RadiusOf(up, high), hasLow = RadiusOf(down, low);
     if (hasHigh && hasLow)
       change = std::fabs(high - low) / 2.0;
     else if (hasBase && (hasHigh || hasLow))
       change = std::fabs((hasHigh ? high : low) - base);
-    if (change > spread.MainContribution) {
+    spread.Contribution[input] = change;
+    if (input < kFieldCount && change > spread.MainContribution) {
       spread.MainContribution = change;
       spread.HasMainInput = true;
-      spread.MainInput = input;
+      spread.MainInput = static_cast<Field>(input);
     }
   }
   return spread;

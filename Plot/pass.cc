@@ -109,8 +109,9 @@ void DrawGraticule(Svg &svg, const View &view) {
   SvgClose(svg, "g");
 }
 
-void DrawSun(Svg &svg, PagePoint q) {
-  SvgOpen(svg, "g", Attr("id", "sun"));
+// suffix: "" for the one sun, "2" for the sun of site 2's instant.
+void DrawSun(Svg &svg, PagePoint q, const std::string &suffix = "") {
+  SvgOpen(svg, "g", Attr("id", "sun" + suffix));
   const Extended rays[8][2] = {
       {1, 0},  {kHalfRoot2, kHalfRoot2},   {0, 1},  {-kHalfRoot2, kHalfRoot2},
       {-1, 0}, {-kHalfRoot2, -kHalfRoot2}, {0, -1}, {kHalfRoot2, -kHalfRoot2}};
@@ -120,7 +121,7 @@ void DrawSun(Svg &svg, PagePoint q) {
                  Attr("y1", Num(q.Y + 10.0L * ray[1])) + Attr("x2", Num(q.X + 16.0L * ray[0])) +
                  Attr("y2", Num(q.Y + 16.0L * ray[1])));
   SvgEmpty(svg, "circle",
-           Attr("id", "subsolar") + Attr("class", "sun") + Attr("cx", Num(q.X)) +
+           Attr("id", "subsolar" + suffix) + Attr("class", "sun") + Attr("cx", Num(q.X)) +
                Attr("cy", Num(q.Y)) + Attr("r", "7"));
   SvgClose(svg, "g");
 }
@@ -295,9 +296,18 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   }
   const Extended t1 = s1.HourAngle;
   const bool solved2 = Solved(s2);
+  // The longitude east of site 1's meridian of a point where the sun of site k's instant
+  // stands at hour angle h: without instants both sites see one sun, and h - t1 is it.
+  const SitesSolution *instants = pass.Sites;
+  auto greenwich = [instants](int k) -> Extended {
+    return k == 1 ? instants->GreenwichHourAngle1 : instants->GreenwichHourAngle2;
+  };
+  auto east = [&](int k, Extended h) -> Extended {
+    return instants ? h - greenwich(k) - instants->Longitude1 : h - t1;
+  };
   Vec3 p1 = OnSphere(s1.Latitude, 0.0L), p2{}, centre = p1;
   if (solved2) {
-    p2 = OnSphere(s2.Latitude, (Extended)s2.HourAngle - t1);
+    p2 = OnSphere(s2.Latitude, east(2, s2.HourAngle));
     Vec3 middle;
     if (Unit(Sum(p1, 1.0L, p2), middle))
       centre = middle;
@@ -318,12 +328,23 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   if (solved2)
     DrawArrow(svg, marks, view, p2, pass.Values.Azimuth2, 2);
 
-  PagePoint sun = OnPage(view, OnSphere(pass.Values.Declination, -t1));
-  if (sun.Near) {
-    DrawSun(svg, sun);
-    MarkDot(marks, sun, 16.0L);
-  } else {
-    notes.push_back("The sun stands in the zenith on the far side of the globe.");
+  // One sun, or where the sites' instants differ the sun of each.
+  const int suns = instants && !instants->SameSun ? 2 : 1;
+  PagePoint sun[2]{};
+  for (int k = 0; k < suns; ++k) {
+    const double declination = !instants ? pass.Values.Declination
+                               : k == 0  ? instants->Declination1
+                                         : instants->Declination2;
+    sun[k] = OnPage(view, OnSphere(declination, instants ? east(k + 1, 0.0L) : -t1));
+    if (sun[k].Near) {
+      DrawSun(svg, sun[k], k == 0 ? "" : "2");
+      MarkDot(marks, sun[k], 16.0L);
+    } else if (suns == 1) {
+      notes.push_back("The sun stands in the zenith on the far side of the globe.");
+    } else {
+      notes.push_back("The sun of site " + std::to_string(k + 1) +
+                      "'s instant stands in the zenith on the far side of the globe.");
+    }
   }
 
   // The triangles not taken, hollow, where they have a latitude.
@@ -333,7 +354,7 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
     const SiteSolution *s = sites[k];
     if (!s || !s->HasOther)
       continue;
-    others[k] = OnPage(view, OnSphere(s->OtherLatitude, (Extended)s->OtherHourAngle - t1));
+    others[k] = OnPage(view, OnSphere(s->OtherLatitude, east(k + 1, s->OtherHourAngle)));
     if (!others[k].Near) {
       notes.push_back("The other triangle puts site " + std::to_string(k + 1) +
                       " on the far side of the globe.");
@@ -362,7 +383,7 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
 
   DrawLabel(svg, marks, q1, SideOfCentre(q1, 1), 11.0L, "site 1", LatitudeText(s1.Latitude), true);
   if (solved2) {
-    double west = WestOfSite1(s1, s2);
+    double west = instants ? WestOfSite1(*instants) : WestOfSite1(s1, s2);
     std::string longitude = west == 0.0 ? "on site 1's meridian"
                                         : Fixed(west < 0.0 ? -west : west, 2) +
                                               (west > 0.0 ? "\xB0 W" : "\xB0 E") + " of site 1";
@@ -377,9 +398,15 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
       DrawLabel(svg, marks, others[k], SideOfCentre(others[k], k + 1), 10.0L,
                 "site " + std::to_string(k + 1) + ", other triangle",
                 LatitudeText(sites[k]->OtherLatitude), false);
-  if (sun.Near)
-    DrawLabel(svg, marks, sun, SideOfCentre(sun, 1), 18.0L, "sun in the zenith",
-              LatitudeText(pass.Values.Declination), false);
+  for (int k = 0; k < suns; ++k)
+    if (sun[k].Near)
+      DrawLabel(svg, marks, sun[k], SideOfCentre(sun[k], 1), 18.0L,
+                suns == 1 ? std::string("sun in the zenith")
+                          : "sun in the zenith at site " + std::to_string(k + 1) + "'s instant",
+                LatitudeText(!instants ? pass.Values.Declination
+                             : k == 0  ? instants->Declination1
+                                       : instants->Declination2),
+                false);
 
   Extended y = kGlobeY + kGlobeR + 22.0L;
   for (const std::string &note : notes) {
@@ -475,6 +502,22 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
   }
 }
 
+// The sizes of the errors sampled: one for every angle, or by name as they were taken.
+std::string Sizes(const PassPlot &pass) {
+  const UncertaintyOptions &u = *pass.Uncertainty;
+  if (!u.Named)
+    return "angles \xB1" + Short(u.AngleError) + "\xB0, distance \xB1" + Short(u.DistancePercent) +
+           " %";
+  auto size = [&](SampledInput input) { return Short(pass.Spread->Size[static_cast<int>(input)]); };
+  std::string text = "azimuth \xB1" + size(SampledInput::Azimuth1) + "\xB0, ";
+  text += !pass.Stick.empty() ? "shadow \xB1" + Short(u.ShadowPercent) + " %, "
+                              : "altitude \xB1" + size(SampledInput::Altitude1) + "\xB0, ";
+  text += "declination \xB1" + size(SampledInput::Declination) + "\xB0, ";
+  if (pass.Sites)
+    text += "time \xB1" + size(SampledInput::Time1) + " s, ";
+  return text + "distance \xB1" + Short(u.DistancePercent) + " %";
+}
+
 // The sampled radii: the 95 % and 68 % intervals shaded behind the bars, the median and
 // the mean earth radius marked (their labels on two lines where they would meet).
 void DrawSpread(Svg &svg, const PassPlot &pass) {
@@ -482,9 +525,8 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   const UncertaintyOptions &u = *pass.Uncertainty;
   const Extended top = kSpreadTop, base = top + 140.0L, barsTop = top + 48.0L;
   SvgText(svg, 40.0L, top + 4.0L, Attr("class", "bold"),
-          Letters("The radius in " + std::to_string(u.Samples) + " samples: angles \xB1" +
-                  Short(u.AngleError) + "\xB0, distance \xB1" + Short(u.DistancePercent) +
-                  " %, seed " + std::to_string(u.Seed)));
+          Letters("The radius in " + std::to_string(u.Samples) + " samples: " + Sizes(pass) +
+                  ", seed " + std::to_string(u.Seed)));
   std::string legend = "samples without a radius: " + std::to_string(s.Unsolved);
   if (s.Solved == 0) {
     SvgText(svg, kWidth / 2.0L, top + 80.0L, Attr("class", "middle"),
@@ -518,6 +560,31 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   SvgText(svg, 40.0L, base + 42.0L, "", Letters(legend));
 }
 
+// The answers of a pass measured otherwise, a line a site: what each question asked.
+void Caption(Svg &svg, const PassPlot &pass) {
+  auto typed = [&](Field f) { return Trimmed(pass.Typed[static_cast<int>(f)]); };
+  for (int k = 0; k < 2; ++k) {
+    const Field azimuth = k == 0 ? Field::Azimuth1 : Field::Azimuth2;
+    const Field altitude = k == 0 ? Field::Altitude1 : Field::Altitude2;
+    std::string line = "site " + std::to_string(k + 1) + ": ";
+    line += !pass.Stick.empty() ? "shadow's bearing "
+            : pass.Compass      ? "sun's bearing "
+                                : "azimuth ";
+    line += typed(azimuth) + "\xB0, ";
+    line += !pass.Stick.empty()
+                ? "shadow " + typed(altitude) + " (stick " + Trimmed(pass.Stick) + ")"
+                : "altitude " + typed(altitude) + "\xB0";
+    if (pass.Sites)
+      line += ", at " + Trimmed(pass.Times[k]);
+    if (k == 1) {
+      line += " \xB7 distance " + typed(Field::Distance) + " km";
+      if (!pass.Sites)
+        line += " \xB7 declination " + typed(Field::Declination) + "\xB0";
+    }
+    SvgText(svg, 40.0L, k == 0 ? (Extended)72.0L : (Extended)88.0L, Attr("class", "small"), Letters(line));
+  }
+}
+
 }  // namespace
 
 std::string PassSvg(const PassPlot &pass) {
@@ -530,12 +597,16 @@ std::string PassSvg(const PassPlot &pass) {
   SvgText(svg, kWidth - 40.0L, 50.0L, Attr("class", "big end"),
           Letters(r.Reason == NoRadius::None ? "RE = " + Km(r.RE) : std::string("no radius")));
   auto typed = [&](Field f) { return Trimmed(pass.Typed[static_cast<int>(f)]); };
-  SvgText(svg, 40.0L, 80.0L, "",
-          Letters("site 1: azimuth " + typed(Field::Azimuth1) + "\xB0, altitude " +
-                  typed(Field::Altitude1) + "\xB0 \xB7 site 2: azimuth " + typed(Field::Azimuth2) +
-                  "\xB0, altitude " + typed(Field::Altitude2) + "\xB0 \xB7 distance " +
-                  typed(Field::Distance) + " km \xB7 declination " + typed(Field::Declination) +
-                  "\xB0"));
+  if (pass.Compass || !pass.Stick.empty() || pass.Sites) {
+    Caption(svg, pass);
+  } else {
+    SvgText(svg, 40.0L, 80.0L, "",
+            Letters("site 1: azimuth " + typed(Field::Azimuth1) + "\xB0, altitude " +
+                    typed(Field::Altitude1) + "\xB0 \xB7 site 2: azimuth " +
+                    typed(Field::Azimuth2) + "\xB0, altitude " + typed(Field::Altitude2) +
+                    "\xB0 \xB7 distance " + typed(Field::Distance) + " km \xB7 declination " +
+                    typed(Field::Declination) + "\xB0"));
+  }
   SvgText(svg, kWidth - 40.0L, 80.0L, Attr("class", "end"),
           Letters("pass " + std::to_string(pass.Pass)));
   DrawGlobe(svg, pass);

@@ -14,6 +14,12 @@
 // the sampled radii with the median, the 68 % and 95 % intervals shaded and the mean earth
 // radius marked. Without a radius, the sites that were solved and the reason. A4 across
 // (297 x 210 mm); without a spread 297 x 160 mm.
+// A pass measured otherwise (--compass, --stick, --times) says so in its caption, which
+// then takes two lines: the sun's or the shadow's bearing, the shadow's length and each
+// site's instant as typed, and no declination where the instants give it. With instants
+// (Sites) site 2 and the other triangles lie where the sites' longitudes put them, and
+// where the instants differ each site's sun is drawn in its zenith, labelled with the
+// site. A spread by named sizes names them in its title.
 // BatchSvg draws a table's radii, one a row in input order (NaN for a row without one):
 // their histogram with the median, the interquartile range and the mean earth radius, the
 // count of rows without a radius, and a strip of the rows' radii in input order; beyond
@@ -33,6 +39,7 @@
 
 #include "Compute/observation.h"
 #include "Compute/radius.h"
+#include "Compute/sites.h"
 #include "Compute/uncertainty.h"
 
 inline constexpr std::size_t kStripRows = 400;
@@ -44,6 +51,14 @@ struct PassPlot {
   const RadiusSolution &Result;
   const RadiusSpread *Spread;             // with --uncertainty, else null
   const UncertaintyOptions *Uncertainty;  // likewise
+  // Where the dialogue's options measure otherwise: the sites' suns and longitudes with
+  // --times (Values then holds the azimuths and altitudes the computation took), else
+  // null; the bearings' kind; the stick's height as given, whose shadows' lengths the
+  // altitudes' texts are; each site's instant as typed.
+  const SitesSolution *Sites = nullptr;
+  bool Compass = false;
+  std::string_view Stick{};
+  std::array<std::string_view, 2> Times{};
 };
 
 std::string PassSvg(const PassPlot &pass);

@@ -1,26 +1,27 @@
 # The Debian package: `cpack -G DEB` in a build folder makes earthradius_VERSION_amd64.deb:
 # the executable (stripped), with its dependencies found by dpkg-shlibdeps, and the files
-# of the component "debian": the man page and the changelog compressed as Debian installs
-# them (gzip -9n: no name, no time stamp) and the copyright file. The plain man page of
-# the install rules is left out.
+# of the component "debian": the man page, the changelog and the guide compressed as
+# Debian installs them (gzip -9n: no name, no time stamp) and the copyright file. The
+# plain man page and guide of the install rules are left out.
 if(WIN32)
   return()
 endif()
 
 set(debian ${CMAKE_BINARY_DIR}/debian)
 add_custom_command(
-  OUTPUT ${debian}/earthradius.1.gz ${debian}/changelog.gz
+  OUTPUT ${debian}/earthradius.1.gz ${debian}/changelog.gz ${debian}/guide.md.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${debian}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/main/earthradius.1
-          ${PROJECT_SOURCE_DIR}/packaging/changelog ${debian}
-  COMMAND gzip -9nf ${debian}/earthradius.1 ${debian}/changelog
-  DEPENDS main/earthradius.1 packaging/changelog
+          ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/doc/guide.md ${debian}
+  COMMAND gzip -9nf ${debian}/earthradius.1 ${debian}/changelog ${debian}/guide.md
+  DEPENDS main/earthradius.1 packaging/changelog doc/guide.md
   VERBATIM)
-add_custom_target(debian_files ALL DEPENDS ${debian}/earthradius.1.gz ${debian}/changelog.gz)
+add_custom_target(debian_files ALL
+                  DEPENDS ${debian}/earthradius.1.gz ${debian}/changelog.gz ${debian}/guide.md.gz)
 install(FILES ${debian}/earthradius.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT debian EXCLUDE_FROM_ALL)
-install(FILES packaging/copyright ${debian}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES packaging/copyright ${debian}/changelog.gz ${debian}/guide.md.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 # libedit and what it needs of libbsd and libmd are linked into the executable: their
 # notices go with it.
 foreach(library libedit2 libbsd0 libmd0)

@@ -7,6 +7,9 @@
 // input), or with status 1 only when the input has ended at a number prompt whose default
 // text is rejected: the bell is then the last byte written. The x87 traps are armed as the
 // program arms them, so a floating-point fault shows as a crash (SIGFPE).
+// An input that begins with the bytes 0xFF 'o' chooses the dialogue's options by the bits
+// of its third byte (--times with the first defaults of --date, a stick of 1,5, a compass,
+// --details); the rest is the input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,14 +29,40 @@ struct Outcome {
   char answer;
 };
 
+// The options an input asks for, and the input after them.
+Options Chosen(const std::uint8_t *&data, std::size_t &size) {
+  Options options;
+  if (size < 3 || data[0] != 0xFF || data[1] != 'o')
+    return options;
+  const std::uint8_t bits = data[2];
+  data += 3;
+  size -= 3;
+  options.Times = bits & 1;
+  if (bits & 2) {
+    ParseInstant("2026-04-22T12:30+02:00", options.Date);
+    options.HasDate = true;
+    options.DateText = "2026-04-22T12:30+02:00";
+  }
+  if (bits & 4) {
+    options.HasStick = true;
+    options.StickHeight = 1.5;
+    options.StickText = "1,5";
+  } else {
+    options.Compass = bits & 8;
+  }
+  options.Details = bits & 16;
+  return options;
+}
+
 Outcome RunOnce(const std::uint8_t *data, std::size_t size, bool pieces) {
+  const Options options = Chosen(data, size);
   MemoryConsoleStart(reinterpret_cast<const char *>(data), size, pieces);
   KernDosStart();
   DialogState dialog;
   ExtendedArmFaults();
   int status;
   try {
-    status = RunDialog(Options{}, dialog);
+    status = RunDialog(options, dialog);
   } catch (const RunEnded &end) {
     status = end.status;
   }

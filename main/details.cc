@@ -63,12 +63,29 @@ const char *TriangleMissing(NoTriangle reason) {
   return "";
 }
 
+// E or W of Greenwich.
+std::string Longitude(double radians) {
+  double degrees = Degrees(radians);
+  return Fixed(std::fabs(degrees), 2) + (degrees < 0.0 ? " deg W" : " deg E");
+}
+
+// What a site measured otherwise: the shadow's altitude, the instant's sun and place.
+struct SiteExtras {
+  bool HasAltitude = false;
+  double Altitude = 0.0;  // degrees
+  bool HasInstant = false;
+  double Declination = 0.0;  // radians
+  bool HasLongitude = false;
+  double Longitude = 0.0;  // radians
+};
+
 const char *TriangleName(Triangle triangle) {
   return triangle == Triangle::First ? "first" : "second";
 }
 
 // hasApprox, approx: the latitude the user gave for the site (degrees), if any.
-void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx) {
+void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx,
+              const SiteExtras &extras) {
   std::string site = number == 1 ? " site 1: " : " site 2: ";
   if (s.Reason != NoTriangle::None) {
     Line(site + TriangleMissing(s.Reason));
@@ -93,6 +110,11 @@ void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx) 
   Line("   latitude " + Latitude(s.Latitude) + ", hour angle " +
             Fixed(Degrees(s.HourAngle), 2) + " deg, local apparent solar time " +
             SolarTime(s.HourAngle));
+  if (extras.HasAltitude)
+    Line("   altitude from the shadow " + Fixed(extras.Altitude, 2) + " deg");
+  if (extras.HasInstant && extras.HasLongitude)
+    Line("   declination " + Fixed(Degrees(extras.Declination), 2) + " deg, longitude " +
+         Longitude(extras.Longitude));
 }
 
 const char *InputName(Field input) {
@@ -148,23 +170,23 @@ void ShowChoices(const RadiusSolution &r) {
   }
 }
 
-}  // namespace
-
-void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
-  ShowSite(1, r.Site1, approx.Has1, approx.Latitude1);
+// The block of ShowDetails; with extras, each site's; west: the degrees site 2 lies west
+// of site 1.
+void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
+                     const SiteExtras &extras1, const SiteExtras &extras2, double west) {
+  ShowSite(1, r.Site1, approx.Has1, approx.Latitude1, extras1);
   if (r.Reason == NoRadius::Site1) {
     Line(" site 2: not examined");
     Line(" no radius: site 1 has no triangle");
     Line("");
     return;
   }
-  ShowSite(2, r.Site2, approx.Has2, approx.Latitude2);
+  ShowSite(2, r.Site2, approx.Has2, approx.Latitude2, extras2);
   if (r.Reason == NoRadius::Site2) {
     Line(" no radius: site 2 has no triangle");
     Line("");
     return;
   }
-  double west = WestOfSite1(r.Site1, r.Site2);
   if (west == 0.0)
     Line(" difference in longitude: none, the sites share their meridian");
   else
@@ -184,7 +206,129 @@ void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
   Line("");
 }
 
-void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options) {
+}  // namespace
+
+void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
+  ShowDetailsWith(r, approx, {}, {}, WestOfSite1(r.Site1, r.Site2));
+}
+
+void ShowPassDetails(const Pass &pass, const SitesSolution &sites) {
+  SiteExtras extras[2];
+  TypedObservation typed = PassObservation(pass);
+  extras[0].HasAltitude = extras[1].HasAltitude = pass.HasStick;
+  extras[0].Altitude = typed.Altitude1;
+  extras[1].Altitude = typed.Altitude2;
+  extras[0].HasInstant = extras[1].HasInstant = pass.HasInstants;
+  extras[0].Declination = sites.Declination1;
+  extras[1].Declination = sites.Declination2;
+  extras[0].HasLongitude = pass.HasInstants && sites.HasLongitude1;
+  extras[1].HasLongitude = pass.HasInstants && sites.HasLongitude2;
+  extras[0].Longitude = sites.Longitude1;
+  extras[1].Longitude = sites.Longitude2;
+  ShowDetailsWith(sites.Radius, pass.Approx, extras[0], extras[1], WestOfSite1(sites));
+}
+
+namespace {
+
+const char *SampledName(SampledInput input, const Pass &pass) {
+  static const char *const names[] = {"the azimuth at site 1", "the altitude at site 1",
+                                      "the azimuth at site 2", "the altitude at site 2",
+                                      "the distance",          "the declination",
+                                      "the instant at site 1", "the instant at site 2"};
+  static_assert(sizeof names / sizeof names[0] == kSampledInputCount);
+  if (pass.HasStick && input == SampledInput::Altitude1)
+    return "the shadow at site 1";
+  if (pass.HasStick && input == SampledInput::Altitude2)
+    return "the shadow at site 2";
+  return names[static_cast<int>(input)];
+}
+
+// The sizes by name, as they were taken for this pass.
+std::string NamedSizes(const RadiusSpread &spread, const UncertaintyOptions &options,
+                       const Pass &pass) {
+  auto size = [&](SampledInput input) { return Short(spread.Size[static_cast<int>(input)]); };
+  std::string text = "azimuth +-" + size(SampledInput::Azimuth1) + " deg, ";
+  text += pass.HasStick ? "shadow +-" + Short(options.ShadowPercent) + " %, "
+                        : "altitude +-" + size(SampledInput::Altitude1) + " deg, ";
+  text += "declination +-" + size(SampledInput::Declination) +
+          (pass.HasInstants ? " deg (the ephemeris), " : " deg, ");
+  if (pass.HasInstants)
+    text += "time +-" + size(SampledInput::Time1) + " s, ";
+  return text + "distance +-" + Short(options.DistancePercent) + " %";
+}
+
+// Lines of at most 79 columns, broken after the commas, the later ones indented.
+void WrappedLines(const std::string &text) {
+  std::string line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t comma = text.find(", ", from);
+    std::size_t end = comma == std::string::npos ? text.size() : comma + 1;
+    std::string piece = text.substr(from, end - from);
+    if (!line.empty() && line.size() + 1 + piece.size() > 79) {
+      Line(line);
+      line = "  ";
+    }
+    line += (line.empty() ? "" : " ") + piece;
+    from = comma == std::string::npos ? text.size() : comma + 2;
+  }
+  Line(line);
+}
+
+void ShowNamedSpread(const RadiusSpread &spread, const UncertaintyOptions &options,
+                     const Pass &pass) {
+  WrappedLines(" uncertainty, one standard deviation each: " + NamedSizes(spread, options, pass) +
+               ", " + std::to_string(options.Samples) + " samples, seed " +
+               std::to_string(options.Seed));
+  if (spread.HasRadius && spread.Solved > 0)
+    Line(" RE = " + Fixed(spread.Radius, 0) + " +- " +
+         Fixed((spread.High68 - spread.Low68) / 2.0, 0) + " km (68 %)");
+  if (spread.Solved == 0) {
+    Line("   no sample has a radius");
+  } else {
+    Line("   median RE = " + Fixed(spread.Median, 1) + " km");
+    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " + Fixed(spread.High68, 1) +
+         " km");
+    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " + Fixed(spread.High95, 1) +
+         " km");
+  }
+  Line("   samples without a radius: " + std::to_string(spread.Unsolved));
+  // Largest first; the squares of the changes add up to the linear spread's square.
+  int order[kSampledInputCount], count = 0;
+  Extended sum = 0.0L;
+  for (int i = 0; i < kSampledInputCount; ++i) {
+    if (!(spread.Contribution[i] > 0.0))
+      continue;
+    sum += (Extended)spread.Contribution[i] * spread.Contribution[i];
+    int at = count++;
+    while (at > 0 && spread.Contribution[order[at - 1]] < spread.Contribution[i]) {
+      order[at] = order[at - 1];
+      --at;
+    }
+    order[at] = i;
+  }
+  if (count == 0) {
+    Line("   no input's error alone moves the radius");
+  } else {
+    Line("   each input's share of the spread (its error alone):");
+    for (int k = 0; k < count; ++k) {
+      int i = order[k];
+      std::string name = SampledName(static_cast<SampledInput>(i), pass);
+      Extended c = spread.Contribution[i];
+      Line("     " + name + std::string(24 - name.size(), ' ') +
+           FixedRealText(c * c / sum * 100.0L, 3, 0) + " %   +-" + Fixed(c, 1) + " km");
+    }
+  }
+  Line("");
+}
+
+}  // namespace
+
+void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options, const Pass &pass) {
+  if (options.Named) {
+    ShowNamedSpread(spread, options, pass);
+    return;
+  }
   Line(" uncertainty: angles +-" + Short(options.AngleError) + " deg, distance +-" +
             Short(options.DistancePercent) + " %, " + std::to_string(options.Samples) +
             " samples, seed " + std::to_string(options.Seed));

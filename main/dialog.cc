@@ -12,6 +12,7 @@
 #include "Plot/pictures.h"
 #include "Runtime/console.h"
 #include "main/details.h"
+#include "main/questions.h"
 
 namespace {
 
@@ -106,17 +107,22 @@ void ShowResult(const DialogState &dialog) {
 
 // The pass's picture, from the figures its text came from; false when it could not be
 // written. The message follows the pass's text on standard error, whatever buffers hold.
-bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t pass,
-              const RadiusSolution &result, const RadiusSpread &spread) {
-  const Observation values = ObservationInRadians(dialog.Typed);
-  PassPlot plot{pass,
-                {dialog.Azimuth1Text, dialog.Altitude1Text, dialog.Azimuth2Text,
-                 dialog.Altitude2Text, dialog.DistanceText, dialog.DeclinationText},
+bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t number,
+              const Pass &pass, const SitesSolution &sites, const RadiusSpread &spread) {
+  const Observation values = ObservationInRadians(PassObservation(pass));
+  PassPlot plot{number,
+                {dialog.Azimuth1Text, options.HasStick ? dialog.Shadow1Text : dialog.Altitude1Text,
+                 dialog.Azimuth2Text, options.HasStick ? dialog.Shadow2Text : dialog.Altitude2Text,
+                 dialog.DistanceText, dialog.DeclinationText},
                 values,
-                result,
+                sites.Radius,
                 options.HasUncertainty ? &spread : nullptr,
-                options.HasUncertainty ? &options.Uncertainty : nullptr};
-  const std::string name = PictureFileName(options.PlotFile, pass);
+                options.HasUncertainty ? &options.Uncertainty : nullptr,
+                pass.HasInstants ? &sites : nullptr,
+                options.Compass,
+                options.HasStick ? std::string_view(options.StickText) : std::string_view(),
+                {dialog.Time1Text, dialog.Time2Text}};
+  const std::string name = PictureFileName(options.PlotFile, number);
   int error = WritePicture(name, PassSvg(plot));
   if (error == 0)
     return true;
@@ -132,23 +138,33 @@ int RunDialog(const Options &options, DialogState &dialog) {
   ShowIntro(dialog);
   if (options.HasDate)
     dialog.DeclinationText = OfferedText(SunDeclination(options.Date), 2);
+  const bool otherwise = MeasuresOtherwise(options);
+  if (otherwise)
+    StartMeasurements(options, dialog);
   bool pictureFailed = false;
-  for (std::uint64_t pass = 1;; ++pass) {
-    ReadObservations(dialog);
+  for (std::uint64_t number = 1;; ++number) {
+    if (otherwise)
+      ReadMeasurements(options, dialog);
+    else
+      ReadObservations(dialog);
     // A pass without a radius shows none: RE still holds an earlier pass's.
-    RadiusSolution result = ComputeRadius(dialog.Typed, options.Latitudes);
+    Pass pass = PassOf(options, dialog);
+    SitesSolution sites = ComputePass(pass);
+    const RadiusSolution &result = sites.Radius;
     if (ShowComputation(result, options.Latitudes, dialog))
       ShowResult(dialog);
     else
       WriteLine("");
-    if (options.Details)
+    if (options.Details && otherwise)
+      ShowPassDetails(pass, sites);
+    else if (options.Details)
       ShowDetails(result, options.Latitudes);
     RadiusSpread spread{};
     if (options.HasUncertainty) {
-      spread = SampleRadius(dialog.Typed, options.Uncertainty, Threads(options), options.Latitudes);
-      ShowSpread(spread, options.Uncertainty);
+      spread = SampleRadius(pass, options.Uncertainty, Threads(options));
+      ShowSpread(spread, options.Uncertainty, pass);
     }
-    if (options.HasPlot && !DrawPass(options, dialog, pass, result, spread))
+    if (options.HasPlot && !DrawPass(options, dialog, number, pass, sites, spread))
       pictureFailed = true;
     AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "KernDos/kerndos.h"
+#include "KernDos/textreal.h"
 #include "Plot/pictures.h"
 #include "Runtime/errors.h"
 
@@ -23,7 +24,9 @@ constexpr std::string_view kHelpText[] = {
     "Angles are degrees. The azimuth is counted from the south point, positive",
     "toward the west (the sun in the west 90, in the east -90, in the north 180),",
     "which is also the compass bearing of the shadow; the altitude is measured above",
-    "the horizon; the declination and the latitudes are positive to the north.",
+    "the horizon; the declination and the latitudes are positive to the north. A",
+    "compass bearing is counted from the north point, positive toward the east (east",
+    "90, south 180, west 270): the sun's azimuth is the sun's bearing - 180.",
     "",
     "  -d, --details        after each result (or in its place when there is none),",
     "                       what the computation found: each site's triangle,",
@@ -31,7 +34,9 @@ constexpr std::string_view kHelpText[] = {
     "                       difference in longitude, the angle at the earth's",
     "                       centre, the radius, the circumference and the radius",
     "                       against the mean earth radius of 6371.0 km; where a site",
-    "                       has two triangles, the radius of every choice of them",
+    "                       has two triangles, the radius of every choice of them;",
+    "                       with --times each site's declination and longitude,",
+    "                       with --stick the altitude each shadow gave",
     "      --latitudes=LAT1,LAT2",
     "                       the sites' approximate latitudes in degrees, signed or",
     "                       with N or S (48.1N,-33.9 or 48.1,33.9S; - for none): a",
@@ -42,13 +47,34 @@ constexpr std::string_view kHelpText[] = {
     "                       time, 2027-03-20T11:42 or 2027-03-20 11:42 (UTC), with",
     "                       seconds (11:42:30, 11:42:30.25) and Z or an offset such",
     "                       as +02:00",
+    "      --times          each site observed at an instant of its own: a question",
+    "                       after each altitude asks for it (WHEN as for --date),",
+    "                       each site's declination comes from its instant, and",
+    "                       there is no declination question",
+    "      --time1=WHEN, --time2=WHEN",
+    "                       the first defaults of the two instants (either implies",
+    "                       --times); without them --date's WHEN, if given",
+    "      --stick=H        a vertical stick of height H (any unit): each altitude",
+    "                       question asks for the length of its shadow (in the same",
+    "                       unit), each azimuth question for the shadow's compass",
+    "                       bearing",
+    "      --compass        each azimuth question asks for the sun's compass bearing",
     "      --uncertainty=DEG[,PERCENT]",
     "                       after each result, the radius's spread when every typed",
     "                       angle has a normal error of DEG degrees (0 to 90) and",
     "                       the distance one of PERCENT percent (0 to 100, by",
     "                       default 1): the median, the 68 % and 95 % intervals, the",
     "                       samples without a radius and the input that moves it",
-    "                       most",
+    "                       most. Two whole numbers such as 0,2 are refused: write",
+    "                       0.2 (degrees) or 0.0,2 (0 degrees and 2 percent)",
+    "      --uncertainty=NAME:SIZE[,NAME:SIZE]...",
+    "                       the same with a size for each kind of input, each a",
+    "                       number with a decimal point: azimuth:DEG, altitude:DEG",
+    "                       or altitude:PERCENT% (of a shadow's length),",
+    "                       declination:DEG (a typed one), time:SECONDS (each",
+    "                       instant), distance:PERCENT%; an input not named has",
+    "                       none. Adds the result as RE +- km (68 %) and each",
+    "                       input's share of the spread",
     "      --samples=N      samples for --uncertainty, 1 to 10000000 (by default",
     "                       100000)",
     "      --seed=N         seed of the samples, 0 to 18446744073709551615 (by",
@@ -69,6 +95,8 @@ constexpr std::string_view kHelpText[] = {
     "Exit status: 0 at the end of the dialogue, 1 after an error report or a picture",
     "that could not be written, 2 after a usage error.",
     "The manual: man earthradius, and on Windows earthradius.txt beside the program.",
+    "The guide to the experiment, with worked examples: guide.md(.gz) in",
+    "/usr/share/doc/earthradius, and on Windows guide.txt beside the program.",
 };
 
 int Help() {
@@ -94,7 +122,16 @@ bool ParseWhole(std::string_view text, std::uint64_t &value) {
   return !text.empty() && error == std::errc() && stop == end;
 }
 
-// DEG[,PERCENT], each a decimal number within its range.
+// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
+// DEG[,PERCENT], each a decimal number within its range. Two whole numbers could be
+// one with a decimal comma: they are refused.
 bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
   std::size_t comma = text.find(',');
   std::string_view percent = comma == std::string_view::npos ? "" : text.substr(comma + 1);
@@ -135,14 +172,63 @@ bool ParseLatitudes(std::string_view text, ApproxLatitudes &approx) {
          ParseLatitude(text.substr(comma + 1), approx.Has2, approx.Latitude2);
 }
 
-// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
+bool Digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+bool AmbiguousUncertainty(std::string_view text) {
+  std::size_t comma = text.find(',');
+  return comma != std::string_view::npos && Digits(text.substr(0, comma)) &&
+         Digits(text.substr(comma + 1));
+}
+
+// NAME:SIZE[,NAME:SIZE]...: each size a number with the point, its unit after it where
+// the name takes one. The message names what does not fit; "" when all fit.
+std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) {
+  u = {0.0, 0.0, u.Samples, u.Seed};
+  u.Named = true;
+  for (;;) {
+    std::size_t comma = text.find(',');
+    std::string_view item = text.substr(0, comma);
+    std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos)
+      return Quoted(item) + " names no input: write NAME:SIZE with a decimal point, NAME " +
+             "one of azimuth, altitude, declination, time, distance";
+    std::string_view name = item.substr(0, colon), size = item.substr(colon + 1);
+    bool percent = !size.empty() && size.back() == '%';
+    if (percent || (name == "time" && !size.empty() && size.back() == 's'))
+      size.remove_suffix(1);
+    double value;
+    if (!ParseNumber(size, value) || !(value >= 0.0))
+      return Quoted(item) + " has no size: a number from 0 with a decimal point";
+    double most = percent ? 100.0 : name == "time" ? 86400.0 : 90.0;
+    if (value > most)
+      return Quoted(item) + " is too large: at most " +
+             (percent          ? "100%"
+              : name == "time" ? "86400 s"
+                               : "90 deg");
+    if (name == "distance" && percent)
+      u.DistancePercent = value;
+    else if (name == "distance")
+      return Quoted(item) + ": the distance's size is a percent of it, distance:1%";
+    else if (name == "altitude")
+      (percent ? u.ShadowPercent : u.AltitudeError) = value;
+    else if (percent)
+      return Quoted(item) + ": only the distance and a shadow's length take a percent";
+    else if (name == "azimuth")
+      u.AzimuthError = value;
+    else if (name == "declination")
+      u.DeclinationError = value;
+    else if (name == "time")
+      u.TimeError = value;
+    else
+      return Quoted(item) + " names no input: NAME is one of azimuth, altitude, " +
+             "declination, time, distance";
+    if (comma == std::string_view::npos)
+      return "";
+    text.remove_prefix(comma + 1);
+  }
+}
 
 // The arguments are read here rather than by an option library: CLI11, the header-only
 // one both builds could use, brings <iostream> and libstdc++'s locale machinery into the
@@ -157,15 +243,31 @@ struct OptionName {
 };
 
 constexpr OptionName kOptions[] = {
-    {"details", 'd', Takes::Nothing},   {"help", 'h', Takes::Nothing},
-    {"version", 0, Takes::Nothing},     {"date", 0, Takes::Value},
-    {"uncertainty", 0, Takes::Value},   {"samples", 0, Takes::Value},
-    {"seed", 0, Takes::Value},          {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},          {"latitudes", 0, Takes::Value},
-    {"plot", 0, Takes::Value},
+    {"details", 'd', Takes::Nothing}, {"help", 'h', Takes::Nothing},
+    {"version", 0, Takes::Nothing},   {"date", 0, Takes::Value},
+    {"uncertainty", 0, Takes::Value}, {"samples", 0, Takes::Value},
+    {"seed", 0, Takes::Value},        {"batch", 0, Takes::OptionalValue},
+    {"jobs", 0, Takes::Value},        {"times", 0, Takes::Nothing},
+    {"time1", 0, Takes::Value},       {"time2", 0, Takes::Value},
+    {"stick", 0, Takes::Value},       {"compass", 0, Takes::Nothing},
+    {"latitudes", 0, Takes::Value},   {"plot", 0, Takes::Value},
 };
 enum {
-  kDetails, kHelp, kVersion, kDate, kUncertainty, kSamples, kSeed, kBatch, kJobs, kLatitudes,
+  kDetails,
+  kHelp,
+  kVersion,
+  kDate,
+  kUncertainty,
+  kSamples,
+  kSeed,
+  kBatch,
+  kJobs,
+  kTimes,
+  kTime1,
+  kTime2,
+  kStick,
+  kCompass,
+  kLatitudes,
   kPlot,
   kOptionCount
 };
@@ -255,11 +357,52 @@ int ParseOptions(int argc, char **argv, Options &options) {
       return UsageError("--date: " + Quoted(date) +
                         " is not a date (and time) in ISO 8601 from 1900 to 2100");
     options.HasDate = true;
+    options.DateText = date;
   }
+  for (int option : {kTime1, kTime2}) {
+    const std::string &when = given[option].value;
+    Instant instant;
+    if (!given[option].present)
+      continue;
+    if (!ParseInstant(when, instant))
+      return UsageError(std::string(option == kTime1 ? "--time1: " : "--time2: ") + Quoted(when) +
+                        " is not a date (and time) in ISO 8601 from 1900 to 2100");
+    (option == kTime1 ? options.Time1Text : options.Time2Text) = when;
+  }
+  options.Times = given[kTimes].present || given[kTime1].present || given[kTime2].present;
+  if (given[kStick].present) {
+    const std::string &height = given[kStick].value;
+    std::int32_t errorPosition;
+    TypedToReal(height, options.StickHeight, errorPosition);
+    if (errorPosition != 0 || !(options.StickHeight > 0.0))
+      return UsageError("--stick: " + Quoted(height) + " is not a height above 0");
+    options.HasStick = true;
+    options.StickText = height;
+  }
+  options.Compass = given[kCompass].present;
+  if (options.Compass && options.HasStick)
+    return UsageError(
+        "options '--compass' and '--stick' exclude each other: with a stick "
+        "the azimuth is the shadow's bearing");
   if (given[kUncertainty].present) {
-    if (!ParseUncertainty(uncertainty, options.Uncertainty))
+    if (uncertainty.find(':') != std::string::npos) {
+      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
+          !error.empty())
+        return UsageError("--uncertainty: " + error);
+      if (options.Uncertainty.ShadowPercent > 0.0 && !options.HasStick)
+        return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
+      if (options.Uncertainty.AltitudeError > 0.0 && options.HasStick)
+        return UsageError(
+            "--uncertainty: with --stick the altitude's size is a percent of "
+            "the shadow's length, altitude:PERCENT%");
+    } else if (AmbiguousUncertainty(uncertainty)) {
+      return UsageError("--uncertainty: " + Quoted(uncertainty) +
+                        " could be one number with a decimal comma: write the degrees with a "
+                        "decimal point (0.2, or 0.0,2 for 0 degrees and 2 percent)");
+    } else if (!ParseUncertainty(uncertainty, options.Uncertainty)) {
       return UsageError("--uncertainty: " + Quoted(uncertainty) +
                         " is not DEG[,PERCENT] with DEG from 0 to 90 and PERCENT from 0 to 100");
+    }
     options.HasUncertainty = true;
   }
   if (given[kSamples].present) {
@@ -301,6 +444,11 @@ int ParseOptions(int argc, char **argv, Options &options) {
   if (given[kBatch].present) {
     options.Batch = true;
     options.BatchFile = given[kBatch].value.empty() ? "-" : given[kBatch].value;
+    // A table says in its columns how its sites measured.
+    for (int option : {kTimes, kTime1, kTime2, kStick, kCompass})
+      if (given[option].present)
+        return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
+                          " is for the dialogue: a table names its columns (see --help)");
   }
 
   if (given[kHelp].present)

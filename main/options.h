@@ -25,8 +25,16 @@ struct Options {
   bool Details = false;           // -d, --details
   bool HasDate = false;           // --date=WHEN
   Instant Date{};
+  std::string DateText;   // WHEN as given
+  bool Times = false;     // --times, --time1, --time2
+  std::string Time1Text;  // --time1=WHEN as given, or ""
+  std::string Time2Text;
+  bool HasStick = false;  // --stick=H
+  double StickHeight = 0.0;
+  std::string StickText;          // H as given
+  bool Compass = false;           // --compass
   ApproxLatitudes Latitudes{};    // --latitudes=LAT1,LAT2
-  bool HasUncertainty = false;    // --uncertainty=DEG[,PERCENT], --samples, --seed
+  bool HasUncertainty = false;    // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
   bool Batch = false;             // --batch[=FILE]
   std::string BatchFile = "-";    // "-": standard input

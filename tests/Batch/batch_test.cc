@@ -259,3 +259,66 @@ TEST(SameAsDialogue, SpreadOfEachRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The radius fields of a batch output (by their header's name) against the result lines
+// of the dialogue that was given the same values with the option that asks for them.
+void ExpectDialogueRadii(const std::string &table, const std::vector<std::string> &options,
+                         const std::string &answers) {
+  testrun::Streams batch = testrun::RunArguments({"--batch"}, table);
+  ASSERT_EQ(batch.status, 0) << batch.errors;
+  testrun::Streams dialogue = testrun::RunArguments(options, answers);
+  ASSERT_EQ(dialogue.status, 0);
+  std::vector<std::string> out = Lines(batch.output);
+  auto fields = [](const std::string &line) {
+    std::vector<std::string> f;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');)
+      f.push_back(field);
+    return f;
+  };
+  std::vector<std::string> header = fields(out[0]);
+  std::size_t radius = std::find(header.begin(), header.end(), "radius") - header.begin();
+  ASSERT_LT(radius, header.size());
+  std::size_t from = 0;
+  for (std::size_t row = 1; row < out.size(); ++row) {
+    std::string text = fields(out[row])[radius];
+    double re = 0;
+    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), re).ec, std::errc())
+        << out[row];
+    std::size_t at = dialogue.output.find(" Result: RE =", from);
+    ASSERT_NE(at, std::string::npos) << out[row];
+    std::string line = " Result: RE =" + FixedRealText(re, 7, 1) + " km\r\n";
+    EXPECT_EQ(dialogue.output.compare(at, line.size(), line), 0) << out[row];
+    from = at + 1;
+  }
+}
+
+// Instants, compass bearings and a stick's shadows in their columns give the radius the
+// dialogue gives with --times, --compass and --stick for the same values typed.
+TEST(SameAsDialogue, MeasuredOtherwise) {
+  ExpectDialogueRadii(
+      "azimuth1,altitude1,time1,azimuth2,altitude2,time2,distance\n"
+      "7.2,39.5,2027-03-20T11:42,39.1,43.0,2027-03-20T12:10,2035\n"
+      "-22.13,34.5,2024-03-20T10:15Z,43.07,33.4,2024-03-20T15:40+02:00,612.4\n"
+      "7.2,39.5,2027-03-20T11:42,39.1,43.0,2027-03-20T11:42,2035\n",
+      {"--times"},
+      "7.2\n39.5\n2027-03-20T11:42\n39.1\n43.0\n2027-03-20T12:10\n2035\ny\n"
+      "-22.13\n34.5\n2024-03-20T10:15Z\n43.07\n33.4\n2024-03-20T15:40+02:00\n612.4\ny\n"
+      "7.2\n39.5\n2027-03-20T11:42\n39.1\n43.0\n2027-03-20T11:42\n2035\nn\n");
+  ExpectDialogueRadii(
+      "bearing1,altitude1,bearing2,altitude2,distance,declination\n"
+      "187.2,39.5,219.1,43.0,2035,1.13\n"
+      "7.2,39.5,39.1,43.0,2035,1.13\n",
+      {"--compass"},
+      "187.2\n39.5\n219.1\n43.0\n2035\n1.13\ny\n7.2\n39.5\n39.1\n43.0\n2035\n1.13\nn\n");
+  ExpectDialogueRadii(
+      "azimuth1,stick,shadow1,azimuth2,shadow2,distance,declination\n"
+      "7.2,1.5,1.82,39.1,1.61,2035,1.13\n"
+      "7.2,1.5,0.9,39.1,2.5,2035,1.13\n",
+      {"--stick=1.5"},
+      "7.2\n1.82\n39.1\n1.61\n2035\n1.13\ny\n7.2\n0.9\n39.1\n2.5\n2035\n1.13\nn\n");
+}
+
+}  // namespace

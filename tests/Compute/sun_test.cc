@@ -1,5 +1,6 @@
-// The sun's declination against the IAU standard (tests/Compute/sun_reference.txt, made by
-// tests/Compute/sun_reference.py with astropy), and the instants of the command line.
+// The sun's declination and Greenwich hour angle against the IAU standard
+// (tests/Compute/sun_reference.txt, made by tests/Compute/sun_reference.py with astropy),
+// and the instants of the command line.
 #include "Compute/sun.h"
 #include "KernDos/realform.h"
 
@@ -18,28 +19,43 @@ namespace {
 
 class SunArmed : public Armed {};
 
-TEST_F(SunArmed, DeclinationWithinAHundredthOfADegreeFrom1900To2100) {
+TEST_F(SunArmed, DeclinationAndHourAngleWithinAHundredthOfADegreeFrom1900To2100) {
   std::istringstream table(testrun::FileBytes(SUN_REFERENCE));
   std::string line;
   int rows = 0;
-  double largest = 0.0;
-  std::string where;
+  double largest = 0.0, largestHourAngle = 0.0;
+  std::string where, whereHourAngle;
   while (std::getline(table, line)) {
     if (line.empty() || line[0] == '#')
       continue;
-    std::size_t blank = line.find(' ');
-    std::string when = line.substr(0, blank);
-    double reference = std::strtod(line.c_str() + blank, nullptr);
+    std::istringstream fields(line);
+    std::string when;
+    double reference, referenceHourAngle;
+    ASSERT_TRUE(fields >> when >> reference >> referenceHourAngle) << line;
     Instant instant;
     ASSERT_TRUE(ParseInstant(when, instant)) << when;
-    double error = std::fabs(SunDeclination(instant) - reference);
+    SunPlace place = SunPlaceAt(instant);
+    EXPECT_EQ(SunDeclination(instant), place.Declination) << when;
+    double error = std::fabs(place.Declination - reference);
     EXPECT_LE(error, 0.01) << when;
     if (error > largest)
       largest = error, where = when;
+    // The hour angle as the rest of the program takes it, against the IAU standard's.
+    EXPECT_GE(place.GreenwichHourAngle, -180.0) << when;
+    EXPECT_LE(place.GreenwichHourAngle, 180.0) << when;
+    EXPECT_GE(place.RightAscension, 0.0) << when;
+    EXPECT_LT(place.RightAscension, 360.0) << when;
+    double hourAngleError =
+        std::fabs(std::remainder(place.GreenwichHourAngle - referenceHourAngle, 360.0));
+    EXPECT_LE(hourAngleError, 0.01) << when;
+    if (hourAngleError > largestHourAngle)
+      largestHourAngle = hourAngleError, whereHourAngle = when;
     ++rows;
   }
   EXPECT_GT(rows, 2000);
-  std::printf("largest error %.6f degree at %s\n", largest, where.c_str());
+  std::printf(
+      "largest error: declination %.6f degree at %s, Greenwich hour angle %.6f degree at %s\n",
+      largest, where.c_str(), largestHourAngle, whereHourAngle.c_str());
 }
 
 TEST(Instant, TheFormsOfIso8601) {

@@ -2,6 +2,7 @@
 // linear propagation of the computation's own derivatives, and the figures do not depend
 // on the number of threads.
 #include "Compute/uncertainty.h"
+#include "Compute/pass.h"
 #include "Compute/radius.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,95 @@ TEST_F(Spread, SamplesDependOnTheirIndexAlone) {
   EXPECT_GT(width, 1.0);
   EXPECT_NEAR(std::fmin(std::fabs(single.Median - low), std::fabs(single.Median - high)), 0.0,
               1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A pass measured with a stick at two instants, and the same without either.
+Pass TimedStickPass() {
+  Pass pass;
+  pass.Typed = {7.2, 0.0, 39.1, 0.0, 2035.0, 0.0};
+  pass.HasStick = true;
+  pass.StickHeight = 1.5;
+  pass.Shadow1 = 1.82;
+  pass.Shadow2 = 1.61;
+  pass.HasInstants = true;
+  EXPECT_TRUE(ParseInstant("2027-03-20T11:42", pass.Time1));
+  EXPECT_TRUE(ParseInstant("2027-03-20T12:10", pass.Time2));
+  return pass;
+}
+
+double PassRadius(const Pass &pass) {
+  RadiusSolution r = ComputePass(pass).Radius;
+  EXPECT_EQ(r.Reason, NoRadius::None);
+  return r.RE;
+}
+
+// Sizes by name that equal the first form's give its figures, sample for sample.
+TEST_F(Spread, NamedSizesEqualToTheFirstFormGiveItsFigures) {
+  UncertaintyOptions first{0.3, 2.0, 4000, 11};
+  UncertaintyOptions named{0.0, 2.0, 4000, 11};
+  named.Named = true;
+  named.AzimuthError = named.AltitudeError = named.DeclinationError = 0.3;
+  named.TimeError = 60.0;  // no instants: nothing to move
+  ExpectSame(SampleRadius(kDefaults, first, 3), SampleRadius(kDefaults, named, 5), 5);
+}
+
+// Each named size moves its own input: the sampled spread against the linear propagation
+// of the pass's derivatives, the shadows by a percent of their lengths, the instants in
+// seconds, the declination of the instants by the ephemeris' own error.
+TEST_F(Spread, NamedSizesAgreeWithLinearPropagation) {
+  const Pass pass = TimedStickPass();
+  UncertaintyOptions u{0.0, 0.5, 100000, 7};
+  u.Named = true;
+  u.AzimuthError = 0.05;
+  u.ShadowPercent = 0.5;
+  u.TimeError = 20.0;
+  struct Move {
+    double Pass::*shadow;
+    double TypedObservation::*field;
+    Instant Pass::*time;
+    double sigma, step;
+  };
+  const double days = 1.0 / 86400.0;
+  const Move moves[] = {
+      {nullptr, &TypedObservation::Azimuth1, nullptr, 0.05, 1e-4},
+      {nullptr, &TypedObservation::Azimuth2, nullptr, 0.05, 1e-4},
+      {&Pass::Shadow1, nullptr, nullptr, 0.005 * pass.Shadow1, 1e-6},
+      {&Pass::Shadow2, nullptr, nullptr, 0.005 * pass.Shadow2, 1e-6},
+      {nullptr, &TypedObservation::Distance, nullptr, 0.005 * 2035.0, 1e-3},
+      {nullptr, nullptr, &Pass::Time1, 20.0 * days, 0.1 * days},
+      {nullptr, nullptr, &Pass::Time2, 20.0 * days, 0.1 * days},
+      {nullptr, nullptr, nullptr, kEphemerisDeclinationError, 1e-5},  // the ephemeris
+  };
+  double sum = 0.0;
+  for (const Move &m : moves) {
+    Pass up = pass, down = pass;
+    if (m.shadow)
+      up.*m.shadow += m.step, down.*m.shadow -= m.step;
+    else if (m.field)
+      up.Typed.*m.field += m.step, down.Typed.*m.field -= m.step;
+    else if (m.time)
+      (up.*m.time).JulianDayUtc += m.step, (down.*m.time).JulianDayUtc -= m.step;
+    else
+      up.EphemerisOffset += m.step, down.EphemerisOffset -= m.step;
+    double part = (PassRadius(up) - PassRadius(down)) / (2.0 * m.step) * m.sigma;
+    sum += part * part;
+  }
+  const double linear = std::sqrt(sum);
+  RadiusSpread s = SampleRadius(pass, u, 8);
+  EXPECT_NEAR((s.High68 - s.Low68) / 2.0 / 0.9945 / linear, 1.0, 0.03);
+  EXPECT_TRUE(s.HasRadius);
+  EXPECT_EQ(s.Radius, PassRadius(pass));
+  EXPECT_EQ(s.Size[static_cast<int>(SampledInput::Altitude1)], 0.5);
+  EXPECT_EQ(s.Size[static_cast<int>(SampledInput::Time2)], 20.0);
+  EXPECT_EQ(s.Size[static_cast<int>(SampledInput::Declination)], kEphemerisDeclinationError);
+  EXPECT_GT(s.Contribution[static_cast<int>(SampledInput::Time1)], 0.0);
+  EXPECT_GT(s.Contribution[static_cast<int>(SampledInput::Altitude2)], 0.0);
+  for (unsigned workers : {1u, 3u})
+    ExpectSame(s, SampleRadius(pass, u, workers), workers);
 }
 
 }  // namespace

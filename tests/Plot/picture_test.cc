@@ -4,6 +4,8 @@
 // adding up to the samples and the rows.
 #include "Plot/pictures.h"
 
+#include "Compute/pass.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,6 +193,64 @@ TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
       EXPECT_LE(std::acos(std::fmin(1.0, Dot(p, p1))) + std::acos(std::fmin(1.0, Dot(p, p2))),
                 span + 2e-3);
     }
+  }
+}
+
+// Sites that saw the sun each at its own instant (--times): site 2 where the longitudes put
+// it, and each instant's sun in its zenith, at its declination and west of Greenwich by its
+// hour angle there.
+TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
+  struct Case {
+    double lat1, lon1, lat2, lon2;  // degrees, east positive
+    const char *when1, *when2;
+  };
+  const Case cases[] = {
+      {53.55, 9.99, 41.90, 12.50, "2026-04-22T10:30Z", "2026-04-22T12:45Z"},
+      {-33.9, 18.4, -26.2, 28.0, "2023-12-21T09:00Z", "2023-12-21T12:30Z"},
+  };
+  for (const Case &c : cases) {
+    Pass pass;
+    pass.HasInstants = true;
+    ASSERT_TRUE(ParseInstant(c.when1, pass.Time1));
+    ASSERT_TRUE(ParseInstant(c.when2, pass.Time2));
+    const double lat[2] = {c.lat1 * kDeg, c.lat2 * kDeg}, lon[2] = {c.lon1 * kDeg, c.lon2 * kDeg};
+    double seen[2][2], declination[2], greenwich[2];
+    for (int k = 0; k < 2; ++k) {
+      SunPlace sun = SunPlaceAt(k == 0 ? pass.Time1 : pass.Time2);
+      declination[k] = sun.Declination * kDeg;
+      greenwich[k] = sun.GreenwichHourAngle * kDeg;
+      Observe(lat[k], greenwich[k] + lon[k], declination[k], seen[k][0], seen[k][1]);
+    }
+    const V p1 = On(lat[0], 0.0), p2 = On(lat[1], lon[1] - lon[0]);
+    pass.Typed = {seen[0][0] / kDeg, seen[0][1] / kDeg, seen[1][0] / kDeg, seen[1][1] / kDeg,
+                  std::acos(Dot(p1, p2)) * 6371.0, 0.0};
+    SitesSolution sites = ComputePass(pass);
+    ASSERT_EQ(sites.Radius.Reason, NoRadius::None) << c.when1;
+    Observation values = ObservationInRadians(pass.Typed);
+    PassPlot plot{1,       {"1", "1", "1", "1", "1", ""},
+                  values,  sites.Radius,
+                  nullptr, nullptr,
+                  &sites,  false,
+                  {},      {c.when1, c.when2}};
+    std::string text = PassSvg(plot);
+    std::vector<Element> svg = Elements(text);
+    const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
+    struct Expected {
+      const char *id;
+      V at;
+    };
+    for (const Expected &e : {Expected{"site1", p1}, Expected{"site2", p2},
+                              Expected{"subsolar", On(declination[0], -greenwich[0] - lon[0])},
+                              Expected{"subsolar2", On(declination[1], -greenwich[1] - lon[0])}}) {
+      const Element *dot = ById(svg, e.id);
+      ASSERT_NE(dot, nullptr) << e.id;
+      auto [x, y] = view.Page(e.at);
+      EXPECT_NEAR(dot->Number("cx"), x, 0.05) << c.when1 << " " << e.id;
+      EXPECT_NEAR(dot->Number("cy"), y, 0.05) << c.when1 << " " << e.id;
+    }
+    // The caption gives the instants and no declination, which they gave.
+    EXPECT_NE(text.find(std::string("at ") + c.when2), std::string::npos);
+    EXPECT_EQ(text.find("declination"), std::string::npos);
   }
 }
 

@@ -48,7 +48,7 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_TRUE(o.Details);
 
   // The last of a repeated option counts.
-  ASSERT_EQ(Parse({"--uncertainty=1", "--uncertainty=90,100", "--seed=0"}, o = {}), -1);
+  ASSERT_EQ(Parse({"--uncertainty=1", "--uncertainty=90.0,100", "--seed=0"}, o = {}), -1);
   EXPECT_EQ(o.Uncertainty.AngleError, 90.0);
   EXPECT_EQ(o.Uncertainty.DistancePercent, 100.0);
   EXPECT_EQ(o.Uncertainty.Seed, 0u);
@@ -61,6 +61,42 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_TRUE(o.Details);
   ASSERT_EQ(Parse({"--batch", "-"}, o = {}), -1);
   EXPECT_EQ(o.BatchFile, "-");
+
+  // The ways of measuring.
+  ASSERT_EQ(Parse({"--time2=2027-03-20T13:42+02:00", "--stick", "1,5"}, o = {}), -1);
+  EXPECT_TRUE(o.Times);
+  EXPECT_EQ(o.Time1Text, "");
+  EXPECT_EQ(o.Time2Text, "2027-03-20T13:42+02:00");
+  EXPECT_TRUE(o.HasStick);
+  EXPECT_EQ(o.StickHeight, 1.5);
+  EXPECT_EQ(o.StickText, "1,5");
+  EXPECT_FALSE(o.Compass);
+  ASSERT_EQ(Parse({"--times", "--compass", "--date=2027-03-20"}, o = {}), -1);
+  EXPECT_TRUE(o.Times && o.Compass && o.HasDate);
+  EXPECT_EQ(o.DateText, "2027-03-20");
+
+  // Sizes by name; the ones not named are none, the distance's too.
+  ASSERT_EQ(Parse({"--uncertainty=time:30s,azimuth:0.5,altitude:0.25", "--samples=7"}, o = {}), -1);
+  EXPECT_TRUE(o.HasUncertainty && o.Uncertainty.Named);
+  EXPECT_EQ(o.Uncertainty.AzimuthError, 0.5);
+  EXPECT_EQ(o.Uncertainty.AltitudeError, 0.25);
+  EXPECT_EQ(o.Uncertainty.TimeError, 30.0);
+  EXPECT_EQ(o.Uncertainty.DeclinationError, 0.0);
+  EXPECT_EQ(o.Uncertainty.DistancePercent, 0.0);
+  EXPECT_EQ(o.Uncertainty.ShadowPercent, 0.0);
+  EXPECT_EQ(o.Uncertainty.Samples, 7u);
+  ASSERT_EQ(Parse({"--stick=2", "--uncertainty=altitude:2.5%,declination:0.1,distance:1%"}, o = {}),
+            -1);
+  EXPECT_EQ(o.Uncertainty.ShadowPercent, 2.5);
+  EXPECT_EQ(o.Uncertainty.AltitudeError, 0.0);
+  EXPECT_EQ(o.Uncertainty.DeclinationError, 0.1);
+  EXPECT_EQ(o.Uncertainty.DistancePercent, 1.0);
+  // The first form keeps its meaning where a point makes it plain.
+  ASSERT_EQ(Parse({"--uncertainty=0.0,2"}, o = {}), -1);
+  EXPECT_FALSE(o.Uncertainty.Named);
+  EXPECT_EQ(o.Uncertainty.AngleError, 0.0);
+  EXPECT_EQ(o.Uncertainty.DistancePercent, 2.0);
+
   EXPECT_FALSE(o.HasPlot);
   ASSERT_EQ(Parse({"--plot", "pass%n-100%%.svg"}, o = {}), -1);
   EXPECT_TRUE(o.HasPlot);
@@ -122,7 +158,39 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--uncertainty=,1"}, "--uncertainty: ',1'"},
       {{"--uncertainty=0.1,100.5"}, "--uncertainty: '0.1,100.5'"},
       {{"--uncertainty=0.1,1,2"}, "--uncertainty: '0.1,1,2'"},
-      {{"--uncertainty=0,1"}, ""},  // valid
+      {{"--uncertainty=0.0,1"}, ""},  // valid
+      // Two whole numbers could be one with a decimal comma.
+      {{"--uncertainty=0,1"}, "--uncertainty: '0,1' could be one number with a decimal comma"},
+      {{"--uncertainty=90,100"}, "--uncertainty: '90,100' could be one number"},
+      {{"--uncertainty=azimuth:0,5"}, "--uncertainty: '5' names no input"},
+      {{"--uncertainty=azimuth:0.5,,distance:1%"}, "--uncertainty: '' names no input"},
+      {{"--uncertainty=azimut:0.5"}, "--uncertainty: 'azimut:0.5' names no input"},
+      {{"--uncertainty=azimuth:"}, "--uncertainty: 'azimuth:' has no size"},
+      {{"--uncertainty=azimuth:-1"}, "--uncertainty: 'azimuth:-1' has no size"},
+      {{"--uncertainty=azimuth:0,5x"}, "--uncertainty: '5x' names no input"},
+      {{"--uncertainty=azimuth:91"}, "--uncertainty: 'azimuth:91' is too large"},
+      {{"--uncertainty=time:86401s"}, "--uncertainty: 'time:86401s' is too large"},
+      {{"--uncertainty=distance:101%"}, "--uncertainty: 'distance:101%' is too large"},
+      {{"--uncertainty=distance:1"},
+       "--uncertainty: 'distance:1': the distance's size is a percent"},
+      {{"--uncertainty=azimuth:1%"}, "--uncertainty: 'azimuth:1%': only the distance"},
+      {{"--uncertainty=altitude:2%"},
+       "--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick"},
+      {{"--stick=1.5", "--uncertainty=altitude:0.2"},
+       "--uncertainty: with --stick the altitude's size"},
+      {{"--uncertainty=azimuth:0.5,altitude:0.2,declination:0.1,time:30s,distance:1%"}, ""},
+      {{"--stick=150", "--uncertainty=altitude:2%,time:30"}, ""},
+      {{"--time1=2027-03-20T25:00"}, "--time1: '2027-03-20T25:00'"},
+      {{"--time2=noon"}, "--time2: 'noon'"},
+      {{"--times=1"}, "option '--times' takes no value"},
+      {{"--stick=0"}, "--stick: '0' is not a height above 0"},
+      {{"--stick=-1"}, "--stick: '-1' is not a height above 0"},
+      {{"--stick=1m"}, "--stick: '1m' is not a height above 0"},
+      {{"--stick=1,5"}, ""},  // a decimal comma, as typed in the dialogue
+      {{"--compass", "--stick=1"}, "options '--compass' and '--stick' exclude each other"},
+      {{"--batch", "--times"}, "option '--times' is for the dialogue"},
+      {{"--batch", "--compass"}, "option '--compass' is for the dialogue"},
+      {{"--stick=2", "--batch"}, "option '--stick' is for the dialogue"},
       {{"--uncertainty=1", "--samples=1e5"}, "--samples: '1e5'"},
       {{"--uncertainty=1", "--samples=10000001"}, "--samples: '10000001'"},
       {{"--uncertainty=1", "--samples=-1"}, "--samples: '-1'"},
@@ -194,13 +262,16 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
   // Every line fits a console of 80 columns without wrapping.
   for (std::size_t at = 0, end; (end = help.output.find("\r\n", at)) != std::string::npos; at = end + 2)
     EXPECT_LE(end - at, 79u) << help.output.substr(at, end - at);
-  // The angles' conventions and where the manual is.
-  for (const char *words : {"from the south point, positive", "compass bearing of the shadow",
-                            "man earthradius", "earthradius.txt", "one per core"})
+  // The angles' conventions side by side, where the manual and the guide are.
+  for (const char *words :
+       {"from the south point, positive", "compass bearing of the shadow",
+        "from the north point, positive toward the east", "bearing - 180", "man earthradius",
+        "earthradius.txt", "guide.txt", "one per core"})
     EXPECT_NE(help.output.find(words), std::string::npos) << words;
-  for (const char *option : {"--details", "--date", "--latitudes", "--uncertainty", "--samples",
-                             "--seed", "--batch", "--jobs", "--plot", "--help", "--version",
-                             "-d,", "-h,"})
+  for (const char *option :
+       {"--details", "--date", "--latitudes", "--uncertainty", "--samples", "--seed", "--batch",
+        "--jobs", "--plot", "--help", "--version", "-d,", "-h,", "--times", "--time1", "--time2",
+        "--stick", "--compass"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
