@@ -77,7 +77,7 @@ enum class Instruction { Sin, Cos, SinCos, Atan, Sqrt };
 void X87InstructionOf(benchmark::State &state, Instruction instruction) {
   Extended arguments[64];
   for (int i = 0; i < 64; ++i) {
-    Extended spread = (i + 0.5L) / 64;
+    Extended spread = ((Extended)i + 0.5L) / 64;
     arguments[i] = instruction == Instruction::Atan || instruction == Instruction::Sqrt
                        ? 2 * spread
                        : kPi * (2 * spread - 1);
@@ -109,8 +109,8 @@ BENCHMARK_CAPTURE(TextToRealOf, altitude, "39.5");
 BENCHMARK_CAPTURE(TextToRealOf, distance, "2035");
 BENCHMARK_CAPTURE(TextToRealOf, declination, "1.13");
 BENCHMARK_CAPTURE(TextToRealOf, exponent, "-1.5e3");
-BENCHMARK_CAPTURE(FixedFormOf, result, 6385.378L);
-BENCHMARK_CAPTURE(DefaultFormOf, latitude, 60.5552601081415L);
+BENCHMARK_CAPTURE(FixedFormOf, result, 6385.378);
+BENCHMARK_CAPTURE(DefaultFormOf, latitude, 60.5552601081415);
 BENCHMARK_CAPTURE(X87InstructionOf, fsin, Instruction::Sin);
 BENCHMARK_CAPTURE(X87InstructionOf, fcos, Instruction::Cos);
 BENCHMARK_CAPTURE(X87InstructionOf, fsincos, Instruction::SinCos);

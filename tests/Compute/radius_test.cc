@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "KernDos/realform.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "Compute/radius.h"
 #include "support/armed.h"
 #include "support/bits.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 #include "support/run.h"

@@ -16,12 +16,12 @@ TEST_F(Writer, NumbersInTheFixedForm) {
     Extended value;
     const char *text;
   };
-  const Case cases[] = {{123.456L, "123.46"}, {-1.5L, "-1.50"},    {0.0L, "0.00"},
-                        {-0.0L, "0.00"},      {-0.004L, "0.00"},   {-0.006L, "-0.01"},
-                        {0.005L, "0.01"},     {1188.0L, "1188.00"}};
+  const Case cases[] = {{123.456, "123.46"}, {-1.5, "-1.50"},    {0.0, "0.00"},
+                        {-0.0, "0.00"},      {-0.004, "0.00"},   {-0.006, "-0.01"},
+                        {0.005, "0.01"},     {1188.0, "1188.00"}};
   for (const Case &c : cases)
     EXPECT_EQ(Num(c.value), c.text) << c.text;
-  EXPECT_EQ(Point(-0.001L, 2.0L), "0.00,2.00");
+  EXPECT_EQ(Point(-0.001, 2.0), "0.00,2.00");
 }
 
 TEST_F(Writer, LettersAsUtf8Escaped) {
