@@ -33,7 +33,8 @@ double CentralAngle(double latitude1, double longitude1, double latitude2, doubl
     h = 0.0L;
   else if (IsGreater(h, 1.0L))
     h = 1.0L;
-  return (double)((Extended)2.0L * ArcTangens2((double)ExtendedSqrt(h), (double)ExtendedSqrt(1.0L - h)));
+  return (double)((Extended)2.0L *
+                  ArcTangens2((double)ExtendedSqrt(h), (double)ExtendedSqrt(1.0L - h)));
 }
 
 // Site 2 is examined only when site 1 has a triangle, as in ComputeRadius; a site's

@@ -66,9 +66,13 @@ double TerrestrialMinusUtc(double julianDay) {
   return deltaT[i] + (deltaT[i + 1] - deltaT[i]) * (decades - i);
 }
 
-Extended SinDegrees(Extended degrees) { return ExtendedSin(ExtendedFmod(degrees, 360.0L) * kDegree); }
+Extended SinDegrees(Extended degrees) {
+  return ExtendedSin(ExtendedFmod(degrees, 360.0L) * kDegree);
+}
 
-Extended CosDegrees(Extended degrees) { return ExtendedCos(ExtendedFmod(degrees, 360.0L) * kDegree); }
+Extended CosDegrees(Extended degrees) {
+  return ExtendedCos(ExtendedFmod(degrees, 360.0L) * kDegree);
+}
 
 }  // namespace
 

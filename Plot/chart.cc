@@ -99,7 +99,8 @@ void DrawMark(Svg &svg, const Scale &scale, double value, Extended top, Extended
   }
   // Beyond the scale: an arrow just outside the edge it lies past, the label inside.
   bool right = IsGreater((Extended)value, scale.High);
-  Extended x = right ? scale.P1 + 4.0L : scale.P0 - 4.0L, d = right ? (Extended)12.0L : (Extended)-12.0L;
+  Extended x = right ? scale.P1 + 4.0L : scale.P0 - 4.0L,
+           d = right ? (Extended)12.0L : (Extended)-12.0L;
   Extended y = top + 6.0L;
   SvgEmpty(svg, "polygon",
            Attr("class", "arrow") + Attr("points", Point(x + d, y) + " " + Point(x, y - 6.0L) +

@@ -468,7 +468,8 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
             Attr("class", k == 0 ? "bold end" : "bold"), Letters(k == 0 ? "site 1" : "site 2"));
     // RE beside the middle of each radius, on its outer side.
     Extended mx = (x + ends[k][0]) / 2.0L, my = (y + ends[k][1]) / 2.0L;
-    SvgText(svg, mx + (k == 0 ? (Extended)-10.0L : (Extended)10.0L) * cosine, my - 10.0L * sine + 5.0L,
+    SvgText(svg, mx + (k == 0 ? (Extended)-10.0L : (Extended)10.0L) * cosine,
+            my - 10.0L * sine + 5.0L,
             Attr("class", k == 0 ? "end halo" : "halo"), "RE");
   }
   SvgText(svg, x, y - R - 12.0L, Attr("class", "bold middle halo"),
@@ -581,7 +582,8 @@ void Caption(Svg &svg, const PassPlot &pass) {
       if (!pass.Sites)
         line += " \xB7 declination " + typed(Field::Declination) + "\xB0";
     }
-    SvgText(svg, 40.0L, k == 0 ? (Extended)72.0L : (Extended)88.0L, Attr("class", "small"), Letters(line));
+    SvgText(svg, 40.0L, k == 0 ? (Extended)72.0L : (Extended)88.0L, Attr("class", "small"),
+            Letters(line));
   }
 }
 

@@ -98,7 +98,8 @@ private:
       const int shift = std::countl_zero(fraction);
       return {fraction << shift, static_cast<std::uint16_t>(sign | (kBias + 63 - 1074 - shift))};
     }
-    return {kIntegerBit | fraction << 11, static_cast<std::uint16_t>(sign | (biased - 1023 + kBias))};
+    return {kIntegerBit | fraction << 11,
+            static_cast<std::uint16_t>(sign | (biased - 1023 + kBias))};
   }
 
   // Exact: any integer of up to 64 bits fits the significand.

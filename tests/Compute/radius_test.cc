@@ -127,7 +127,8 @@ TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
     EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
     ASSERT_TRUE(s.HasOther);
     EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
-    EXPECT_EQ(Bits(s.HourAngle), Bits((double)((Extended)0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
+    EXPECT_EQ(Bits(s.HourAngle),
+              Bits((double)((Extended)0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
     for (auto [latitude, hourAngle] : {std::pair{s.Latitude, s.HourAngle},
                                        std::pair{s.OtherLatitude, s.OtherHourAngle}}) {
       double azimuth, altitude;

@@ -127,7 +127,8 @@ inline int ArmedOnlyForTheThreeFaults() {
 #endif
   const Extended tiny = ExtendedOfBits(0x8000000000000000, 0x3FFF - 16000);  // 2^-16000
   volatile double three = 3;
-  volatile double stored = ExtendedToDouble(tiny * tiny + 1 / (Extended)three);  // underflow, inexact
+  // underflow, inexact
+  volatile double stored = ExtendedToDouble(tiny * tiny + 1 / (Extended)three);
   volatile double sse = 1e308;
   volatile double sseResult = sse * 10 + 1e-320 / sse;  // SSE overflow and underflow
   (void)stored;

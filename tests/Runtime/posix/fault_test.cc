@@ -97,10 +97,16 @@ TEST(FaultNet, InvalidOperationIsReportedInsideArcSinus) {
     const char *start = reinterpret_cast<const char *>(function);
     return address >= start && address < start + bound;
   };
+#if EARTHRADIUS_SOFT_ARITHMETIC
   Extended (*sqrtInstruction)(Extended) = ExtendedSqrt;
+  const std::size_t sqrtBound = 256;  // the call to soft80's square root, unoptimised
+#else
+  long double (*sqrtInstruction)(long double) = X87Sqrt;
+  const std::size_t sqrtBound = 64;
+#endif
   // Link-time optimisation may inline ArcSinus into its caller.
   EXPECT_TRUE(within(reinterpret_cast<const void *>(&ArcSinus), 512) ||
-              within(reinterpret_cast<const void *>(sqrtInstruction), 64) ||
+              within(reinterpret_cast<const void *>(sqrtInstruction), sqrtBound) ||
               within(reinterpret_cast<const void *>(&InvalidSquareRoot), 512))
       << Escaped(run.output);
 }
