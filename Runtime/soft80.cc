@@ -572,7 +572,11 @@ Wide AtanKernel(const Wide &u) {
 // Above 1 it is P - atan(1/t), P the processor's 66-bit pi/2, not the true pi/2: fpatan's
 // results there are that value's, rounded, far more often than the true arctangent's.
 // Numerators and denominators are exact integers (t = m / 2^s); u is their quotient.
-Wide AtanOfMagnitude(std::uint64_t m, int e) {
+// For t a power of two from 2^64 on, u = -1/t is one bit, its kernel's correction (u^3/3
+// and less) is lost below the 128 bits, and P + u can lie exactly half-way between two
+// results: the arctangent lies above it, as |atan u| < |u|, and above says so.
+Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
+  above = false;
   using I128 = __int128;
   const int top = e + 63;  // 2^top <= t < 2^(top + 1)
   if (top < -5)
@@ -596,7 +600,10 @@ Wide AtanOfMagnitude(std::uint64_t m, int e) {
       return a;
     return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
-  return Add(FromConstant(kHalfPiOfProcessor), AtanKernel(Quotient(1, m, s, true)));
+  const Wide u = Quotient(1, m, s, true);
+  const Wide kernel = AtanKernel(u);
+  above = m == kIntegerBit && kernel.Significand == u.Significand && kernel.Exponent == u.Exponent;
+  return Add(FromConstant(kHalfPiOfProcessor), kernel);
 }
 
 // Reduce
@@ -956,12 +963,15 @@ Float80 Soft80Atan(Float80 q) {
   if (NanResult(p) || p.K == Kind::Zero)
     return q;
   Wide result;
+  bool above = false;
   if (p.K == Kind::Infinite) {
     result = FromConstant(kHalfPiOfProcessor);
   } else {
     Normalize(p);
-    result = AtanOfMagnitude(p.Significand, p.Exponent);
+    result = AtanOfMagnitude(p.Significand, p.Exponent, above);
   }
   result.Negative = p.Negative;
+  if (above)  // the magnitude lies a little above the Wide's: as a sticky bit
+    return Round(result.Negative, result.Exponent - 127, result.Significand, true);
   return Rounded(result);
 }

@@ -97,17 +97,18 @@ TEST(FaultNet, InvalidOperationIsReportedInsideArcSinus) {
     const char *start = reinterpret_cast<const char *>(function);
     return address >= start && address < start + bound;
   };
+  // The software arithmetic's operations inline into ArcSinus and make it longer.
 #if EARTHRADIUS_SOFT_ARITHMETIC
   Extended (*sqrtInstruction)(Extended) = ExtendedSqrt;
-  const std::size_t sqrtBound = 256;  // the call to soft80's square root, unoptimised
+  const std::size_t sqrtBound = 256, bound = 2048;
 #else
   long double (*sqrtInstruction)(long double) = X87Sqrt;
-  const std::size_t sqrtBound = 64;
+  const std::size_t sqrtBound = 64, bound = 512;
 #endif
   // Link-time optimisation may inline ArcSinus into its caller.
-  EXPECT_TRUE(within(reinterpret_cast<const void *>(&ArcSinus), 512) ||
+  EXPECT_TRUE(within(reinterpret_cast<const void *>(&ArcSinus), bound) ||
               within(reinterpret_cast<const void *>(sqrtInstruction), sqrtBound) ||
-              within(reinterpret_cast<const void *>(&InvalidSquareRoot), 512))
+              within(reinterpret_cast<const void *>(&InvalidSquareRoot), bound))
       << Escaped(run.output);
 }
 

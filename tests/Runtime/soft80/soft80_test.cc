@@ -400,6 +400,9 @@ const UnaryCase kUnaryCases[] = {
     {"atan(qnan)", Soft80Atan, kQuietNan, Value(kQuietNan)},
     {"atan(snan)", Soft80Atan, kSignallingNan, kInvalid},
     {"atan(max)", Soft80Atan, kMax, Value(kHalfPi64)},
+    // P - 2^-65 is half-way between two results; atan(2^-65) < 2^-65 puts P - it above.
+    {"atan(2^65)", Soft80Atan, {kIntegerBit, 0x3FFF + 65}, Value(kHalfPi64)},
+    {"atan(-2^65)", Soft80Atan, {kIntegerBit, 0xBFFF + 65}, Value({kHalfPi64.Significand, 0xBFFF})},
     {"atan(min subnormal)", Soft80Atan, kMinSubnormal, Value(kMinSubnormal)},
 };
 
