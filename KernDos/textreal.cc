@@ -104,7 +104,7 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
   bool significant = i > wholeStart;
   // decimal exponent of the first significant digit
   long long leadExponent =
-      significant ? static_cast<long long>(std::min<std::size_t>(i - wholeStart - 1, kExponentLimit))
+      significant ? static_cast<long long>(std::min<unsigned long long>(i - wholeStart - 1, kExponentLimit))
                   : 0;
   if (i < length && s[i] == '.') {
     ++i;
@@ -113,7 +113,7 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
       i = SkipZeros(s, i, length);
       if (i < length && IsDigit(s[i])) {
         significant = true;
-        leadExponent = -static_cast<long long>(std::min<std::size_t>(i - zerosStart, kExponentLimit)) - 1;
+        leadExponent = -static_cast<long long>(std::min<unsigned long long>(i - zerosStart, kExponentLimit)) - 1;
       }
     }
     if (significant)

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "KernDos/doubletext.h"
 #include "KernDos/realform.h"
 #include "support/batch_table.h"
 #include "support/run.h"
@@ -164,7 +165,7 @@ TEST(SameAsDialogue, RandomRows) {
     }
     std::replace(radius.begin(), radius.end(), ',', '.');
     double re = 0;
-    auto parsed = std::from_chars(radius.data(), radius.data() + radius.size(), re);
+    auto parsed = DoubleFromChars(radius.data(), radius.data() + radius.size(), re);
     ASSERT_TRUE(parsed.ec == std::errc() && parsed.ptr == radius.data() + radius.size());
     EXPECT_NE(pass.find(" Result: RE =" + FixedRealText(re, 7, 1) + " km\r\n"), std::string::npos)
         << pass;
@@ -209,7 +210,7 @@ TEST(SameAsDialogue, SpreadOfEachRow) {
     std::string text = field;
     std::replace(text.begin(), text.end(), ',', '.');
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    DoubleFromChars(text.data(), text.data() + text.size(), value);
     std::string rounded = FixedRealText(value, 0, 1);
     return rounded;
   };

@@ -141,7 +141,7 @@ TEST(DoubleFromCharsByStrtod, SyntaxRangeAndRounding) {
 TEST(DoubleToCharsByPrintf, ReadsBackOnRandomDoubles) {
   std::mt19937_64 random(20270320);
   for (int i = 0; i < 20000; ++i) {
-    double value = std::bit_cast<double>(random());
+    double value = DoubleOfBits(random());
     if (!std::isfinite(value))
       continue;
     std::string text = Shortest(value);
@@ -159,7 +159,7 @@ TEST(DoubleToCharsByPrintf, SameAsTheStandardLibrary) {
   std::mt19937_64 random(1);
   std::vector<double> values;
   for (int i = 0; i < 100000; ++i)
-    values.push_back(std::bit_cast<double>(random()));
+    values.push_back(DoubleOfBits(random()));
   for (int i = 0; i < 20000; ++i)
     values.push_back(std::ldexp(static_cast<double>(random() >> 11), 1 + i % 23));
   for (int e = -1074; e <= 1023; ++e)
