@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Mathe/mathe.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ double Degrees(double radians) { return (double)(radians / kDegree); }
 // The remainder is exact (and a double), so the reduced azimuth is the same direction to
 // the last bit; one within +-180 keeps every bit of its result as typed.
 double AzimuthRadians(double degrees) {
-  if (__builtin_isgreater(std::fabs(degrees), 180.0)) {
-    degrees = (double)X87Remainder(degrees, 360.0L);
+  if (IsGreater(std::fabs(degrees), 180.0)) {
+    degrees = (double)ExtendedRemainder(degrees, 360.0L);
     if (degrees == -180.0)
       degrees = 180.0;
   }

@@ -3,26 +3,26 @@
 #include <cmath>
 
 #include "Mathe/mathe.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 namespace {
 
 // Half an ulp above the largest double: an extended value from here on stores as inf.
-constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
+constexpr Extended kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
 // From here on fsin and fcos leave their argument unreduced and the program takes 0.
-constexpr long double kSineRange = 0x1p63L;
+constexpr Extended kSineRange = 0x1p63L;
 
 // Napier's analogy: tan(c/2) = tan((p + z)/2) * cos((a + t)/2) / cos((a - t)/2),
 // with the one-argument arctangent, so c lies in (-pi, pi). The half-sum for Tangens is
 // rounded to double as its argument; the cosines' arguments stay extended. A zero divisor
 // (both cosines vanish for angles of 2^63 or more) gives no colatitude.
 bool Colatitude(double p, double z, double a, double t, double &c) {
-  double tangent = Tangens((double)(((long double)p + z) * 0.5L));
-  long double m = X87Cos(((long double)a + t) * 0.5L) * tangent;
-  long double d = X87Cos(((long double)a - t) * 0.5L);
+  double tangent = Tangens((double)(((Extended)p + z) * 0.5L));
+  Extended m = ExtendedCos(((Extended)a + t) * 0.5L) * tangent;
+  Extended d = ExtendedCos(((Extended)a - t) * 0.5L);
   if (d == 0.0L)
     return false;
-  c = (double)(2.0L * X87Atan(m / d));
+  c = (double)(2.0L * ExtendedAtan(m / d));
   return true;
 }
 
@@ -49,23 +49,23 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude) {
   double p = (double)(kHalfPi - declination);
   double a = (double)(kPi - azimuth);
   double z = (double)(kHalfPi - altitude);
-  long double sinP = X87Sin(p), sinZ = X87Sin(z), sinA = X87Sin(a);
+  Extended sinP = ExtendedSin(p), sinZ = ExtendedSin(z), sinA = ExtendedSin(a);
 
   SiteCase siteCase;
-  long double product = sinZ * sinA;
-  if (__builtin_isgreater(sinP, sinZ))
+  Extended product = sinZ * sinA;
+  if (IsGreater(sinP, sinZ))
     siteCase = SiteCase::OneTriangle;
   else if (sinP == sinZ)
     siteCase = SiteCase::Isosceles;
-  else if (__builtin_isless(product, sinP))
+  else if (IsLess(product, sinP))
     siteCase = SiteCase::TwoTriangles;
   else if (product == sinP)
     siteCase = SiteCase::RightAngle;
   else
     siteCase = SiteCase::NoTriangle;
-  bool unreduced = !__builtin_isless(std::fabs((long double)p), kSineRange) ||
-                   !__builtin_isless(std::fabs((long double)z), kSineRange) ||
-                   !__builtin_isless(std::fabs((long double)a), kSineRange);
+  bool unreduced = !IsLess(ExtendedAbs((Extended)p), kSineRange) ||
+                   !IsLess(ExtendedAbs((Extended)z), kSineRange) ||
+                   !IsLess(ExtendedAbs((Extended)a), kSineRange);
   if (siteCase == SiteCase::NoTriangle)
     return NoSolution(siteCase, unreduced ? NoTriangle::AngleTooLarge
                                           : NoTriangle::AltitudeDeclination);
@@ -85,7 +85,7 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude) {
   } else {
     double t0 = ArcSinus(x);
     if (siteCase == SiteCase::OneTriangle) {
-      t = __builtin_isgreater(t0, a) ? (double)(-kPi - t0) : t0;
+      t = IsGreater(t0, a) ? (double)(-kPi - t0) : t0;
     } else {
       t = (double)(kPi - t0);
       s.HasOther = true;
@@ -112,10 +112,10 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude) {
 // azimuth, the normal of the vertical plane through the sun; E = (-sin t, cos t, 0) and
 // N = (-sin phi cos t, -sin phi sin t, cos phi) are the site's east and north.
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth) {
-  long double sinT, cosT, sinPhi, cosPhi, sinA, cosA;
-  X87SinCos(hourAngle, sinT, cosT);
-  X87SinCos(latitude, sinPhi, cosPhi);
-  X87SinCos(azimuth, sinA, cosA);
+  Extended sinT, cosT, sinPhi, cosPhi, sinA, cosA;
+  ExtendedSinCos(hourAngle, sinT, cosT);
+  ExtendedSinCos(latitude, sinPhi, cosPhi);
+  ExtendedSinCos(azimuth, sinA, cosA);
   Vektor east, north, normal;
   MakeVektor(east, (double)-sinT, (double)cosT, 0.0);
   MakeVektor(north, (double)(-sinPhi * cosT), (double)(-sinPhi * sinT), (double)cosPhi);
@@ -152,11 +152,11 @@ RadiusSolution ComputeRadius(const Observation &o) {
   Vektor h1 = VerticalPlaneNormal(s1.Latitude, s1.HourAngle, o.Azimuth1);
   Vektor h2 = VerticalPlaneNormal(s2.Latitude, s2.HourAngle, o.Azimuth2);
   r.Q = DotVektor(h1, h2);
-  long double sin1, cos1, sin2, cos2;
-  X87SinCos(o.Altitude1, sin1, cos1);
-  X87SinCos(o.Altitude2, sin2, cos2);
-  long double sines = sin1 * sin2;
-  long double cosines = cos1 * cos2 * r.Q;
+  Extended sin1, cos1, sin2, cos2;
+  ExtendedSinCos(o.Altitude1, sin1, cos1);
+  ExtendedSinCos(o.Altitude2, sin2, cos2);
+  Extended sines = sin1 * sin2;
+  Extended cosines = cos1 * cos2 * r.Q;
   double k = (double)(cosines + sines);
   if (k > 1.0)
     k = 1.0;
@@ -168,8 +168,8 @@ RadiusSolution ComputeRadius(const Observation &o) {
     r.Reason = NoRadius::SameZenith;
     return r;
   }
-  long double radius = o.Distance / (long double)r.D;
-  if (!(__builtin_isless(radius, kDoubleOverflow) && __builtin_isgreater(radius, -kDoubleOverflow))) {
+  Extended radius = o.Distance / (Extended)r.D;
+  if (!(IsLess(radius, kDoubleOverflow) && IsGreater(radius, -kDoubleOverflow))) {
     r.Reason = NoRadius::BeyondDouble;
     return r;
   }

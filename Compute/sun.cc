@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Mathe/mathe.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ double TerrestrialMinusUtc(double julianDay) {
   return deltaT[i] + (deltaT[i + 1] - deltaT[i]) * (decades - i);
 }
 
-long double SinDegrees(long double degrees) {
-  return X87Sin(X87Fmod(degrees, 360.0L) * kDegree);
+Extended SinDegrees(Extended degrees) {
+  return ExtendedSin(ExtendedFmod(degrees, 360.0L) * kDegree);
 }
 
 }  // namespace
@@ -114,19 +114,19 @@ bool ParseInstant(std::string_view text, Instant &instant) {
 // the IAU 2006/2000A positions (ERFA) at 57,000 instants from 1900 to 2100, 0.0035 on the
 // table of tests/Compute/sun_reference.txt.
 double SunDeclination(const Instant &instant) {
-  long double jde =
-      (long double)instant.JulianDayUtc + TerrestrialMinusUtc(instant.JulianDayUtc) / 86400.0L;
-  long double t = (jde - kJulianDayJ2000) / 36525.0;
-  long double meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);
-  long double anomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);
-  long double centre = (1.914602 - t * (0.004817 + t * 0.000014)) * SinDegrees(anomaly) +
+  Extended jde =
+      (Extended)instant.JulianDayUtc + (Extended)TerrestrialMinusUtc(instant.JulianDayUtc) / 86400.0L;
+  Extended t = (jde - kJulianDayJ2000) / 36525.0;
+  Extended meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);
+  Extended anomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);
+  Extended centre = (1.914602 - t * (0.004817 + t * 0.000014)) * SinDegrees(anomaly) +
                        (0.019993 - t * 0.000101) * SinDegrees(2.0L * anomaly) +
                        0.000289 * SinDegrees(3.0L * anomaly);
-  long double node = 125.04 - 1934.136 * t;
-  long double longitude = meanLongitude + centre - 0.00569 - 0.00478 * SinDegrees(node);
-  long double obliquity =
+  Extended node = 125.04 - 1934.136 * t;
+  Extended longitude = meanLongitude + centre - 0.00569 - 0.00478 * SinDegrees(node);
+  Extended obliquity =
       23.0 + (26.0 + (21.448 - t * (46.8150 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0 +
       0.00256 * SinDegrees(node + 90.0);
-  long double s = SinDegrees(obliquity) * SinDegrees(longitude);
-  return (double)(X87Atan(s / X87Sqrt(1.0 - s * s)) / kDegree);
+  Extended s = SinDegrees(obliquity) * SinDegrees(longitude);
+  return (double)(ExtendedAtan(s / ExtendedSqrt(1.0 - s * s)) / kDegree);
 }

@@ -99,11 +99,11 @@ void WriteLineEnd() {
 
 void Flush() { ConsoleFlush(); }
 
-void WriteRealFixed(long double value, int width, int decimals) {
+void WriteRealFixed(Extended value, int width, int decimals) {
   WriteText(FixedRealText(value, width, decimals));
 }
 
-void WriteRealDefault(long double value) { WriteText(DefaultRealText(value)); }
+void WriteRealDefault(Extended value) { WriteText(DefaultRealText(value)); }
 
 void WriteLine(std::string_view text) {
   WriteText(text);

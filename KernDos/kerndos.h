@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/extended.h"
+
 // Module start: the line input at a fresh start, nothing read and not ended. Writes nothing.
 void KernDosStart();
 
@@ -36,8 +38,8 @@ void WriteDosText(std::string_view text);  // the program's own text, in the con
 void WriteChar(char c);
 void WriteLineEnd();                       // CR LF, then flush
 void Flush();                              // end of a group of writes
-void WriteRealFixed(long double value, int width, int decimals);
-void WriteRealDefault(long double value);
+void WriteRealFixed(Extended value, int width, int decimals);
+void WriteRealDefault(Extended value);
 void WriteLine(std::string_view text);     // text, line end, I/O check: one group
 
 std::string ReadLine();  // the rest of the line, its line end consumed

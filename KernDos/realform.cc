@@ -1,13 +1,13 @@
 // Both forms start from the 18-significant-digit expansion of the 64-bit-significand
 // value, correctly rounded (half to even) as snprintf("%.17Le") gives it, and round that
-// expansion half away from zero at the place they need. Magnitudes from 2^-61 to below
-// 2^64 are expanded exactly in 128-bit integers; the rest goes through snprintf (which
-// does not trap under the armed x87 control word).
+// expansion half away from zero at the place they need. The expansion is exact: the
+// significand and exponent (Runtime/extended.h) in 128-bit integers for magnitudes from
+// 2^-61 to below 2^64, in long arithmetic beyond (no long double reaches the C library,
+// whose long double is another format off x86-64, or not printed in full).
 #include "KernDos/realform.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,85 +24,158 @@ struct Expansion {
   int exponent;
 };
 
-// magnitude = significand / 2^shift with shift in 0..124, so the fraction times 10 still
-// fits 128 bits. Digits are generated exactly up to the 19th; that one and whether
-// anything follows it round the 18th half to even, as printf does in round-to-nearest.
-bool ExpandExactly(long double magnitude, Expansion &x) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &magnitude, sizeof bytes);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, sizeof significand);
-  const int biased = (bytes[8] | bytes[9] << 8) & 0x7FFF;
-  if (significand == 0) {
-    std::memset(x.digits, '0', sizeof x.digits);
-    x.exponent = 0;
-    return biased == 0;
+// The first 19 significant digits of a magnitude, its decimal exponent, and whether any
+// nonzero digit follows them.
+struct Digits {
+  char digits[kExpansionDigits + 1];
+  int count = 0;
+  int exponent = -1;
+  bool sticky = false;
+
+  // The next digit in order, the leading zeros of a fraction counted into the exponent.
+  void Add(char digit, bool whole) {
+    if (count == 0 && digit == '0') {
+      if (!whole)
+        --exponent;
+    } else if (count <= kExpansionDigits) {
+      digits[count++] = digit;
+      if (whole)
+        ++exponent;
+    } else {
+      sticky = sticky || digit != '0';
+      if (whole)
+        ++exponent;
+    }
   }
-  const int shift = 16383 + 63 - biased;
-  if (biased == 0 || shift < 0 || shift > 124)
-    return false;
+};
+
+// magnitude = significand / 2^shift with shift in 0..124, so the fraction times 10 still
+// fits 128 bits.
+void DigitsInWideIntegers(std::uint64_t significand, int shift, Digits &d) {
   using Wide = unsigned __int128;
   const Wide mask = (Wide(1) << shift) - 1;
   std::uint64_t whole = shift < 64 ? significand >> shift : 0;
   Wide fraction = Wide(significand) & mask;
-
   char wholeDigits[20];
   int wholeCount = 0;
   for (; whole != 0; whole /= 10)
     wholeDigits[wholeCount++] = static_cast<char>('0' + whole % 10);
-  char digits[kExpansionDigits + 1];
-  int count = 0;
-  bool sticky = false;
-  for (int k = wholeCount - 1; k >= 0; --k) {
-    if (count <= kExpansionDigits)
-      digits[count++] = wholeDigits[k];
-    else if (wholeDigits[k] != '0')
-      sticky = true;
-  }
-  int exponent = wholeCount - 1;
-  while (count <= kExpansionDigits) {
+  for (int k = wholeCount - 1; k >= 0; --k)
+    d.Add(wholeDigits[k], true);
+  while (d.count <= kExpansionDigits) {
     fraction *= 10;
-    const char digit = static_cast<char>('0' + static_cast<int>(fraction >> shift));
+    d.Add(static_cast<char>('0' + static_cast<int>(fraction >> shift)), false);
     fraction &= mask;
-    if (count == 0 && digit == '0')
-      --exponent;
-    else
-      digits[count++] = digit;
   }
-  sticky = sticky || fraction != 0;
-
-  const char next = digits[kExpansionDigits];
-  const bool odd = (digits[kExpansionDigits - 1] - '0') % 2 == 1;
-  if (next > '5' || (next == '5' && (sticky || odd))) {
-    int k = kExpansionDigits - 1;
-    for (; k >= 0 && digits[k] == '9'; --k)
-      digits[k] = '0';
-    if (k >= 0) {
-      ++digits[k];
-    } else {
-      digits[0] = '1';
-      ++exponent;
-    }
-  }
-  std::memcpy(x.digits, digits, sizeof x.digits);
-  x.exponent = exponent;
-  return true;
+  d.sticky = d.sticky || fraction != 0;
 }
 
-Expansion Expand(long double magnitude) {
+// Long arithmetic in 32-bit words, least significant first: room for the extended
+// format's largest integer (2^16384) and its smallest fraction (2^-16445) and a word.
+constexpr int kWords = 16448 / 32 + 2;
+constexpr std::uint32_t kBillion = 1000000000;
+
+void AddNineDigits(std::uint32_t group, bool whole, bool leading, Digits &d) {
+  char text[9];
+  for (int k = 8; k >= 0; --k, group /= 10)
+    text[k] = static_cast<char>('0' + group % 10);
+  int k = 0;
+  if (leading)
+    while (k < 8 && text[k] == '0')
+      ++k;
+  for (; k < 9; ++k)
+    d.Add(text[k], whole);
+}
+
+// magnitude = significand * 2^exponent: the integer part divided by 10^9 again and again
+// for its digits from the last, the fraction multiplied by 10^9 for its digits from the
+// first.
+void DigitsInLongArithmetic(std::uint64_t significand, int exponent, Digits &d) {
+  std::uint32_t number[kWords] = {};
+  int words = 0;
+  if (exponent >= 0) {
+    const int word = exponent / 32, bit = exponent % 32;
+    const unsigned __int128 shifted = static_cast<unsigned __int128>(significand) << bit;
+    for (int k = 0; k < 3; ++k)
+      number[word + k] = static_cast<std::uint32_t>(shifted >> (32 * k));
+    words = word + 3;
+    while (words > 0 && number[words - 1] == 0)
+      --words;
+    std::uint32_t groups[kWords * 32 / 29 + 1];
+    int count = 0;
+    while (words > 0) {
+      std::uint64_t rest = 0;
+      for (int k = words - 1; k >= 0; --k) {
+        const std::uint64_t part = rest << 32 | number[k];
+        number[k] = static_cast<std::uint32_t>(part / kBillion);
+        rest = part % kBillion;
+      }
+      groups[count++] = static_cast<std::uint32_t>(rest);
+      while (words > 0 && number[words - 1] == 0)
+        --words;
+    }
+    for (int k = count - 1; k >= 0; --k)
+      AddNineDigits(groups[k], true, k == count - 1, d);
+    return;
+  }
+  // A fraction of bits = -exponent bits, more than 124: there is no whole part.
+  const int bits = -exponent;
+  number[0] = static_cast<std::uint32_t>(significand);
+  number[1] = static_cast<std::uint32_t>(significand >> 32);
+  words = (bits + 31) / 32;
+  const int top = bits % 32;  // bits in use in the top word, 0 for all 32
+  while (d.count <= kExpansionDigits) {
+    std::uint64_t carry = 0;
+    for (int k = 0; k < words; ++k) {
+      const std::uint64_t part = std::uint64_t{number[k]} * kBillion + carry;
+      number[k] = static_cast<std::uint32_t>(part);
+      carry = part >> 32;
+    }
+    // The digits above the fraction's bits: carry and the top word's upper bits.
+    std::uint64_t group = carry;
+    if (top != 0) {
+      group = carry << (32 - top) | number[words - 1] >> top;
+      number[words - 1] &= (std::uint32_t{1} << top) - 1;
+    }
+    AddNineDigits(static_cast<std::uint32_t>(group), false, false, d);
+  }
+  for (int k = 0; k < words; ++k)
+    d.sticky = d.sticky || number[k] != 0;
+}
+
+Expansion Expand(Extended magnitude) {
+  const std::uint64_t significand = ExtendedSignificand(magnitude);
+  const int biased = ExtendedBiasedExponent(magnitude);
   Expansion x;
-  if (ExpandExactly(magnitude, x))
+  if (significand == 0) {
+    std::memset(x.digits, '0', sizeof x.digits);
+    x.exponent = 0;
     return x;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17Le", magnitude);
-  // Digits are picked out one by one, so a locale's decimal point of any length is skipped.
-  const char *p = text;
-  for (int k = 0; k < kExpansionDigits; ++p)
-    if (*p >= '0' && *p <= '9')
-      x.digits[k++] = *p;
-  while (*p != 'e')
-    ++p;
-  x.exponent = std::atoi(p + 1);
+  }
+  const int exponent = std::max(biased, 1) - 16383 - 63;
+  Digits d;
+  if (exponent <= 0 && exponent >= -124)
+    DigitsInWideIntegers(significand, -exponent, d);
+  else
+    DigitsInLongArithmetic(significand, exponent, d);
+
+  // The 19th digit and whether anything follows it round the 18th half to even, as
+  // printf does in round-to-nearest.
+  const char next = d.digits[kExpansionDigits];
+  const bool odd = (d.digits[kExpansionDigits - 1] - '0') % 2 == 1;
+  if (next > '5' || (next == '5' && (d.sticky || odd))) {
+    int k = kExpansionDigits - 1;
+    for (; k >= 0 && d.digits[k] == '9'; --k)
+      d.digits[k] = '0';
+    if (k >= 0) {
+      ++d.digits[k];
+    } else {
+      d.digits[0] = '1';
+      ++d.exponent;
+    }
+  }
+  std::memcpy(x.digits, d.digits, sizeof x.digits);
+  x.exponent = d.exponent;
   return x;
 }
 
@@ -127,10 +200,10 @@ std::string RightAligned(std::string text, int width) {
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-std::string SpecialText(long double value) {
-  if (std::isnan(value))
+std::string SpecialText(Extended value) {
+  if (IsNan(value))
     return "Nan";
-  return std::signbit(value) ? "-Inf" : "+Inf";
+  return SignBit(value) ? "-Inf" : "+Inf";
 }
 
 std::string ExponentText(Expansion x, bool negative, int width) {
@@ -156,11 +229,11 @@ std::string ExponentText(Expansion x, bool negative, int width) {
 
 }  // namespace
 
-std::string FixedRealText(long double value, int width, int decimals) {
-  if (std::isnan(value) || std::isinf(value))
+std::string FixedRealText(Extended value, int width, int decimals) {
+  if (IsNan(value) || IsInf(value))
     return RightAligned(SpecialText(value), width);
-  const bool negative = std::signbit(value);
-  Expansion x = Expand(std::fabs(value));
+  const bool negative = SignBit(value);
+  Expansion x = Expand(ExtendedAbs(value));
   if (x.exponent >= kFixedExponentLimit)
     return ExponentText(x, negative, width);
   decimals = std::max(decimals, 0);
@@ -194,10 +267,10 @@ std::string FixedRealText(long double value, int width, int decimals) {
   return RightAligned(text, width);
 }
 
-std::string DefaultRealText(long double value) {
-  if (std::isnan(value) || std::isinf(value))
+std::string DefaultRealText(Extended value) {
+  if (IsNan(value) || IsInf(value))
     return RightAligned(SpecialText(value), kDefaultWidth);
-  return ExponentText(Expand(std::fabs(value)), std::signbit(value), kDefaultWidth);
+  return ExponentText(Expand(ExtendedAbs(value)), SignBit(value), kDefaultWidth);
 }
 
 std::string OfferedText(double value, int decimals) {

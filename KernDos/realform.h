@@ -15,6 +15,8 @@
 
 #include <string>
 
-std::string FixedRealText(long double value, int width, int decimals);
-std::string DefaultRealText(long double value);
+#include "Runtime/extended.h"
+
+std::string FixedRealText(Extended value, int width, int decimals);
+std::string DefaultRealText(Extended value);
 std::string OfferedText(double value, int decimals);

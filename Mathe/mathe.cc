@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 namespace {
 
-constexpr long double kSmall = 0xd.6bf94d5e57a42bcp-27L;  // 1e-7, 9.99999999999999999984552e-8
+constexpr Extended kSmall = 0xd.6bf94d5e57a42bcp-27L;  // 1e-7, 9.99999999999999999984552e-8
 constexpr double kPole = 0x1.312dp+23;                      // 1e7, exact
 
 }  // namespace
@@ -19,11 +19,11 @@ constexpr double kPole = 0x1.312dp+23;                      // 1e7, exact
  * (not the rounded c) is rounded. |x| >= 2^63: both are 0, +1e7.
  */
 double Tangens(double x) {
-  long double sine, cosine;
-  X87SinCos(x, sine, cosine);  // the bits of fsin and fcos, in one instruction
+  Extended sine, cosine;
+  ExtendedSinCos(x, sine, cosine);  // the bits of fsin and fcos, in one instruction
   double c = (double)cosine;   // rounding point: the guard sees the double
-  if (__builtin_isless(std::fabs(c), kSmall))
-    return __builtin_isless(c, 0.0) ? -kPole : kPole;
+  if (IsLess(std::fabs(c), kSmall))
+    return IsLess(c, 0.0) ? -kPole : kPole;
   return (double)(sine / cosine);
 }
 
@@ -37,10 +37,10 @@ double Tangens(double x) {
 double ArcSinus(double x) {
   if (std::fabs(x) == 1.0)
     return (double)(x * kHalfPi);
-  if (__builtin_islessequal(std::fabs(x), kSmall))
+  if (IsLessEqual(std::fabs(x), kSmall))
     return x;
-  long double e = x;
-  return (double)X87Atan(e / X87Sqrt(1.0L - e * e));
+  Extended e = x;
+  return (double)ExtendedAtan(e / ExtendedSqrt(1.0L - e * e));
 }
 
 /* ArcCosinus(x) = atan(sqrt(1/(x*x) - 1)) for x > 0, pi minus that for x < 0.
@@ -52,9 +52,9 @@ double ArcSinus(double x) {
 double ArcCosinus(double x) {
   if (x == 0.0)
     return kHalfPiDouble;
-  long double e = x;
-  long double a = X87Atan(X87Sqrt(1.0L / (e * e) - 1.0L));
-  if (__builtin_isless(x, 0.0))
+  Extended e = x;
+  Extended a = ExtendedAtan(ExtendedSqrt(1.0L / (e * e) - 1.0L));
+  if (IsLess(x, 0.0))
     return (double)(kPi - a);
   return (double)a;
 }
@@ -72,13 +72,13 @@ double ArcTangens2(double y, double x) {
     return 0.0;
   double f = std::fabs(x), g = std::fabs(y);
   double h;
-  if (__builtin_isgreater(f, g))
-    h = (double)X87Atan((long double)g / f);
+  if (IsGreater(f, g))
+    h = (double)ExtendedAtan((Extended)g / f);
   else
-    h = (double)(kHalfPi - X87Atan((long double)f / g));
-  if (__builtin_isless(x, 0.0))
+    h = (double)(kHalfPi - ExtendedAtan((Extended)f / g));
+  if (IsLess(x, 0.0))
     h = (double)(kPi - h);
-  if (__builtin_isless(y, 0.0))
+  if (IsLess(y, 0.0))
     h = -h;
   return h;
 }

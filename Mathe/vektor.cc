@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 namespace {
 
 // sqrt((x*x + y*y) + z*z), summed in this order in extended precision, rounded once.
 double Length(double x, double y, double z) {
-  long double sum = (long double)x * x + (long double)y * y;
-  return (double)X87Sqrt(sum + (long double)z * z);
+  Extended sum = (Extended)x * x + (Extended)y * y;
+  return (double)ExtendedSqrt(sum + (Extended)z * z);
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ void MakeVektor(Vektor &target, double x, double y, double z) {
  * the rounded components. a and b are copies, so c may be either of them.
  */
 void AddVektor(Vektor a, Vektor b, Vektor &c) {
-  c.X = (double)((long double)a.X + b.X);
-  c.Y = (double)((long double)a.Y + b.Y);
-  c.Z = (double)((long double)a.Z + b.Z);
+  c.X = (double)((Extended)a.X + b.X);
+  c.Y = (double)((Extended)a.Y + b.Y);
+  c.Z = (double)((Extended)a.Z + b.Z);
   c.Betrag = Length(c.X, c.Y, c.Z);
 }
 
@@ -41,10 +41,10 @@ void AddVektor(Vektor a, Vektor b, Vektor &c) {
  * components of a turned vector become negative zeros).
  */
 void ScaleVektor(Vektor &target, double factor) {
-  target.Betrag = (double)(factor * (long double)target.Betrag);
-  target.X = (double)(factor * (long double)target.X);
-  target.Y = (double)(factor * (long double)target.Y);
-  target.Z = (double)(factor * (long double)target.Z);
+  target.Betrag = (double)(factor * (Extended)target.Betrag);
+  target.X = (double)(factor * (Extended)target.X);
+  target.Y = (double)(factor * (Extended)target.Y);
+  target.Z = (double)(factor * (Extended)target.Z);
   target.Betrag = std::fabs(target.Betrag);
 }
 
@@ -52,6 +52,6 @@ void ScaleVektor(Vektor &target, double factor) {
  * rounded once. Betrag takes no part.
  */
 double DotVektor(Vektor a, Vektor b) {
-  long double sum = (long double)a.X * b.X + (long double)a.Y * b.Y;
-  return (double)(sum + (long double)a.Z * b.Z);
+  Extended sum = (Extended)a.X * b.X + (Extended)a.Y * b.Y;
+  return (double)(sum + (Extended)a.Z * b.Z);
 }

@@ -1,11 +1,13 @@
 // The floating-point fault net and the arithmetic set-up of the run.
 //
-// RuntimeStart, called once before anything else: sets the x87 control word
-// kX87ControlWord (invalid operation, zero divide and overflow become faults), installs
-// the trap and starts the console streams. A fault ends the run: pending console output is written out, then the report
-// "EInvalidOp" / "EZeroDivide" / "EOverflow" (report.h) at the faulting x87 instruction,
-// exit status 1. The SSE unit stays fully masked, so library code that computes in
-// doubles (formatting, parsing) raises no fault.
+// RuntimeStart, called once before anything else: arms the extended arithmetic's faults
+// (ExtendedArmFaults: on the x87 the control word kX87ControlWord, invalid operation, zero
+// divide and overflow become faults), installs the trap and starts the console streams.
+// A fault ends the run: pending console output is written out, then the report
+// "EInvalidOp" / "EZeroDivide" / "EOverflow" (report.h), exit status 1. Its address is
+// the faulting x87 instruction's, or in the software arithmetic the return address of the
+// program's call to the operation that faulted. The SSE unit stays fully masked, so
+// library code that computes in doubles (formatting, parsing) raises no fault.
 #pragma once
 
 void RuntimeStart();

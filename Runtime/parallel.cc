@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 void ParallelFor(std::size_t count, unsigned workers, const std::function<void(std::size_t)> &task) {
   if (workers < 1)
@@ -22,7 +22,7 @@ void ParallelFor(std::size_t count, unsigned workers, const std::function<void(s
   try {
     for (unsigned w = 1; w < workers; ++w)
       threads.emplace_back([&] {
-        X87SetControlWord(kX87ControlWord);
+        ExtendedArmFaults();
         drain();
       });
   } catch (const std::system_error &) {

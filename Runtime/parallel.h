@@ -3,8 +3,8 @@
 // ParallelFor runs task(i) for every i in [0, count), on up to `workers` threads (the
 // calling thread among them); it returns when all are done. Threads the system cannot
 // start (no memory for their stacks, a limit on the processes) leave their share to the
-// threads that run, the calling thread at least: nothing fails. Each thread sets the x87
-// control word kX87ControlWord before it computes, as the program's start does, so a
+// threads that run, the calling thread at least: nothing fails. Each thread arms the
+// arithmetic's faults (ExtendedArmFaults) before it computes, as the program's start does, so a
 // fault on any thread ends the run with the report. Which thread runs which i is not
 // fixed: a task's result must depend on i alone. Workers() is the number of cores the
 // process may use, at least 1.

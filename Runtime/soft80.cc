@@ -413,7 +413,9 @@ Float80 Rounded(const Wide &w) {
   return Round(w.Negative, w.Exponent - 127, w.Significand, false);
 }
 
-constexpr WideConstant kHalfPi = {0xC90FDAA22168C234, 0xC4C6628B80DC1CD1, 0};
+// The processor's own pi/2 (kHalfPi66 below), from which fpatan takes atan q = P - atan(1/q)
+// above 1.
+constexpr WideConstant kHalfPiOfProcessor = {0xC90FDAA22168C234, 0xC000000000000000, 0};
 
 // atan(i/16) for i = 1 .. 16, rounded to 128 bits.
 constexpr WideConstant kAtanOfSixteenths[] = {
@@ -565,8 +567,10 @@ Wide AtanKernel(const Wide &u) {
 // atan t for finite t = m * 2^e > 0 (m normalized), as A + atan u with |u| <= 1/32:
 //   t < 1/32:       A = 0, u = t
 //   1/32 <= t <= 1: A = atan(i/16), i = round(16 t), u = (t - i/16) / (1 + t i/16)
-//   1 < t < 32:     A = pi/2 - atan(j/16), j = round(16 / t), u = (j t - 16) / (16 t + j)
-//   t >= 32:        A = pi/2, u = -1/t
+//   1 < t < 32:     A = P - atan(j/16), j = round(16 / t), u = (j t - 16) / (16 t + j)
+//   t >= 32:        A = P, u = -1/t
+// Above 1 it is P - atan(1/t), P the processor's 66-bit pi/2, not the true pi/2: fpatan's
+// results there are that value's, rounded, far more often than the true arctangent's.
 // Numerators and denominators are exact integers (t = m / 2^s); u is their quotient.
 Wide AtanOfMagnitude(std::uint64_t m, int e) {
   using I128 = __int128;
@@ -587,12 +591,12 @@ Wide AtanOfMagnitude(std::uint64_t m, int e) {
     const int j = static_cast<int>(((U128(1) << (s + 5)) / m + 1) >> 1);
     const I128 n = I128(U128(j) * m) - I128(U128(16) << s);
     const U128 d = (U128(m) << 4) + (U128(j) << s);
-    const Wide a = Sub(FromConstant(kHalfPi), FromConstant(kAtanOfSixteenths[j - 1]));
+    const Wide a = Sub(FromConstant(kHalfPiOfProcessor), FromConstant(kAtanOfSixteenths[j - 1]));
     if (n == 0)
       return a;
     return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
-  return Add(FromConstant(kHalfPi), AtanKernel(Quotient(1, m, s, true)));
+  return Add(FromConstant(kHalfPiOfProcessor), AtanKernel(Quotient(1, m, s, true)));
 }
 
 // Reduce
@@ -660,12 +664,21 @@ Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
   return Rounded(w);
 }
 
+// Where the program called the operation in progress, for the report of its fault: one
+// store, cheaper than unwinding the stack through frames of unknown depth at the fault.
+thread_local const void *operationCaller;
+
+void NoteCaller(const void *address) { operationCaller = address; }
+
 }  // namespace
+
+const void *Soft80Caller() { return operationCaller; }
 
 // Soft80FromDouble
 // Exact: the double's significand moves up 11 bits, a subnormal's is normalized. A
 // signalling NaN is invalid (as fld does), a quiet one keeps its payload.
 Float80 Soft80FromDouble(double x) {
+  NoteCaller(__builtin_return_address(0));
   const auto bits = BitsOfDouble(x);
   const bool negative = (bits & kDoubleSign) != 0;
   const std::uint16_t sign = negative ? kSign : 0;
@@ -689,6 +702,7 @@ Float80 Soft80FromDouble(double x) {
 // 2^-1022 (underflow masked). Beyond DBL_MAX after rounding: overflow, as fstpl faults.
 // A quiet NaN keeps the top 52 bits of its fraction; a signalling NaN is invalid.
 double Soft80ToDouble(Float80 x) {
+  NoteCaller(__builtin_return_address(0));
   Parts p = Split(x);
   const std::uint64_t sign = p.Negative ? kDoubleSign : 0;
   if (NanResult(p))
@@ -734,6 +748,7 @@ Float80 Soft80FromInt64(std::int64_t n) {
 // Truncated toward zero. A NaN, an infinity or a value outside [-2^63, 2^63) is invalid,
 // as the processor's integer store finds it.
 std::int64_t Soft80ToInt64(Float80 x) {
+  NoteCaller(__builtin_return_address(0));
   Parts p = Split(x);
   if (NanResult(p) || p.K == Kind::Infinite)
     Soft80Fault(Soft80FaultKind::InvalidOperation);
@@ -760,14 +775,21 @@ Float80 Soft80Fabs(Float80 x) {
   return {x.Significand, static_cast<std::uint16_t>(x.SignExponent & kExponentMask)};
 }
 
-Float80 Soft80Add(Float80 a, Float80 b) { return AddSigned(a, b, false); }
+Float80 Soft80Add(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
+  return AddSigned(a, b, false);
+}
 
 // A quiet NaN b keeps its sign: it is the result, not -b.
-Float80 Soft80Sub(Float80 a, Float80 b) { return AddSigned(a, b, true); }
+Float80 Soft80Sub(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
+  return AddSigned(a, b, true);
+}
 
 // Soft80Mul
 // The 128-bit product of the significands, rounded once. 0 * inf is invalid.
 Float80 Soft80Mul(Float80 x, Float80 y) {
+  NoteCaller(__builtin_return_address(0));
   const Parts a = Split(x), b = Split(y);
   Float80 nan;
   if (NanResult(a, b, x, y, nan))
@@ -788,6 +810,7 @@ Float80 Soft80Mul(Float80 x, Float80 y) {
 // a remainder is left. 0/0 and inf/inf are invalid, finite nonzero / 0 a zero divide;
 // inf / 0 is inf.
 Float80 Soft80Div(Float80 x, Float80 y) {
+  NoteCaller(__builtin_return_address(0));
   Parts a = Split(x), b = Split(y);
   Float80 nan;
   if (NanResult(a, b, x, y, nan))
@@ -827,6 +850,7 @@ Float80 Soft80Div(Float80 x, Float80 y) {
 // left), with the bit below it (remainder > r) and whether anything remains; the root of
 // an integer is never half-way. sqrt(-0) = -0; any other negative is invalid.
 Float80 Soft80Sqrt(Float80 x) {
+  NoteCaller(__builtin_return_address(0));
   Parts p = Split(x);
   if (NanResult(p) || p.K == Kind::Zero)
     return x;
@@ -843,19 +867,41 @@ Float80 Soft80Sqrt(Float80 x) {
   return Round(false, (p.Exponent - up) / 2 - 1, sig, rest != 0);
 }
 
-Float80 Soft80Remainder(Float80 x, Float80 y) { return RemainderOf(x, y, true); }
+Float80 Soft80Remainder(Float80 x, Float80 y) {
+  NoteCaller(__builtin_return_address(0));
+  return RemainderOf(x, y, true);
+}
 
-Float80 Soft80Fmod(Float80 x, Float80 y) { return RemainderOf(x, y, false); }
+Float80 Soft80Fmod(Float80 x, Float80 y) {
+  NoteCaller(__builtin_return_address(0));
+  return RemainderOf(x, y, false);
+}
 
-bool Soft80Less(Float80 a, Float80 b) { return Compare(a, b) == -1; }
-bool Soft80LessEqual(Float80 a, Float80 b) { return Compare(a, b) <= 0; }
-bool Soft80Greater(Float80 a, Float80 b) { return Compare(a, b) == 1; }
+bool Soft80Less(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
+  return Compare(a, b) == -1;
+}
+bool Soft80LessEqual(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
+  return Compare(a, b) <= 0;
+}
+bool Soft80Greater(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
+  return Compare(a, b) == 1;
+}
 bool Soft80GreaterEqual(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
   const int order = Compare(a, b);
   return order == 0 || order == 1;
 }
-bool Soft80Equal(Float80 a, Float80 b) { return Compare(a, b) == 0; }
-bool Soft80Unordered(Float80 a, Float80 b) { return Compare(a, b) == 2; }
+bool Soft80Equal(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
+  return Compare(a, b) == 0;
+}
+bool Soft80Unordered(Float80 a, Float80 b) {
+  NoteCaller(__builtin_return_address(0));
+  return Compare(a, b) == 2;
+}
 
 // Classification reads the bits and never faults: every encoding under exponent 0x7FFF
 // but the infinity's is a NaN.
@@ -874,6 +920,7 @@ bool Soft80SignBit(Float80 x) { return (x.SignExponent & kSign) != 0; }
 // argument (SineKernel, CosineKernel) by k mod 4, rounded once.
 // sin(+-0) = +-0, cos(+-0) = 1; an infinity is invalid; |x| >= 2^63 gives +0.
 Float80 Soft80Sin(Float80 x) {
+  NoteCaller(__builtin_return_address(0));
   Parts p = Split(x);
   Float80 sine, cosine;
   if (TrigSpecial(x, p, sine, cosine))
@@ -882,6 +929,7 @@ Float80 Soft80Sin(Float80 x) {
 }
 
 Float80 Soft80Cos(Float80 x) {
+  NoteCaller(__builtin_return_address(0));
   Parts p = Split(x);
   Float80 sine, cosine;
   if (TrigSpecial(x, p, sine, cosine))
@@ -890,6 +938,7 @@ Float80 Soft80Cos(Float80 x) {
 }
 
 void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
+  NoteCaller(__builtin_return_address(0));
   Parts p = Split(x);
   if (TrigSpecial(x, p, sine, cosine))
     return;
@@ -899,15 +948,16 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
 }
 
 // Soft80Atan
-// AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-pi/2
-// rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it).
+// AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-P
+// rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it, and pi/2 rounded too).
 Float80 Soft80Atan(Float80 q) {
+  NoteCaller(__builtin_return_address(0));
   Parts p = Split(q);
   if (NanResult(p) || p.K == Kind::Zero)
     return q;
   Wide result;
   if (p.K == Kind::Infinite) {
-    result = FromConstant(kHalfPi);
+    result = FromConstant(kHalfPiOfProcessor);
   } else {
     Normalize(p);
     result = AtanOfMagnitude(p.Significand, p.Exponent);

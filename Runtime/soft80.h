@@ -24,11 +24,13 @@
 // the processor, Remainder and Fmod are exact. Sin and Cos reduce |x| < 2^63 exactly by
 // the processor's own pi/2, 0xC90FDAA22168C234C * 2^-67, and give the correctly rounded
 // sine or cosine of the reduced argument; for |x| >= 2^63 they give +0, as X87Sin and
-// X87Cos do. Atan is correctly rounded. (Their values before the rounding are good to
-// 2^-126: only an exact value that near a half-way point could round the wrong way.)
-// The processor's fsin, fcos and fpatan are not correctly rounded: fsin and fcos agree
-// with these in 99 to 100 % of arguments, fpatan in 98 to 100 % (least above 1), never
-// more than 1 ulp apart. Angles are in radians.
+// X87Cos do. Atan is correctly rounded up to 1 in magnitude; above, it is P - atan(1/q)
+// correctly rounded, P that same pi/2, as the processor's results are far more often than
+// atan q. (Their values before the rounding are good to 2^-126: only an exact value that
+// near a half-way point could round the wrong way.) The processor's fsin, fcos and fpatan
+// are not correctly rounded: fsin and fcos agree with these in 99 to 100 % of arguments,
+// fpatan in 99.2 to 100 % (least from 1 to 2^5), never more than 1 ulp apart. Angles are
+// in radians.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,10 @@ enum class Soft80FaultKind { InvalidOperation, ZeroDivide, Overflow };
 
 // Defined by the program: reports the fault and ends the run.
 [[noreturn]] void Soft80Fault(Soft80FaultKind kind);
+
+// The code address that the calling thread's latest operation that can fault returns
+// to: where the program called it, for the report of its fault.
+const void *Soft80Caller();
 
 Float80 Soft80FromDouble(double x);
 double Soft80ToDouble(Float80 x);

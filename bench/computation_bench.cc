@@ -17,7 +17,7 @@
 #include "KernDos/textreal.h"
 #include "Mathe/mathe.h"
 #include "Runtime/fault.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "Runtime/parallel.h"
 #include "main/options.h"
 #include "Compute/radius.h"
@@ -60,12 +60,12 @@ void TextToRealOf(benchmark::State &state, const char *text) {
   }
 }
 
-void FixedFormOf(benchmark::State &state, long double value) {
+void FixedFormOf(benchmark::State &state, Extended value) {
   for (auto _ : state)
     benchmark::DoNotOptimize(FixedRealText(value, 7, 1));
 }
 
-void DefaultFormOf(benchmark::State &state, long double value) {
+void DefaultFormOf(benchmark::State &state, Extended value) {
   for (auto _ : state)
     benchmark::DoNotOptimize(DefaultRealText(value));
 }
@@ -75,22 +75,22 @@ enum class Instruction { Sin, Cos, SinCos, Atan, Sqrt };
 // 64 arguments across (-pi, pi) for the angle instructions, (0, 2) for fpatan's quotient
 // and fsqrt; one call per iteration, cycling through them.
 void X87InstructionOf(benchmark::State &state, Instruction instruction) {
-  long double arguments[64];
+  Extended arguments[64];
   for (int i = 0; i < 64; ++i) {
-    long double spread = (i + 0.5L) / 64;
+    Extended spread = (i + 0.5L) / 64;
     arguments[i] = instruction == Instruction::Atan || instruction == Instruction::Sqrt
                        ? 2 * spread
                        : kPi * (2 * spread - 1);
   }
   unsigned i = 0;
   for (auto _ : state) {
-    long double x = arguments[i++ % 64], r, s = 0.0L;
+    Extended x = arguments[i++ % 64], r, s = 0.0L;
     switch (instruction) {
-    case Instruction::Sin: r = X87Sin(x); break;
-    case Instruction::Cos: r = X87Cos(x); break;
-    case Instruction::SinCos: X87SinCos(x, r, s); break;
-    case Instruction::Atan: r = X87Atan(x); break;
-    case Instruction::Sqrt: r = X87Sqrt(x); break;
+    case Instruction::Sin: r = ExtendedSin(x); break;
+    case Instruction::Cos: r = ExtendedCos(x); break;
+    case Instruction::SinCos: ExtendedSinCos(x, r, s); break;
+    case Instruction::Atan: r = ExtendedAtan(x); break;
+    case Instruction::Sqrt: r = ExtendedSqrt(x); break;
     }
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(s);

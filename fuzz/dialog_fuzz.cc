@@ -13,7 +13,7 @@
 #include <string>
 
 #include "KernDos/kerndos.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "fuzz/memory_console.h"
 #include "main/dialog.h"
 
@@ -30,14 +30,14 @@ Outcome RunOnce(const std::uint8_t *data, std::size_t size, bool pieces) {
   MemoryConsoleStart(reinterpret_cast<const char *>(data), size, pieces);
   KernDosStart();
   DialogState dialog;
-  X87SetControlWord(kX87ControlWord);
+  ExtendedArmFaults();
   int status;
   try {
     status = RunDialog(Options{}, dialog);
   } catch (const RunEnded &end) {
     status = end.status;
   }
-  X87SetControlWord(0x037F);
+  ExtendedMaskFaults();
   return {status, MemoryConsoleOutput(), InputEnded(), dialog.Answer};
 }
 

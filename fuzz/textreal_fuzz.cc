@@ -16,7 +16,7 @@
 #include <string>
 
 #include "KernDos/textreal.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ Recognised Recognise(const std::string &text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string text(reinterpret_cast<const char *>(data), size);
-  X87SetControlWord(kX87ControlWord);
+  ExtendedArmFaults();
 
   Recognised want = Recognise(text);
   double expectedValue = 0.0;
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::int32_t errorPosition = -1;
   TextToReal(text, value, errorPosition);
 
-  X87SetControlWord(0x037F);
+  ExtendedMaskFaults();
   if (errorPosition != want.errorPosition)
     Fail(text, "error position", want.errorPosition, errorPosition, expectedValue, value);
   if (errorPosition != 0) {

@@ -6,7 +6,7 @@
 #include "KernDos/kerndos.h"
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void Line(const std::string &text) {
   IoCheck();
 }
 
-std::string Fixed(long double value, int decimals) { return FixedRealText(value, 1, decimals); }
+std::string Fixed(Extended value, int decimals) { return FixedRealText(value, 1, decimals); }
 
 // Up to six decimals, without the trailing zeros: an option's value as it was meant.
 std::string Short(double value) {
@@ -106,7 +106,7 @@ void ShowDetails(const RadiusSolution &r) {
   }
   // Hour angles grow to the west: their difference is the sites' difference in longitude.
   double east =
-      (double)X87Remainder(Degrees(r.Site1.HourAngle) - Degrees(r.Site2.HourAngle), 360.0L);
+      (double)ExtendedRemainder(Degrees(r.Site1.HourAngle) - Degrees(r.Site2.HourAngle), 360.0L);
   if (east == 0.0)
     Line(" difference in longitude: none, the sites share their meridian");
   else
@@ -120,7 +120,7 @@ void ShowDetails(const RadiusSolution &r) {
   } else {
     Line(" RE = " + Fixed(r.RE, 1) + " km, circumference 2 pi RE = " +
               Fixed(2.0L * kPi * r.RE, 1) + " km");
-    double percent = (double)((r.RE / (long double)kMeanEarthRadius - 1.0L) * 100.0L);
+    double percent = (double)((r.RE / (Extended)kMeanEarthRadius - 1.0L) * 100.0L);
     Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
               (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");
   }

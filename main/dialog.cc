@@ -21,7 +21,7 @@ void WriteSiteLines(int site, const SiteSolution &s) {
   }
   if (s.Case == SiteCase::TwoTriangles) {
     WriteText(site == 1 ? " phi1 =" : " phi2 =");
-    WriteRealDefault((long double)s.Latitude / kDegree);
+    WriteRealDefault((Extended)s.Latitude / kDegree);
     WriteLineEnd();
     IoCheck();
   }

@@ -5,26 +5,22 @@
 #include <xmmintrin.h>
 
 #include "Runtime/console.h"
+#include "Runtime/fault_system.h"
 #include "Runtime/report.h"
 #include "Runtime/x87.h"
 
 namespace {
 
-struct FaultKind {
-  const char *kind;
-  const char *message;  // code page 1252
-};
-
 // The kinds as the POSIX build names them from the kernel's signal codes; a denormal
 // operand counts with underflow there.
-bool KindOf(DWORD code, FaultKind &kind) {
+bool KindOf(DWORD code, FaultWords &kind) {
   switch (code) {
   case EXCEPTION_FLT_INVALID_OPERATION:
   case EXCEPTION_FLT_STACK_CHECK:
-    kind = {"EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation"};
+    kind = kInvalidOperationWords;
     return true;
-  case EXCEPTION_FLT_DIVIDE_BY_ZERO: kind = {"EZeroDivide", "Gleitkommadivision durch Null"}; return true;
-  case EXCEPTION_FLT_OVERFLOW: kind = {"EOverflow", "Gleitkomma\xFC" "berlauf"}; return true;
+  case EXCEPTION_FLT_DIVIDE_BY_ZERO: kind = kZeroDivideWords; return true;
+  case EXCEPTION_FLT_OVERFLOW: kind = kOverflowWords; return true;
   case EXCEPTION_FLT_UNDERFLOW:
   case EXCEPTION_FLT_DENORMAL_OPERAND:
     kind = {"EUnderflow", "Gleitkommaunterlauf"};
@@ -53,12 +49,12 @@ const void *FaultAddress(const EXCEPTION_POINTERS *exception) {
 }
 
 LONG CALLBACK OnException(EXCEPTION_POINTERS *exception) {
-  FaultKind kind;
+  FaultWords kind;
   if (!KindOf(exception->ExceptionRecord->ExceptionCode, kind))
     return EXCEPTION_CONTINUE_SEARCH;
   // The fault stays pending in the x87 unit: clear it and mask all, so nothing here traps.
   X87SetControlWord(0x037F);
-  ReportFailure(kind.kind, kind.message, FaultAddress(exception));
+  ReportFailure(kind.Kind, kind.Message, FaultAddress(exception));
 }
 
 }  // namespace

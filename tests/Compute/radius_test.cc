@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "KernDos/realform.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "Compute/radius.h"
 #include "support/armed.h"
 #include "support/bits.h"
@@ -69,7 +69,7 @@ TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
   EXPECT_EQ(Bits(r.Site2.HourAngle), Bits(site2.HourAngle));
   EXPECT_NEAR(r.Q, 0.914075, 1e-6);
   EXPECT_NEAR(Degrees(r.D), 18.2600, 1e-4);
-  EXPECT_EQ(Bits(r.RE), Bits((double)(2035.0L / r.D)));
+  EXPECT_EQ(Bits(r.RE), Bits((double)((Extended)2035.0L / r.D)));
   EXPECT_NEAR(r.RE, 6385.378, 1e-3);
   EXPECT_EQ(FixedRealText(r.RE, 7, 1), " 6385.4");
 }
@@ -77,7 +77,7 @@ TEST_F(Radius, DefaultsGiveTheRadiusOfTheResultLine) {
 TEST_F(Radius, IsoscelesTriangleTakesTheZenithAngle) {
   SiteSolution s = Solve(20, 30, 20);
   EXPECT_EQ(s.Case, SiteCase::Isosceles);
-  EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - Radians(30))));
+  EXPECT_EQ(Bits(s.HourAngle), Bits((double)((Extended)0xc.90fdaa22168c235p-2L - Radians(30))));
   EXPECT_NEAR(Degrees(s.HourAngle), 150.0, 1e-9);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
     EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
     ASSERT_TRUE(s.HasOther && s.HasOtherLatitude);
     EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
-    EXPECT_EQ(Bits(s.HourAngle), Bits((double)(0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
+    EXPECT_EQ(Bits(s.HourAngle), Bits((double)((Extended)0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
     for (auto [latitude, hourAngle] : {std::pair{s.Latitude, s.HourAngle},
                                        std::pair{s.OtherLatitude, s.OtherHourAngle}}) {
       double azimuth, altitude;

@@ -2,8 +2,9 @@
 // conversion that trapped would end this process with SIGFPE.
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/armed.h"
+#include "support/bits.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,8 @@ namespace {
 
 class ArmedTraps : public Armed {};
 
-// Built from its bits at run time, so the compiler cannot fold anything about it.
-long double FromBits(std::uint64_t significand, std::uint16_t signAndExponent) {
-  volatile unsigned char bytes[sizeof(long double)] = {};
-  for (int k = 0; k < 8; ++k)
-    bytes[k] = static_cast<unsigned char>(significand >> (8 * k));
-  bytes[8] = static_cast<unsigned char>(signAndExponent);
-  bytes[9] = static_cast<unsigned char>(signAndExponent >> 8);
-  long double value;
-  std::memcpy(&value, const_cast<unsigned char *>(bytes), 10);
-  return value;
-}
-
 TEST_F(ArmedTraps, TextToRealAtTheEdgesOfTheDoubleRange) {
-  ASSERT_EQ(X87GetControlWord(), 0x1372);
+  ASSERT_TRUE(ArmedAsTheProgramArms());
   struct Case {
     std::string text;
     std::int32_t errorPosition;
@@ -60,15 +49,15 @@ TEST_F(ArmedTraps, TextToRealAtTheEdgesOfTheDoubleRange) {
 }
 
 TEST_F(ArmedTraps, RealFormsOfSpecialAndExtremeValues) {
-  ASSERT_EQ(X87GetControlWord(), 0x1372);
-  const long double quietNan = FromBits(0xC000000000000000, 0x7FFF);
-  const long double negativeNan = FromBits(0xC000000000000000, 0xFFFF);
-  const long double infinity = FromBits(0x8000000000000000, 0x7FFF);
-  const long double negativeInfinity = FromBits(0x8000000000000000, 0xFFFF);
-  const long double largest = FromBits(0xFFFFFFFFFFFFFFFF, 0x7FFE);   // LDBL_MAX
-  const long double negativeLargest = FromBits(0xFFFFFFFFFFFFFFFF, 0xFFFE);
-  const long double denormal = FromBits(0x0000000000000001, 0x0000);  // LDBL_TRUE_MIN
-  const long double largeDenormal = FromBits(0x7FFFFFFFFFFFFFFF, 0x8000);
+  ASSERT_TRUE(ArmedAsTheProgramArms());
+  const Extended quietNan = ExtendedOfBits(0xC000000000000000, 0x7FFF);
+  const Extended negativeNan = ExtendedOfBits(0xC000000000000000, 0xFFFF);
+  const Extended infinity = ExtendedOfBits(0x8000000000000000, 0x7FFF);
+  const Extended negativeInfinity = ExtendedOfBits(0x8000000000000000, 0xFFFF);
+  const Extended largest = ExtendedOfBits(0xFFFFFFFFFFFFFFFF, 0x7FFE);   // LDBL_MAX
+  const Extended negativeLargest = ExtendedOfBits(0xFFFFFFFFFFFFFFFF, 0xFFFE);
+  const Extended denormal = ExtendedOfBits(0x0000000000000001, 0x0000);  // LDBL_TRUE_MIN
+  const Extended largeDenormal = ExtendedOfBits(0x7FFFFFFFFFFFFFFF, 0x8000);
   volatile double subnormalDouble = 4e-320;
   volatile double largestDouble = DBL_MAX;
 
@@ -89,7 +78,7 @@ TEST_F(ArmedTraps, RealFormsOfSpecialAndExtremeValues) {
   EXPECT_EQ(DefaultRealText(subnormalDouble), " 3.99995546873073E-0320");
   EXPECT_EQ(FixedRealText(largestDouble, 7, 1), " 1.8E+0308");
   EXPECT_EQ(DefaultRealText(largestDouble), " 1.79769313486232E+0308");
-  EXPECT_EQ(X87GetControlWord(), 0x1372);
+  EXPECT_TRUE(ArmedAsTheProgramArms());
 }
 
 }  // namespace

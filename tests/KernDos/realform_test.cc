@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
+#include "support/bits.h"
+
 namespace {
 
+// Extended constants as the nearest extended value to the decimal they stand for, in
+// hexadecimal: the same value in every build.
 struct Fixed {
-  long double value;
+  Extended value;
   int width;
   int decimals;
   const char *text;
@@ -36,11 +45,11 @@ TEST(FixedRealText, RoundsHalfAwayFromZeroAtAnyPlace) {
       {0.4, 1, 0, "0"},            {9.5, 3, 0, " 10"},            {99.5, 1, 0, "100"},
       {0.125, 6, 2, "  0.13"},     {0.001, 6, 3, " 0.001"},       {0.0005, 6, 3, " 0.001"},
       {0.00049, 6, 3, " 0.000"},   {1.5, 0, -2, "2"},             {3.0, 9, 4, "   3.0000"},
-      {0.1L, 0, 25, "0.1000000000000000000000000"},
+      {0xc.ccccccccccccccdp-7L, 0, 25, "0.1000000000000000000000000"},
       {1e20, 0, 1, "100000000000000000000.0"},
-      {123456789.123456789L, 0, 3, "123456789.123"},
+      {0xe.b79a2a3f35ba6e7p+23L, 0, 3, "123456789.123"},
       // The 18 digits of 1/3 run out; later places are 0.
-      {1.0L / 3.0L, 0, 20, "0.33333333333333333300"},
+      {(Extended)1.0L / 3.0L, 0, 20, "0.33333333333333333300"},
   };
   for (const Fixed &c : cases)
     EXPECT_EQ(FixedRealText(c.value, c.width, c.decimals), c.text)
@@ -61,21 +70,21 @@ TEST(FixedRealText, SignsAndSpecialValues) {
 
 TEST(FixedRealText, FromTenToTheThirtySixTakesTheExponentLayout) {
   const Fixed cases[] = {
-      {1e36L, 7, 1, " 1.0E+0036"},
+      {0xc.097ce7bc90715b3p+116L, 7, 1, " 1.0E+0036"},
       {1e40, 7, 1, " 1.0E+0040"},
       {-1e40, 7, 1, "-1.0E+0040"},
       {9.96e37, 7, 1, " 1.0E+0038"},
       {1e40, 12, 1, " 1.000E+0040"},
       {1e40, 16, 3, " 1.0000000E+0040"},  // width 16: 8 digits
       {DBL_MAX, 30, 1, "     1.79769313486231571E+0308"},
-      {1e35L, 0, 1, "100000000000000000000000000000000000.0"},
+      {0x9.a130b963a6c115cp+113L, 0, 1, "100000000000000000000000000000000000.0"},
   };
   for (const Fixed &c : cases)
     EXPECT_EQ(FixedRealText(c.value, c.width, c.decimals), c.text) << c.width;
 }
 
 struct Default {
-  long double value;
+  Extended value;
   const char *text;
 };
 
@@ -94,24 +103,68 @@ TEST(DefaultRealText, WritesFifteenSignificantDigits) {
       {-9.9999999999999995e-5, "-1.00000000000000E-0004"},
       {0.000123456789012345, " 1.23456789012345E-0004"},
       {1.000000000000005, " 1.00000000000001E+0000"},
-      {1e4000L, " 1.00000000000000E+4000"},
-      {-1e-4000L, "-1.00000000000000E-4000"},
+      {0xd.1ba8323fe558c61p+13284L, " 1.00000000000000E+4000"},
+      {-0x9.c3d73864f3805cp-13291L, "-1.00000000000000E-4000"},
       {DBL_MAX, " 1.79769313486232E+0308"},
       {DBL_MIN, " 2.22507385850720E-0308"},
       {DBL_TRUE_MIN, " 4.94065645841247E-0324"},
       {-4e-320, "-3.99995546873073E-0320"},
-      {LDBL_TRUE_MIN, " 3.64519953188247E-4951"},
+      {0x1p-16445L, " 3.64519953188247E-4951"},
   };
   for (const Default &c : cases)
     EXPECT_EQ(DefaultRealText(c.value), c.text) << (double)c.value;
 }
 
+// The exact expansion against the C library's correctly rounded %.17Le of the same value
+// as a long double (which holds every extended value exactly, in the x87's format or in
+// binary128), over the whole range: 18 digits rounded half away from zero to 15.
+TEST(DefaultRealText, DigitsOfEveryMagnitudeAsTheLibraryPrintsThem) {
+  std::uint64_t state = 20261225;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t significand = next() | (i % 7 == 0 ? 0 : 0x8000000000000000);
+    const int biased = i % 7 == 0 ? 0 : 1 + static_cast<int>(next() % 0x7FFE);
+    const bool negative = (next() & 1) != 0;
+    const Extended x = ExtendedOfBits(significand, static_cast<std::uint16_t>(
+                                                       (negative ? 0x8000 : 0) | biased));
+    const long double reference =
+        std::ldexp(static_cast<long double>(significand), std::max(biased, 1) - 16383 - 63);
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.17Le", reference);
+    std::string digits;
+    for (const char *p = printed; *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9')
+        digits += *p;
+    int exponent = std::atoi(std::strchr(printed, 'e') + 1);
+    if (significand == 0)
+      exponent = 0;
+    if (digits[15] >= '5') {
+      int k = 14;
+      for (; k >= 0 && digits[k] == '9'; --k)
+        digits[k] = '0';
+      if (k >= 0) {
+        ++digits[k];
+      } else {
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%c%c.%sE%c%04d", negative ? '-' : ' ', digits[0],
+                  digits.substr(1, 14).c_str(), exponent < 0 ? '-' : '+', std::abs(exponent));
+    ASSERT_EQ(DefaultRealText(x), expected) << BitsText(x) << " " << printed;
+  }
+}
+
 TEST(DefaultRealText, SpecialValuesFillTwentyThreeColumns) {
-  EXPECT_EQ(DefaultRealText(std::numeric_limits<long double>::infinity()),
+  EXPECT_EQ(DefaultRealText(std::numeric_limits<double>::infinity()),
             std::string(19, ' ') + "+Inf");
-  EXPECT_EQ(DefaultRealText(-std::numeric_limits<long double>::infinity()),
+  EXPECT_EQ(DefaultRealText(-std::numeric_limits<double>::infinity()),
             std::string(19, ' ') + "-Inf");
-  EXPECT_EQ(DefaultRealText(std::numeric_limits<long double>::quiet_NaN()),
+  EXPECT_EQ(DefaultRealText(std::numeric_limits<double>::quiet_NaN()),
             std::string(20, ' ') + "Nan");
 }
 

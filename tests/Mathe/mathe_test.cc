@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Mathe/mathe.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 
@@ -30,11 +30,7 @@ std::string Hex(double x) {
   return text;
 }
 
-std::string Hex(long double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%La", x);
-  return text;
-}
+[[maybe_unused]] std::string Hex(Extended x) { return BitsText(x); }
 
 class Mathe : public Armed {};
 
@@ -169,10 +165,11 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
       {0x1.2d97c7f3321d2p+3, -0x1.a79p-52, "3 pi"},
   };
   ExpectTable("Tangens", Tangens, cases, std::size(cases));
-#if defined(_WIN32)
-  // mingw-w64's sinl and cosl are fsin and fcos themselves: the table above is the check.
+#if defined(_WIN32) || EARTHRADIUS_SOFT_ARITHMETIC
+  // mingw-w64's sinl and cosl are fsin and fcos themselves, and off the x87 sinl is another
+  // format's: the table above is the check.
   return;
-#endif
+#else
 
   // Arguments picked from a table at run time, so nothing is folded at compile time.
   static const double candidates[] = {kPi,  2 * kPi, 3 * kPi,  100.0, -7.25, 9.5,
@@ -181,7 +178,7 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
   for (double candidate : candidates) {
     volatile double x = candidate;
     volatile long double librarySine = sinl(x), libraryCosine = cosl(x);
-    long double sine = X87Sin(x), cosine = X87Cos(x);
+    Extended sine = ExtendedSin(x), cosine = ExtendedCos(x);
     if (sine == librarySine)
       continue;
     ++differing;
@@ -199,6 +196,7 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
   }
   EXPECT_GE(differing, 4) << "fsin and sinl agree on almost every candidate";
   EXPECT_GE(tangentsDiffering, 3);
+#endif
 }
 
 // The radius takes sine and cosine of one angle together through fsincos: it must give
@@ -215,11 +213,11 @@ TEST_F(Mathe, SinCosGivesTheBitsOfTheSingleInstructions) {
   }
   for (double argument : arguments) {
     volatile double x = argument;
-    long double sine, cosine;
-    X87SinCos(x, sine, cosine);
-    long double singleSine = X87Sin(x), singleCosine = X87Cos(x);
-    ASSERT_EQ(std::memcmp(&sine, &singleSine, 10), 0) << Hex(argument) << " sine";
-    ASSERT_EQ(std::memcmp(&cosine, &singleCosine, 10), 0) << Hex(argument) << " cosine";
+    Extended sine, cosine;
+    ExtendedSinCos(x, sine, cosine);
+    Extended singleSine = ExtendedSin(x), singleCosine = ExtendedCos(x);
+    ASSERT_TRUE(SameBits(sine, singleSine)) << Hex(argument) << " sine";
+    ASSERT_TRUE(SameBits(cosine, singleCosine)) << Hex(argument) << " cosine";
   }
 }
 
@@ -242,7 +240,7 @@ std::vector<double> ReductionArguments() {
 TEST_F(Mathe, RemainderIsTheLibrarysExactRemainder) {
   for (double argument : ReductionArguments()) {
     volatile double x = argument;
-    double got = (double)X87Remainder(x, 360.0L);
+    double got = (double)ExtendedRemainder(x, 360.0L);
     ASSERT_EQ(Bits(got), Bits(std::remainder(argument, 360.0))) << Hex(argument);
   }
 }
@@ -252,7 +250,7 @@ TEST_F(Mathe, RemainderIsTheLibrarysExactRemainder) {
 TEST_F(Mathe, FmodIsTheLibrarysExactFmod) {
   for (double argument : ReductionArguments()) {
     volatile double x = argument;
-    double got = (double)X87Fmod(x, 360.0L);
+    double got = (double)ExtendedFmod(x, 360.0L);
     ASSERT_EQ(Bits(got), Bits(std::fmod(argument, 360.0))) << Hex(argument);
   }
 }

@@ -1,17 +1,25 @@
-// The fixture of tests that compute with the x87 traps armed as in the program: a guard
-// that let a fault through ends the test process.
+// The fixture of tests that compute with the arithmetic's faults armed as in the program:
+// a guard that let a fault through ends the test process.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "Runtime/x87.h"
-
-inline constexpr std::uint16_t kDefaultControlWord = 0x037F;  // the processor's own
+#include "Runtime/extended.h"
 
 class Armed : public ::testing::Test {
 protected:
-  void SetUp() override { X87SetControlWord(kX87ControlWord); }
-  void TearDown() override { X87SetControlWord(kDefaultControlWord); }
+  void SetUp() override { ExtendedArmFaults(); }
+  void TearDown() override { ExtendedMaskFaults(); }
 };
+
+// The faults armed as RuntimeStart and ExtendedArmFaults arm them: on the x87 the control
+// word reads back 0x1372 (bit 6, reserved, shows as 1); the software arithmetic always is.
+inline bool ArmedAsTheProgramArms() {
+#if EARTHRADIUS_SOFT_ARITHMETIC
+  return true;
+#else
+  return X87GetControlWord() == 0x1372;
+#endif
+}

@@ -3,21 +3,26 @@
 // standard output, read through a pipe, is the buffered text, then the two-line report
 // "Exception KIND in Modul TEST_PROGRAM bei XXXXXXXX.\nMESSAGE\r\n" (the module
 // TEST_PROGRAM.exe on Windows; XXXXXXXX the faulting instruction's offset in the
-// image, in hexadecimal), and its exit status is 1.
+// image, in hexadecimal; in the software arithmetic the offset of the return address of
+// the program's call to the operation that faulted), and its exit status is 1.
 #pragma once
 
 #include <gtest/gtest.h>
+#if defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "Mathe/mathe.h"
+#include "Runtime/extended.h"
 #include "Runtime/parallel.h"
-#include "Runtime/x87.h"
+#include "support/bits.h"
 #include "support/run.h"
 
 inline constexpr char kBuffered[] = "Site 1:\r\n azimuth (deg) ( 7.2) ? ";
@@ -30,13 +35,14 @@ inline void InvalidSquareRoot() {
 }
 
 inline void ZeroDivide() {
-  volatile long double one = 1.0L, zero = 0.0L;
-  (void)X87StoreDouble(one / zero);
+  volatile double one = 1.0, zero = 0.0;
+  (void)ExtendedToDouble((Extended)one / zero);
 }
 
 inline void Overflow() {
-  volatile long double large = 0x1p1024L;  // the first power of two beyond the double range
-  (void)X87StoreDouble(large);
+  volatile double largest = 0x1p1023;
+  // 2^1024, the first power of two beyond the double range
+  (void)ExtendedToDouble((Extended)largest * 2);
 }
 
 // The same fault on a thread that ParallelFor started (on Windows a new thread starts with
@@ -65,6 +71,26 @@ inline bool IsStoreDouble(const unsigned char *p) {
   return p[0] == 0xDD && ((p[1] >> 3) & 7) == 3 && (p[1] >> 6) != 3;
 }
 
+// Where the software arithmetic's fault is reported: just after a call, the return
+// address of the call to the operation.
+inline bool IsAfterCall(const unsigned char *p) {
+#if defined(__x86_64__)
+  return p[-5] == 0xE8;  // call rel32
+#elif defined(__aarch64__)
+  std::uint32_t word;
+  std::memcpy(&word, p - 4, sizeof word);
+  return (word & 0xFC000000) == 0x94000000;  // bl
+#else
+  return p != nullptr;
+#endif
+}
+
+#if EARTHRADIUS_SOFT_ARITHMETIC
+#define FAULTING_INSTRUCTION(x87) IsAfterCall
+#else
+#define FAULTING_INSTRUCTION(x87) x87
+#endif
+
 struct FaultCase {
   const char *name;  // one word: on Windows the child's case is fault:NAME
   void (*trigger)();
@@ -74,23 +100,32 @@ struct FaultCase {
 };
 
 inline constexpr FaultCase kFaultCases[] = {
-    {"invalid", InvalidSquareRoot, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.", IsFsqrt},
-    {"zerodivide", ZeroDivide, "EZeroDivide", "Gleitkommadivision durch Null.", IsX87Division},
-    {"overflow", Overflow, "EOverflow", "Gleitkomma\xFC" "berlauf.", IsStoreDouble},
+    {"invalid", InvalidSquareRoot, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.",
+     FAULTING_INSTRUCTION(IsFsqrt)},
+    {"zerodivide", ZeroDivide, "EZeroDivide", "Gleitkommadivision durch Null.",
+     FAULTING_INSTRUCTION(IsX87Division)},
+    {"overflow", Overflow, "EOverflow", "Gleitkomma\xFC" "berlauf.",
+     FAULTING_INSTRUCTION(IsStoreDouble)},
     {"worker", InvalidSquareRootOnWorker, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.",
-     IsFsqrt},
+     FAULTING_INSTRUCTION(IsFsqrt)},
 };
+#undef FAULTING_INSTRUCTION
 
 // Only the three faults are armed: inexact, underflow and denormal results pass silently,
 // and the SSE unit, which the library's conversions use, stays fully masked. Run after
 // RuntimeStart; 0 when all is as it should be, 3 or 4 for the x87 or the SSE unit.
 inline int ArmedOnlyForTheThreeFaults() {
+#if !EARTHRADIUS_SOFT_ARITHMETIC
   if (X87GetControlWord() != 0x1372)
     return 3;
+#endif
+#if defined(__x86_64__)
   if ((_mm_getcsr() & 0x1F80) != 0x1F80)
     return 4;
-  volatile long double tiny = 0x1p-16000L, third = 1.0L / 3;
-  volatile double stored = X87StoreDouble(tiny * tiny + third);  // underflow, inexact
+#endif
+  const Extended tiny = ExtendedOfBits(0x8000000000000000, 0x3FFF - 16000);  // 2^-16000
+  volatile double three = 3;
+  volatile double stored = ExtendedToDouble(tiny * tiny + 1 / (Extended)three);  // underflow, inexact
   volatile double sse = 1e308;
   volatile double sseResult = sse * 10 + 1e-320 / sse;  // SSE overflow and underflow
   (void)stored;

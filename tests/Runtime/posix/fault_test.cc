@@ -14,19 +14,22 @@
 #include "Mathe/mathe.h"
 #include "Runtime/console.h"
 #include "Runtime/fault.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/fault_cases.h"
 
 extern const char __ehdr_start[];
 extern const char etext[];
 
-// The program's code lies between the ELF header and etext.
+// The program's code lies between the ELF header and etext. The software arithmetic's
+// report names a return address, which is not an instruction of its own to decode.
 const unsigned char *InstructionAt(std::uint32_t offset) {
   if (offset == 0 || __ehdr_start + offset >= etext)
     return nullptr;
   const auto *p = reinterpret_cast<const unsigned char *>(__ehdr_start + offset);
+#if !EARTHRADIUS_SOFT_ARITHMETIC
   while ((*p & 0xF0) == 0x40)
     ++p;
+#endif
   return p;
 }
 
@@ -83,8 +86,8 @@ TEST(FaultNet, ReportAfterTheBufferedOutputAndExitStatusOne) {
   EXPECT_EQ(digits, "00000000");
 }
 
-// The square root that faults lies in ArcSinus, or in the out-of-line X87Sqrt of an
-// unoptimised build.
+// The square root that faults lies in ArcSinus, or in the out-of-line ExtendedSqrt of
+// an unoptimised build (in the software arithmetic: the call to the square root).
 TEST(FaultNet, InvalidOperationIsReportedInsideArcSinus) {
   ChildRun run = RunInChild(InvalidSquareRoot);
   std::size_t at = run.output.find(" bei ");
@@ -94,7 +97,7 @@ TEST(FaultNet, InvalidOperationIsReportedInsideArcSinus) {
     const char *start = reinterpret_cast<const char *>(function);
     return address >= start && address < start + bound;
   };
-  long double (*sqrtInstruction)(long double) = X87Sqrt;
+  Extended (*sqrtInstruction)(Extended) = ExtendedSqrt;
   // Link-time optimisation may inline ArcSinus into its caller.
   EXPECT_TRUE(within(reinterpret_cast<const void *>(&ArcSinus), 512) ||
               within(reinterpret_cast<const void *>(sqrtInstruction), 64) ||

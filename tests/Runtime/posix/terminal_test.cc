@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "Runtime/console.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
+#include "support/armed.h"
 #include "support/run.h"
 
 namespace {
@@ -244,14 +245,14 @@ TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
   pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
     setenv("TERM", "xterm", 1);
-    X87SetControlWord(kX87ControlWord);
+    ExtendedArmFaults();
     if (!ConsoleIsTerminal())
       _exit(3);
     ConsoleWrite(kAzimuth1.data(), kAzimuth1.size());
     ConsoleFlush();
     char block[64];
     std::size_t n = ConsoleRead(block, sizeof block);
-    std::uint16_t word = X87GetControlWord();
+    std::uint16_t word = ArmedAsTheProgramArms() ? 1 : 0;
     if (write(result, &word, sizeof word) != sizeof word ||
         write(result, block, n) != static_cast<ssize_t>(n))
       _exit(4);
@@ -273,7 +274,7 @@ TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
   ASSERT_GE(bytes.size(), 2u);
   std::uint16_t word;
   std::memcpy(&word, bytes.data(), sizeof word);
-  EXPECT_EQ(word, 0x1372);
+  EXPECT_EQ(word, 1) << "the faults are no longer armed";
   EXPECT_EQ(bytes.substr(2), "1,25\n");
 }
 

@@ -180,6 +180,31 @@ Reference Trigonometric(Float80 a, Trig which) {
   return Outcome(*r);
 }
 
+// Up to 1 in magnitude atan q, correctly rounded; above, P - atan(1/q) with P the
+// processor's pi/2, computed in 512 bits and rounded once (at 512 bits no value lies near
+// enough to a half-way point of the format to round the other way).
+Reference Arctangent(Float80 a) {
+  Range range(kMinExponent, kMaxExponent);
+  Number x(kPrecision);
+  Set(*x, a);
+  if (mpfr_cmpabs_ui(*x, 1) <= 0)
+    return Compute(mpfr_atan, a);
+  Number halfPi(kReductionPrecision), inverse(kReductionPrecision), angle(kReductionPrecision),
+      r(kPrecision);
+  mpz_t z;
+  mpz_init_set_str(z, kHalfPi66, 16);
+  mpfr_set_z_2exp(*halfPi, z, kHalfPi66Exponent, MPFR_RNDN);
+  mpz_clear(z);
+  if (mpfr_signbit(*x))
+    mpfr_neg(*halfPi, *halfPi, MPFR_RNDN);
+  mpfr_ui_div(*inverse, 1, *x, MPFR_RNDN);
+  mpfr_atan(*angle, *inverse, MPFR_RNDN);
+  mpfr_sub(*angle, *halfPi, *angle, MPFR_RNDN);
+  mpfr_clear_flags();
+  mpfr_set(*r, *angle, MPFR_RNDN);
+  return Outcome(*r);
+}
+
 }  // namespace
 
 Reference MpfrAdd(Float80 a, Float80 b) { return Compute(mpfr_add, a, b); }
@@ -189,7 +214,7 @@ Reference MpfrDiv(Float80 a, Float80 b) { return Compute(mpfr_div, a, b); }
 Reference MpfrRemainder(Float80 x, Float80 y) { return Compute(mpfr_remainder, x, y); }
 Reference MpfrFmod(Float80 x, Float80 y) { return Compute(mpfr_fmod, x, y); }
 Reference MpfrSqrt(Float80 x) { return Compute(mpfr_sqrt, x); }
-Reference MpfrAtan(Float80 x) { return Compute(mpfr_atan, x); }
+Reference MpfrAtan(Float80 x) { return Arctangent(x); }
 Reference MpfrSin(Float80 x) { return Trigonometric(x, Trig::Sine); }
 Reference MpfrCos(Float80 x) { return Trigonometric(x, Trig::Cosine); }
 

@@ -6,6 +6,7 @@
 // Operands are finite values, zeros and infinities; a NaN operand is not modelled.
 // Sin and Cos reduce x exactly by the processor's pi/2, 0xC90FDAA22168C234C * 2^-67, in
 // 512-bit arithmetic, and give +0 for |x| >= 2^63, as the program's X87Sin and X87Cos.
+// Atan is atan x rounded for |x| <= 1 and P - atan(1/x) rounded above, P that pi/2.
 #pragma once
 
 #include "Runtime/soft80.h"

@@ -981,16 +981,21 @@ TEST_F(AgainstX87, SinCosWithinOneUlp) {
   }
 }
 
-// Above 1 fpatan agrees less (about 97.9 % up to 2^5, 98.1 % beyond): there its results
-// are nearer those of pi/2 - atan(1/q) with its own 66-bit pi/2 than of atan q.
+// Above 1 Soft80Atan is P - atan(1/q) with the processor's 66-bit pi/2, as fpatan's
+// results are far more often than atan q (97.9 % below 2^5, 98.1 % beyond). Measured on
+// 10^5 arguments a range: 99.99, 99.40, 99.20 and 100.00 % identical.
 TEST_F(AgainstX87, AtanWithinOneUlp) {
-  const Range ranges[] = {{"fpatan [2^-40, 2^-5)", -40, -5},
-                          {"fpatan [2^-5, 1)", -5, 0},
-                          {"fpatan [1, 2^5)", 0, 5},
-                          {"fpatan [2^5, 2^40)", 5, 40}};
+  struct AtanRange {
+    Range R;
+    double Minimum;
+  };
+  const AtanRange ranges[] = {{{"fpatan [2^-40, 2^-5)", -40, -5}, 99.9},
+                              {{"fpatan [2^-5, 1)", -5, 0}, 99.2},
+                              {{"fpatan [1, 2^5)", 0, 5}, 99.0},
+                              {{"fpatan [2^5, 2^40)", 5, 40}, 99.99}};
   Operands operands(0x5eed0014);
-  for (const Range &r : ranges) {
-    Agreement agreement(r.Name, 97.0);
+  for (const auto &[r, minimum] : ranges) {
+    Agreement agreement(r.Name, minimum);
     for (int i = 0; i < kTrigCases; ++i) {
       const Float80 x = i % 64 == 0 ? operands.AnyBits() : operands.InBinades(r.Lo, r.Hi);
       agreement.Check(x, Attempt([&] { return Soft80Atan(x); }), X87AtanOf(x));
