@@ -1,6 +1,11 @@
-// The start of a WebAssembly run: no x87 unit and no signals; the console streams.
+// The start of a WebAssembly run: the software arithmetic's faults armed (it reports
+// them itself, fault_soft.cc), no signals, the console streams.
 #include "Runtime/fault.h"
 
 #include "Runtime/console.h"
+#include "Runtime/extended.h"
 
-void RuntimeStart() { ConsoleStart(); }
+void RuntimeStart() {
+  ExtendedArmFaults();
+  ConsoleStart();
+}
