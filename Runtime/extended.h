@@ -101,7 +101,8 @@ private:
   // value must fit 64 significant bits and the extended range, or it does not build. The
   // scaling by powers of two is exact in any binary format.
   static consteval Float80 OfConstant(long double x) {
-    const std::uint16_t sign = __builtin_signbit(x) ? 0x8000 : 0;
+    // copysign: clang 14 cannot evaluate __builtin_signbit of a long double at compile time.
+    const std::uint16_t sign = __builtin_copysignl(1.0L, x) < 0 ? 0x8000 : 0;
     long double m = sign != 0 ? -x : x;
     if (m == 0)
       return {0, sign};
