@@ -110,6 +110,7 @@ function setTerminalState(state, text) {
 
 function startTerminal() {
   scrollback.textContent = '';
+  screen.dataset.reads = 0;
   line.value = '';
   line.disabled = false;
   const args = document.getElementById('terminal-options').value.split(/\s+/).filter(a => a);
@@ -146,6 +147,7 @@ function startTerminal() {
   runProgram(args, {
     terminal: true,
     read(capacity) {
+      screen.dataset.reads = Number(screen.dataset.reads || 0) + 1;
       if (run.queue.length > 0 || run.ended)
         return take(capacity);
       return new Promise(resolve => {
@@ -338,7 +340,11 @@ async function compute(event) {
   } else {
     const pass = output.slice(passStart, output.lastIndexOf(' once more'));
     const parts = sortLines(pass);
-    resultOut.textContent = parts.result.join('\n').replace(/^ Result: /m, '').replace(/\n=+$/, '').trim();
+    // The result's lines without their underline: "RE = 6385.4 km", or why there is none.
+    const lines = parts.result.join('\n').split('\n').map(l => l.trim())
+        .filter(l => l && !/^=+$/.test(l)).map(l => l.replace(/^Result: /, ''));
+    resultOut.replaceChildren(...lines.map((l, i) => Object.assign(document.createElement('span'), {
+      className: /^RE = /.test(l) ? 're' : 'line', textContent: l + (i + 1 < lines.length ? '\n' : '')})));
     resultOut.className = '';
     details.textContent = parts.details.join('\n\n') || (form.elements.details.checked ? '' : '(not asked for)');
     margin.textContent = parts.margin.join('\n\n') || (form.elements.margin.checked ? '' : '(not asked for)');
@@ -382,5 +388,6 @@ function show(view) {
 document.getElementById('tab-form').addEventListener('click', () => show('form'));
 document.getElementById('tab-terminal').addEventListener('click', () => show('terminal'));
 
+window.addEventListener('hashchange', () => show(location.hash === '#terminal' ? 'terminal' : 'form'));
 show(location.hash === '#terminal' ? 'terminal' : 'form');
 compute();
