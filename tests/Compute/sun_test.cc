@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/run.h"
 #include "support/armed.h"
 

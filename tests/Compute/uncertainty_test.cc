@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/armed.h"
 
 namespace {

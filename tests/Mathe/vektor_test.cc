@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Mathe/vektor.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 

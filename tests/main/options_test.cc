@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/errors.h"
-#include "Runtime/x87.h"
+#include "Runtime/extended.h"
 #include "support/run.h"
 #include "support/armed.h"
 
