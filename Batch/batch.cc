@@ -20,6 +20,7 @@
 #include "Compute/pass.h"
 #include "Compute/radius.h"
 #include "Compute/sun.h"
+#include "KernDos/doubletext.h"
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
 #include "Runtime/batchio.h"
@@ -120,7 +121,7 @@ bool BlankRecord(std::string_view record, const std::vector<CsvField> &fields,
 
 void AppendNumber(std::string &out, double value, bool decimalComma) {
   char text[32];
-  char *end = std::to_chars(text, text + sizeof text, value).ptr;
+  char *end = DoubleToChars(text, text + sizeof text, value).ptr;
   if (decimalComma)
     std::replace(text, end, '.', ',');
   out.append(text, end);

@@ -1,7 +1,6 @@
 #include "Compute/uncertainty.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -21,9 +20,10 @@ constexpr std::uint64_t kBlock = 256;
 // ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172, by the series to s^17, within
 // 1e-15 of ln m. It only shapes the samples' noise.
 double SampleLn(double x) {
-  auto bits = std::bit_cast<std::uint64_t>(x);
+  // __builtin_bit_cast: std::bit_cast, which emscripten's library lacks.
+  auto bits = __builtin_bit_cast(std::uint64_t, x);
   int exponent = static_cast<int>(bits >> 52) - 1022;
-  double m = std::bit_cast<double>((bits & 0x000fffffffffffffu) | 0x3fe0000000000000u);
+  double m = __builtin_bit_cast(double, (bits & 0x000fffffffffffffu) | 0x3fe0000000000000u);
   if (m < 0x1.6a09e667f3bcdp-1) {
     m *= 2.0;
     exponent -= 1;
@@ -172,8 +172,9 @@ RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, u
 
   const std::uint64_t n = options.Samples;
   const std::uint64_t blocks = (n + kBlock - 1) / kBlock;
-  // Left uninitialised: each block's thread touches its own pages first.
-  auto radii = std::make_unique_for_overwrite<double[]>(n);
+  // Left uninitialised: each block's thread touches its own pages first (new double[n] is
+  // make_unique_for_overwrite's, which emscripten's library lacks).
+  std::unique_ptr<double[]> radii(new double[n]);
   std::vector<std::uint64_t> solved(blocks);
   ParallelFor(blocks, workers, [&](std::size_t block) {
     NormalSource normal = BlockSource(options.Seed, block);

@@ -1,7 +1,7 @@
 // The scanner checks the syntax and reduces the number to at most kKeptDigits significant
-// digits and a decimal exponent; std::from_chars then rounds that bounded, normalised copy
-// correctly to double. from_chars ignores the locale and never traps under the armed x87
-// control word (strtold and from_chars<long double> would).
+// digits and a decimal exponent; DoubleFromChars (std::from_chars) then rounds that
+// bounded, normalised copy correctly to double. from_chars ignores the locale and never
+// traps under the armed x87 control word (strtold and from_chars<long double> would).
 #include "KernDos/textreal.h"
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+
+#include "KernDos/doubletext.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
   bool significant = i > wholeStart;
   // decimal exponent of the first significant digit
   long long leadExponent =
-      significant ? static_cast<long long>(std::min<std::size_t>(i - wholeStart - 1, kExponentLimit))
+      significant ? static_cast<long long>(std::min<unsigned long long>(i - wholeStart - 1, kExponentLimit))
                   : 0;
   if (i < length && s[i] == '.') {
     ++i;
@@ -111,7 +113,7 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
       i = SkipZeros(s, i, length);
       if (i < length && IsDigit(s[i])) {
         significant = true;
-        leadExponent = -static_cast<long long>(std::min<std::size_t>(i - zerosStart, kExponentLimit)) - 1;
+        leadExponent = -static_cast<long long>(std::min<unsigned long long>(i - zerosStart, kExponentLimit)) - 1;
       }
     }
     if (significant)
@@ -170,7 +172,7 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
       *p++ = 'e';
       p = std::to_chars(p, normal + sizeof normal, static_cast<int>(decimalExponent)).ptr;
       const std::from_chars_result read =
-          std::from_chars(normal, p, magnitude, std::chars_format::scientific);
+          DoubleFromChars(normal, p, magnitude, std::chars_format::scientific);
       if (read.ec == std::errc::result_out_of_range) {
         if (decimalExponent >= 0) {
           errorPosition = Position(length);

@@ -677,6 +677,15 @@ thread_local const void *operationCaller;
 
 void NoteCaller(const void *address) { operationCaller = address; }
 
+// WebAssembly's code lies outside the program's memory: emscripten finds a return address
+// in the engine's stack trace, thousands of times slower than the operation. There the
+// report of a fault names no address (00000000).
+#if defined(__wasm__)
+#define CALLER_OF_OPERATION nullptr
+#else
+#define CALLER_OF_OPERATION __builtin_return_address(0)
+#endif
+
 }  // namespace
 
 const void *Soft80Caller() { return operationCaller; }
@@ -685,7 +694,7 @@ const void *Soft80Caller() { return operationCaller; }
 // Exact: the double's significand moves up 11 bits, a subnormal's is normalized. A
 // signalling NaN is invalid (as fld does), a quiet one keeps its payload.
 Float80 Soft80FromDouble(double x) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   const auto bits = BitsOfDouble(x);
   const bool negative = (bits & kDoubleSign) != 0;
   const std::uint16_t sign = negative ? kSign : 0;
@@ -709,7 +718,7 @@ Float80 Soft80FromDouble(double x) {
 // 2^-1022 (underflow masked). Beyond DBL_MAX after rounding: overflow, as fstpl faults.
 // A quiet NaN keeps the top 52 bits of its fraction; a signalling NaN is invalid.
 double Soft80ToDouble(Float80 x) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts p = Split(x);
   const std::uint64_t sign = p.Negative ? kDoubleSign : 0;
   if (NanResult(p))
@@ -755,7 +764,7 @@ Float80 Soft80FromInt64(std::int64_t n) {
 // Truncated toward zero. A NaN, an infinity or a value outside [-2^63, 2^63) is invalid,
 // as the processor's integer store finds it.
 std::int64_t Soft80ToInt64(Float80 x) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts p = Split(x);
   if (NanResult(p) || p.K == Kind::Infinite)
     Soft80Fault(Soft80FaultKind::InvalidOperation);
@@ -783,20 +792,20 @@ Float80 Soft80Fabs(Float80 x) {
 }
 
 Float80 Soft80Add(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return AddSigned(a, b, false);
 }
 
 // A quiet NaN b keeps its sign: it is the result, not -b.
 Float80 Soft80Sub(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return AddSigned(a, b, true);
 }
 
 // Soft80Mul
 // The 128-bit product of the significands, rounded once. 0 * inf is invalid.
 Float80 Soft80Mul(Float80 x, Float80 y) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   const Parts a = Split(x), b = Split(y);
   Float80 nan;
   if (NanResult(a, b, x, y, nan))
@@ -817,7 +826,7 @@ Float80 Soft80Mul(Float80 x, Float80 y) {
 // a remainder is left. 0/0 and inf/inf are invalid, finite nonzero / 0 a zero divide;
 // inf / 0 is inf.
 Float80 Soft80Div(Float80 x, Float80 y) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts a = Split(x), b = Split(y);
   Float80 nan;
   if (NanResult(a, b, x, y, nan))
@@ -857,7 +866,7 @@ Float80 Soft80Div(Float80 x, Float80 y) {
 // left), with the bit below it (remainder > r) and whether anything remains; the root of
 // an integer is never half-way. sqrt(-0) = -0; any other negative is invalid.
 Float80 Soft80Sqrt(Float80 x) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts p = Split(x);
   if (NanResult(p) || p.K == Kind::Zero)
     return x;
@@ -875,38 +884,38 @@ Float80 Soft80Sqrt(Float80 x) {
 }
 
 Float80 Soft80Remainder(Float80 x, Float80 y) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return RemainderOf(x, y, true);
 }
 
 Float80 Soft80Fmod(Float80 x, Float80 y) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return RemainderOf(x, y, false);
 }
 
 bool Soft80Less(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return Compare(a, b) == -1;
 }
 bool Soft80LessEqual(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return Compare(a, b) <= 0;
 }
 bool Soft80Greater(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return Compare(a, b) == 1;
 }
 bool Soft80GreaterEqual(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   const int order = Compare(a, b);
   return order == 0 || order == 1;
 }
 bool Soft80Equal(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return Compare(a, b) == 0;
 }
 bool Soft80Unordered(Float80 a, Float80 b) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   return Compare(a, b) == 2;
 }
 
@@ -927,7 +936,7 @@ bool Soft80SignBit(Float80 x) { return (x.SignExponent & kSign) != 0; }
 // argument (SineKernel, CosineKernel) by k mod 4, rounded once.
 // sin(+-0) = +-0, cos(+-0) = 1; an infinity is invalid; |x| >= 2^63 gives +0.
 Float80 Soft80Sin(Float80 x) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts p = Split(x);
   Float80 sine, cosine;
   if (TrigSpecial(x, p, sine, cosine))
@@ -936,7 +945,7 @@ Float80 Soft80Sin(Float80 x) {
 }
 
 Float80 Soft80Cos(Float80 x) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts p = Split(x);
   Float80 sine, cosine;
   if (TrigSpecial(x, p, sine, cosine))
@@ -945,7 +954,7 @@ Float80 Soft80Cos(Float80 x) {
 }
 
 void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts p = Split(x);
   if (TrigSpecial(x, p, sine, cosine))
     return;
@@ -958,7 +967,7 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
 // AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-P
 // rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it, and pi/2 rounded too).
 Float80 Soft80Atan(Float80 q) {
-  NoteCaller(__builtin_return_address(0));
+  NoteCaller(CALLER_OF_OPERATION);
   Parts p = Split(q);
   if (NanResult(p) || p.K == Kind::Zero)
     return q;

@@ -3,7 +3,7 @@
 # of the component "debian": the man page, the changelog and the guide compressed as
 # Debian installs them (gzip -9n: no name, no time stamp) and the copyright file. The
 # plain man page and guide of the install rules are left out.
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   return()
 endif()
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "KernDos/doubletext.h"
 #include "KernDos/kerndos.h"
 #include "KernDos/textreal.h"
 #include "Plot/pictures.h"
@@ -112,7 +113,7 @@ int Version() {
 
 bool ParseNumber(std::string_view text, double &value) {
   const char *end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
+  auto [stop, error] = DoubleFromChars(text.data(), end, value);
   return error == std::errc() && stop == end && std::isfinite(value);
 }
 

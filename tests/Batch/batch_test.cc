@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "KernDos/doubletext.h"
 #include "KernDos/realform.h"
 #include "support/batch_table.h"
 #include "support/picture.h"
@@ -183,7 +184,7 @@ void ExpectSameAsDialogue(std::uint64_t seed, const std::string &latitudes) {
     }
     std::replace(radius.begin(), radius.end(), ',', '.');
     double re = 0;
-    auto parsed = std::from_chars(radius.data(), radius.data() + radius.size(), re);
+    auto parsed = DoubleFromChars(radius.data(), radius.data() + radius.size(), re);
     ASSERT_TRUE(parsed.ec == std::errc() && parsed.ptr == radius.data() + radius.size());
     EXPECT_NE(pass.find(" Result: RE =" + FixedRealText(re, 7, 1) + " km\r\n"), std::string::npos)
         << pass;
@@ -235,7 +236,7 @@ TEST(SameAsDialogue, SpreadOfEachRow) {
     std::string text = field;
     std::replace(text.begin(), text.end(), ',', '.');
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    DoubleFromChars(text.data(), text.data() + text.size(), value);
     std::string rounded = FixedRealText(value, 0, 1);
     return rounded;
   };

@@ -64,7 +64,7 @@ TEST(AskText, DefaultShownAndReplacedByAnyNonEmptyAnswer) {
 // A console already started by this process on a terminal would show the letters in the
 // terminal's character set; the OEM bytes are for output that is not a terminal.
 #define SKIP_ON_TERMINAL()                                                                \
-  if (isatty(1))                                                                          \
+  if (ConsoleIsTerminal())                                                                \
   GTEST_SKIP() << "the letters follow the terminal this test runs on"
 
 TEST(AskText, PromptConvertedDefaultAsTyped) {

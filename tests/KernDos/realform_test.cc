@@ -119,6 +119,12 @@ TEST(DefaultRealText, WritesFifteenSignificantDigits) {
 // as a long double (which holds every extended value exactly, in the x87's format or in
 // binary128), over the whole range: 18 digits rounded half away from zero to 15.
 TEST(DefaultRealText, DigitsOfEveryMagnitudeAsTheLibraryPrintsThem) {
+  // emscripten's printf takes a long double through double: 2^-16000 prints as 0 there,
+  // and the reference is missing (the transcripts hold the real forms there).
+  char tiny[32];
+  std::snprintf(tiny, sizeof tiny, "%.3Le", std::ldexp(1.0L, -16000));
+  if (tiny[0] == '0')
+    GTEST_SKIP() << "this C library prints a long double through double";
   std::uint64_t state = 20261225;
   auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;

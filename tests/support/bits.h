@@ -1,7 +1,6 @@
 // A double's bits and an extended value's, for tests that compare results to the last bit.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +8,9 @@
 
 #include "Runtime/extended.h"
 
-inline std::uint64_t Bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+// __builtin_bit_cast: std::bit_cast, which emscripten's library lacks.
+inline std::uint64_t Bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
+inline double DoubleOfBits(std::uint64_t bits) { return __builtin_bit_cast(double, bits); }
 
 // Sign and biased exponent as the format's top 16 bits.
 inline std::uint16_t SignExponent(Extended x) {

@@ -1,7 +1,8 @@
 // Test helpers: a conversation with the console layer in a child process, and runs of the
 // built program with chosen standard streams. Both platforms give the tests they share
 // FileBytes, RunProgram (the program with arguments, or on POSIX redirections, and its
-// standard input), StartPiped, Drive and Finish; run_windows.h is Windows's side.
+// standard input), StartPiped, Drive and Finish; run_windows.h is Windows's side,
+// run_node.h WebAssembly's under node.
 // The runs' results are in streams.h; each side's Handle, Close, WriteAll, ReadAll and
 // ReadMore carry ReadUntil and Drive, which come after them here, for both.
 #pragma once
@@ -10,6 +11,8 @@
 
 #if defined(_WIN32)
 #include "support/run_windows.h"
+#elif defined(__EMSCRIPTEN__)
+#include "support/run_node.h"
 #else
 
 #include <fcntl.h>

@@ -1,0 +1,48 @@
+// The batch mode's files through the C library's file system: under node the real one,
+// in a page an empty one of its own. Standard input and output are the host's.
+#include "Runtime/batchio.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "Runtime/console_system.h"
+
+int BatchOpen(const std::string &name, BatchSource &source) {
+  if (name == "-") {
+    source = {SystemStandardHandle(StandardStream::Input), false};
+    return 0;
+  }
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  source = {fd, true};
+  return 0;
+}
+
+int BatchRead(BatchSource &source, char *block, std::size_t capacity, std::size_t &got) {
+  if (!source.Owned)
+    return SystemRead(source.Handle, block, capacity, got);
+  for (;;) {
+    ssize_t n = read(static_cast<int>(source.Handle), block, capacity);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR)
+      return errno;
+  }
+}
+
+void BatchClose(BatchSource &source) {
+  if (source.Owned)
+    close(static_cast<int>(source.Handle));
+  source.Owned = false;
+}
+
+int BatchWrite(const char *bytes, std::size_t count) {
+  return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
+}
+
+std::string BatchErrorText(int error) { return std::strerror(error); }
