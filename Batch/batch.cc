@@ -25,28 +25,62 @@
 
 namespace {
 
-// A block reads this much (more only for a longer record): the output of a block is a few
-// times its input, so memory stays a few MiB whatever the number of rows.
+// The input is read in this much, which holds a record too long with the bytes that tell.
 constexpr std::size_t kReadBytes = 1 << 18;
+static_assert(kReadBytes >= kCsvRecordBytes + 2);
 // A task's share of a block: a few hundred rows, enough to keep the cores busy evenly.
 constexpr std::size_t kTaskBytes = 1 << 13;
+// What a row's output holds besides its own bytes and the separators that fill it up to
+// the header's fields: the results, the note and the line end, with a bad row's message
+// kept for standard error, take fewer bytes than this.
+constexpr std::size_t kRowBytes = 1 << 10;
+// A block takes no more rows than this much output would hold at kRowBytes and the
+// header's fields each: with the rows' own bytes, 4.25 MiB of output at the most.
+constexpr std::size_t kBlockBytes = 1 << 22;
 
-enum Column { Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination, Date, kColumns };
-constexpr std::array<std::string_view, kColumns> kColumnNames = {
-    "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date"};
+// The columns a header may name: the six fields, indexed by Field, then the date.
+constexpr std::size_t kDate = kFieldCount;
+constexpr std::size_t kColumns = kFieldCount + 1;
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 constexpr std::string_view kResultNames[] = {"case1", "latitude1", "hourangle1", "case2",
                                              "latitude2", "hourangle2", "angle", "radius"};
 constexpr std::string_view kSpreadNames[] = {"median", "low68", "high68", "low95", "high95"};
 
+constexpr std::size_t ColumnOf(Field field) { return static_cast<std::size_t>(field); }
+
+constexpr std::string_view FieldName(Field field) {
+  switch (field) {
+  case Field::Azimuth1: return "azimuth1";
+  case Field::Altitude1: return "altitude1";
+  case Field::Azimuth2: return "azimuth2";
+  case Field::Altitude2: return "altitude2";
+  case Field::Distance: return "distance";
+  case Field::Declination: return "declination";
+  }
+  return {};
+}
+
+constexpr std::string_view ColumnName(std::size_t column) {
+  return column == kDate ? "date" : FieldName(kFields[column]);
+}
+
+// Without a header the rows hold the six fields in their order.
+constexpr std::array<std::size_t, kColumns> PlainColumns() {
+  std::array<std::size_t, kColumns> column{};
+  for (Field field : kFields)
+    column[ColumnOf(field)] = ColumnOf(field);
+  column[kDate] = kAbsent;
+  return column;
+}
+
+// The dialect and the columns, decided before any row is computed on.
 struct Table {
   std::string Source;  // the input as messages name it
   char Separator = ',';
   bool DecimalComma = false;
-  bool DecimalKnown = false;
   std::string_view LineEnd = "\n";
-  std::size_t Fields = 6;
-  std::array<std::size_t, kColumns> Column{0, 1, 2, 3, 4, 5, kAbsent};
+  std::size_t Fields = kFieldCount;
+  std::array<std::size_t, kColumns> Column = PlainColumns();  // the field of each, or kAbsent
 };
 
 struct Input {
@@ -54,16 +88,23 @@ struct Input {
   std::string Buffer = std::string(kReadBytes, '\0');
   std::size_t Begin = 0, End = 0;
   bool AtEnd = false;
+  bool Skipping = false;  // what is left of the line a record too long passed its bound in
 };
 
-struct Row {
-  std::size_t Begin, End;  // in Input::Buffer, the line end left out
-};
+std::string_view Rest(const Input &in) {
+  return {in.Buffer.data() + in.Begin, in.End - in.Begin};
+}
 
 // A task of a block: whole records of the buffer, from the start of one to the end of
-// another (its line end included, but at the end of the input).
+// another (its line end included, but at the end of the input); or a record too long,
+// alone, of which the block holds nothing.
 struct Task {
   std::size_t Begin, End;
+  std::size_t Rows = 1;    // rows of output at the most
+  std::size_t Output = 0;  // bytes of output at the most
+  bool TooLong = false;
+  bool Unclosed = false;       // the record too long: a quoted field open at its bound
+  std::uint64_t LineEnds = 0;  // the record too long: through the LF reading resumes after
 };
 
 // What a task makes of its records: their output, the bad rows' messages with the line
@@ -74,14 +115,47 @@ struct Piece {
   std::uint64_t LineEnds;
 };
 
+// A row as the batch reads it: the fields of the table's columns, their count, where the
+// header's last field ends.
+struct RowFields {
+  std::array<CsvField, kColumns> Named;
+  std::size_t Count;
+  std::size_t Cut;
+  bool Unclosed;
+  bool Blank;  // every field's text is nothing but blanks
+};
+
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-bool BlankRecord(std::string_view record, const std::vector<CsvField> &fields,
-                 std::string &scratch) {
-  for (const CsvField &field : fields)
-    if (!Blank(CsvFieldText(record, field, scratch)))
-      return false;
-  return true;
+// With its quotes undone a quoted field is blanks alone where none but its closing quote
+// stands among them: so no copy is made.
+bool BlankField(std::string_view record, const CsvField &field) {
+  std::string_view raw = record.substr(field.Begin, field.End - field.Begin);
+  if (!field.Quoted)
+    return Blank(raw);
+  raw.remove_prefix(1);
+  return raw.find_first_not_of(" \"") == std::string_view::npos &&
+         std::count(raw.begin(), raw.end(), '"') <= 1;
+}
+
+void SplitRow(const Table &table, std::string_view record, RowFields &row) {
+  row.Count = 0;
+  row.Cut = record.size();
+  row.Blank = true;
+  for (std::size_t at = 0;;) {
+    CsvField field = CsvFieldAt(record, table.Separator, at);
+    for (std::size_t c = 0; c < kColumns; ++c)
+      if (table.Column[c] == row.Count)
+        row.Named[c] = field;
+    row.Blank = row.Blank && BlankField(record, field);
+    if (++row.Count == table.Fields)
+      row.Cut = field.End;
+    if (field.End == record.size()) {
+      row.Unclosed = field.Unclosed;
+      return;
+    }
+    at = field.End + 1;
+  }
 }
 
 void AppendNumber(std::string &out, double value, bool decimalComma) {
@@ -109,14 +183,13 @@ void AppendField(std::string &out, std::string_view text, char separator) {
 }
 
 // The six values of a row, as the dialogue would read them typed; the reason when not.
-std::string ReadRow(const Table &table, std::string_view record,
-                    const std::vector<CsvField> &fields, std::string &scratch,
-                    TypedObservation &typed) {
-  for (int c = Azimuth1; c <= Declination; ++c) {
-    bool byDate = c == Declination && table.Column[Declination] == kAbsent;
-    int column = byDate ? Date : c;
-    std::string_view text = CsvFieldText(record, fields[table.Column[column]], scratch);
-    std::string_view name = kColumnNames[column];
+std::string ReadRow(const Table &table, std::string_view record, const RowFields &row,
+                    std::string &scratch, TypedObservation &typed) {
+  for (Field field : kFields) {
+    bool byDate = field == Field::Declination && table.Column[ColumnOf(field)] == kAbsent;
+    std::size_t column = byDate ? kDate : ColumnOf(field);
+    std::string_view text = CsvFieldText(record, row.Named[column], scratch);
+    std::string_view name = ColumnName(column);
     if (Blank(text))
       return std::string(name) + " is empty";
     std::string offered;
@@ -128,7 +201,7 @@ std::string ReadRow(const Table &table, std::string_view record,
       text = offered;
     }
     std::int32_t errorPosition;
-    TypedToReal(text, FieldValue(typed, kFields[c]), errorPosition);
+    TypedToReal(text, FieldValue(typed, field), errorPosition);
     if (errorPosition == 0)
       continue;
     if (static_cast<std::size_t>(errorPosition) > text.size())
@@ -184,51 +257,60 @@ void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
     AppendNumber(out, Degrees(s.HourAngle), table.DecimalComma);
 }
 
+std::size_t ResultFields(const BatchOptions &options) {
+  return std::size(kResultNames) + (options.HasUncertainty ? std::size(kSpreadNames) : 0);
+}
+
+// The note, what followed the header's fields, and the line end.
+void EndRow(std::string &out, const Table &table, std::string_view note, std::string_view beyond) {
+  out += table.Separator;
+  AppendField(out, note, table.Separator);
+  out += beyond;
+  out += table.LineEnd;
+}
+
 // A task's own buffers, kept from row to row so that a row allocates nothing.
 struct Scratch {
-  std::vector<CsvField> Fields;
+  RowFields Row;
   std::string Text;
   std::string Note;
 };
 
 void ProcessRow(const Table &table, const BatchOptions &options, unsigned sampleWorkers,
                 std::string_view record, std::uint64_t line, Scratch &buffers, Piece &piece) {
-  std::vector<CsvField> &fields = buffers.Fields;
+  RowFields &row = buffers.Row;
   std::string &scratch = buffers.Text;
-  bool unclosed;
-  CsvSplit(record, table.Separator, fields, unclosed);
-  if (!unclosed && BlankRecord(record, fields, scratch))
+  SplitRow(table, record, row);
+  if (!row.Unclosed && row.Blank)
     return;
   std::string &out = piece.Output;
   // Fields beyond the table's columns follow the note, so that the results stay under
   // their names and nothing of the row is lost.
   std::string_view beyond;
-  if (!unclosed && fields.size() > table.Fields) {
-    std::size_t cut = fields[table.Fields - 1].End;
-    beyond = record.substr(cut);
-    out += record.substr(0, cut);
+  if (!row.Unclosed && row.Count > table.Fields) {
+    beyond = record.substr(row.Cut);
+    out += record.substr(0, row.Cut);
   } else {
     out += record;
   }
-  if (unclosed)
+  if (row.Unclosed)
     out += '"';
-  for (std::size_t i = fields.size(); i < table.Fields; ++i)
-    out += table.Separator;
+  if (row.Count < table.Fields)
+    out.append(table.Fields - row.Count, table.Separator);
 
   TypedObservation typed{};
   std::string &note = buffers.Note;
   note.clear();
-  if (unclosed)
+  if (row.Unclosed)
     note = "a quoted field is not closed";
-  else if (fields.size() != table.Fields)
-    note = (fields.size() < table.Fields ? "too few fields (" : "too many fields (") +
-           std::to_string(fields.size()) + " of " + std::to_string(table.Fields) + ")";
+  else if (row.Count != table.Fields)
+    note = (row.Count < table.Fields ? "too few fields (" : "too many fields (") +
+           std::to_string(row.Count) + " of " + std::to_string(table.Fields) + ")";
   else
-    note = ReadRow(table, record, fields, scratch, typed);
+    note = ReadRow(table, record, row, scratch, typed);
   if (!note.empty()) {
     piece.Bad.emplace_back(line, note);
-    std::size_t empty = std::size(kResultNames) + (options.HasUncertainty ? std::size(kSpreadNames) : 0);
-    out.append(empty, table.Separator);
+    out.append(ResultFields(options), table.Separator);
   } else {
     RadiusSolution r = ComputeRadius(ObservationInRadians(typed));
     AppendSite(out, table, r.Site1);
@@ -258,22 +340,22 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
                           " samples without a radius";
     }
   }
-  out += table.Separator;
-  AppendField(out, note, table.Separator);
-  out += beyond;
-  out += table.LineEnd;
+  EndRow(out, table, note, beyond);
 }
 
-// Moves what is left to the front and reads until the buffer is full or the input ends;
-// a buffer that is full already grows. 0 or the error number.
+std::string TooLongNote(bool unclosed) {
+  return (unclosed ? "a quoted field is not closed within " : "the record is longer than ") +
+         std::to_string(kCsvRecordBytes) + " bytes";
+}
+
+// Moves what is left to the front and reads until the buffer is full or the input ends.
+// A record is whole or known too long before the buffer is full. 0 or the error number.
 int Fill(Input &in) {
   if (in.Begin) {
     std::memmove(in.Buffer.data(), in.Buffer.data() + in.Begin, in.End - in.Begin);
     in.End -= in.Begin;
     in.Begin = 0;
   }
-  if (in.End == in.Buffer.size())
-    in.Buffer.resize(2 * in.Buffer.size());
   while (!in.AtEnd && in.End < in.Buffer.size()) {
     std::size_t got = 0;
     if (int error = BatchRead(in.Source, in.Buffer.data() + in.End, in.Buffer.size() - in.End, got))
@@ -284,26 +366,35 @@ int Fill(Input &in) {
   return 0;
 }
 
-// The next whole record in the buffer, its line end (LF or CR LF) left out; false when
-// none is there (more must be read, or the input is done).
-bool NextRecord(Input &in, char separator, Row &row, std::size_t &lineEnds, bool &crlf) {
-  if (in.Begin == in.End)
-    return false;
-  std::string_view rest(in.Buffer.data() + in.Begin, in.End - in.Begin);
-  std::size_t lf = CsvRecordEnd(rest, separator, lineEnds);
-  if (lf == std::string_view::npos) {
-    if (!in.AtEnd)
-      return false;
-    lf = rest.size();  // the last record, without a line end
-    lineEnds = 0;
+// The record at the start of what is left, read until it is whole or known too long (or
+// the input ends). 0 or the error number.
+int Look(Input &in, char separator, CsvRecord &record, CsvStep &step) {
+  for (;;) {
+    step = CsvNextRecord(Rest(in), separator, in.AtEnd, kCsvRecordBytes, record);
+    if (step != CsvStep::More)
+      return 0;
+    if (int error = Fill(in))
+      return error;
   }
-  row.Begin = in.Begin;
-  row.End = in.Begin + lf;
-  in.Begin = std::min(in.End, row.End + 1);
-  crlf = row.End > row.Begin && in.Buffer[row.End - 1] == '\r';
-  if (crlf)
-    --row.End;
-  return true;
+}
+
+// Drops what is left of the line a record too long passed its bound in. 0 or the error
+// number.
+int SkipLine(Input &in) {
+  while (in.Skipping) {
+    std::size_t lf = Rest(in).find('\n');
+    if (lf != std::string_view::npos) {
+      in.Begin += lf + 1;
+      in.Skipping = false;
+      break;
+    }
+    in.Begin = in.End;
+    if (in.AtEnd)
+      in.Skipping = false;
+    else if (int error = Fill(in))
+      return error;
+  }
+  return 0;
 }
 
 // A line on standard error, with the line end of all the program's messages.
@@ -335,32 +426,37 @@ std::string Lower(std::string_view text) {
 
 // The columns a header names; false when the record names none (it is data then). A
 // header that lacks a needed column or names one twice sets problem.
-bool ReadHeader(std::string_view record, const std::vector<CsvField> &fields, Table &table,
-                std::string &problem) {
+bool ReadHeader(std::string_view record, Table &table, std::string &problem) {
   std::array<std::size_t, kColumns> column;
   column.fill(kAbsent);
   bool named = false;
   std::string scratch;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    std::string name = Lower(CsvFieldText(record, fields[i], scratch));
+  std::size_t count = 0;
+  for (std::size_t at = 0;; ++count) {
+    CsvField field = CsvFieldAt(record, table.Separator, at);
+    std::string name = Lower(CsvFieldText(record, field, scratch));
     for (std::size_t c = 0; c < kColumns; ++c) {
-      if (name != kColumnNames[c])
+      if (name != ColumnName(c))
         continue;
       named = true;
       if (column[c] != kAbsent && problem.empty())
         problem = "the header names " + name + " twice";
-      column[c] = i;
+      column[c] = count;
     }
+    if (field.End == record.size())
+      break;
+    at = field.End + 1;
   }
   if (!named)
     return false;
-  for (std::size_t c = Azimuth1; c <= Declination && problem.empty(); ++c)
-    if (column[c] == kAbsent && !(c == Declination && column[Date] != kAbsent))
-      problem = "the header names no column " + std::string(kColumnNames[c]);
-  if (column[Declination] != kAbsent)
-    column[Date] = kAbsent;
+  for (Field field : kFields)
+    if (problem.empty() && column[ColumnOf(field)] == kAbsent &&
+        !(field == Field::Declination && column[kDate] != kAbsent))
+      problem = "the header names no column " + std::string(FieldName(field));
+  if (column[ColumnOf(Field::Declination)] != kAbsent)
+    column[kDate] = kAbsent;
   table.Column = column;
-  table.Fields = fields.size();
+  table.Fields = count + 1;
   return true;
 }
 
@@ -375,80 +471,162 @@ std::string HeaderNames(const Table &table, bool uncertainty) {
   return names;
 }
 
-// With a tab the numbers may have either mark: the first row that has any decides.
-void DecideDecimalMark(Table &table, std::string_view text) {
-  std::vector<CsvField> fields;
-  std::string scratch;
-  while (!text.empty()) {
-    std::size_t lineEnds;
-    std::size_t lf = std::min(CsvRecordEnd(text, table.Separator, lineEnds), text.size());
-    std::string_view record = text.substr(0, lf);
-    text.remove_prefix(std::min(text.size(), lf + 1));
-    bool unclosed;
-    CsvSplit(record, table.Separator, fields, unclosed);
-    if (BlankRecord(record, fields, scratch))
-      continue;
-    for (std::size_t column : table.Column)
-      if (column < fields.size() &&
-          CsvFieldText(record, fields[column], scratch).find(',') != std::string_view::npos)
-        table.DecimalComma = true;
-    table.DecimalKnown = true;
-    return;
+// The separator of the record at the start of what is left, once the bytes CsvSeparator
+// looks at are all there. 0 or the error number.
+int ReadSeparator(Input &in, char &separator) {
+  for (;;) {
+    std::string_view rest = Rest(in).substr(0, kCsvRecordBytes + 2);
+    bool sure;
+    separator = CsvSeparator(rest, sure);
+    if (sure || in.AtEnd || rest.size() == kCsvRecordBytes + 2)
+      return 0;
+    if (int error = Fill(in))
+      return error;
   }
 }
 
-// Cuts the whole records in the buffer into tasks of about taskBytes; in.Begin moves past
-// them. Without a quote in the buffer every LF ends a record, and memchr finds them.
-void CutTasks(Input &in, char separator, std::size_t taskBytes, std::vector<Task> &tasks) {
-  tasks.clear();
-  const char *buffer = in.Buffer.data();
-  std::string_view rest(buffer + in.Begin, in.End - in.Begin);
-  if (rest.find('"') == std::string_view::npos) {
-    std::size_t stop = in.AtEnd ? in.End : in.Begin + rest.rfind('\n') + 1;  // npos + 1 is 0
-    if (!in.AtEnd && stop == in.Begin)
-      return;
-    for (std::size_t at = in.Begin; at < stop;) {
-      std::size_t cut = at + taskBytes - 1 < stop ? in.Buffer.find('\n', at + taskBytes - 1) : stop;
-      cut = cut < stop ? cut + 1 : stop;
-      tasks.push_back({at, cut});
-      at = cut;
+// The table's dialect, header and columns, from its first records: the first that is not
+// blank gives the separator, the line end, and the header or the first row; with a tab,
+// the first row that is not blank gives the decimal mark. Blank records read here are
+// passed, line counts the lines passed, out gets the header. -1 to go on, or the exit
+// status.
+int DecideTable(Input &in, Table &table, std::uint64_t &line, std::string &out) {
+  RowFields row;
+  CsvRecord record;
+  CsvStep step;
+  bool header = false;
+  for (;;) {
+    char separator;
+    if (int error = ReadSeparator(in, separator))
+      return Fatal(table.Source, error);
+    if (int error = Look(in, separator, record, step))
+      return Fatal(table.Source, error);
+    if (step == CsvStep::End)
+      break;
+    if (step == CsvStep::TooLong) {  // no dialect to read the rest in
+      Message(table.Source + ":" + std::to_string(line) + ": " + TooLongNote(record.Unclosed));
+      return 1;
     }
-    in.Begin = stop;
-    return;
+    std::string_view text = Rest(in).substr(0, record.Size);
+    table.Separator = separator;
+    SplitRow(table, text, row);
+    if (!row.Unclosed && row.Blank) {
+      in.Begin += record.Next;
+      line += record.LineEnds;
+      continue;
+    }
+    table.DecimalComma = separator == ';';
+    table.LineEnd = record.CrLf ? "\r\n" : "\n";
+    std::string problem;
+    header = ReadHeader(text, table, problem);
+    if (!problem.empty()) {
+      Message(table.Source + ":" + std::to_string(line) + ": " + problem);
+      return 1;
+    }
+    if (header) {
+      out += text;
+      in.Begin += record.Next;
+      line += record.LineEnds;
+    }
+    break;
   }
-  std::size_t taskBegin = in.Begin;
-  Row row;
-  std::size_t lineEnds;
-  bool crlf;
-  while (NextRecord(in, separator, row, lineEnds, crlf))
-    if (in.Begin - taskBegin >= taskBytes || in.Begin == in.End) {
-      tasks.push_back({taskBegin, in.Begin});
-      taskBegin = in.Begin;
+  if (!header)
+    for (Field field : kFields)
+      (out += field == kFields[0] ? "" : std::string(1, table.Separator)) += FieldName(field);
+  while (table.Separator == '\t') {
+    if (int error = Look(in, table.Separator, record, step))
+      return Fatal(table.Source, error);
+    if (step != CsvStep::Record)  // a first row too long decides nothing: the point
+      break;
+    std::string_view text = Rest(in).substr(0, record.Size);
+    SplitRow(table, text, row);
+    if (!row.Unclosed && row.Blank) {
+      in.Begin += record.Next;
+      line += record.LineEnds;
+      continue;
     }
-  if (taskBegin != in.Begin)
-    tasks.push_back({taskBegin, in.Begin});
+    std::string scratch;
+    for (std::size_t c = 0; c < kColumns; ++c)
+      if (table.Column[c] < row.Count &&
+          CsvFieldText(text, row.Named[c], scratch).find(',') != std::string_view::npos)
+        table.DecimalComma = true;
+    break;
+  }
+  return -1;
+}
+
+// The records of text that may have output, of all its count: without a quote in text,
+// the blank ones (blanks and separators alone, and the CR of a CR LF) have none and are
+// not counted. Blank lines between rows so cost no more than the rows.
+std::size_t RowsOfOutput(std::string_view text, char separator, std::size_t records) {
+  if (text.find('"') != std::string_view::npos)
+    return records;
+  std::size_t rows = 0;
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size;) {
+    while (at < size && (text[at] == ' ' || text[at] == separator ||
+                         (text[at] == '\r' && at + 1 < size && text[at + 1] == '\n')))
+      ++at;
+    if (at < size && text[at] != '\n')
+      ++rows;
+    std::size_t lf = text.find('\n', at);
+    at = lf == std::string_view::npos ? size : lf + 1;
+  }
+  return rows;
+}
+
+// Cuts the whole records in the buffer into tasks of about kTaskBytes (sampled: of one
+// record each); in.Begin moves past them. A block takes no more rows of output than keep
+// it within kBlockBytes (sampled, no more records: each is a task); a record too long
+// ends it, a task of its own, and what is left of its line is dropped.
+void CutTasks(Input &in, const Table &table, bool sampled, std::vector<Task> &tasks) {
+  tasks.clear();
+  const std::size_t taskBytes = sampled ? 1 : kTaskBytes, rowBytes = table.Fields + kRowBytes;
+  for (std::size_t rows = std::max<std::size_t>(1, kBlockBytes / rowBytes); rows;) {
+    std::string_view rest = Rest(in);
+    CsvRun run = CsvRecords(rest, table.Separator, in.AtEnd, kCsvRecordBytes, taskBytes, rows);
+    if (run.Records == 0) {
+      CsvRecord record;
+      if (CsvNextRecord(rest, table.Separator, in.AtEnd, kCsvRecordBytes, record) ==
+          CsvStep::TooLong) {
+        tasks.push_back({in.Begin, in.Begin, 1, rowBytes, true, record.Unclosed, record.LineEnds + 1});
+        in.Begin += record.Next;
+        in.Skipping = true;
+      }
+      return;
+    }
+    std::size_t taskRows =
+        sampled ? run.Records : RowsOfOutput(rest.substr(0, run.Next), table.Separator, run.Records);
+    tasks.push_back({in.Begin, in.Begin + run.Next, taskRows, run.Next + taskRows * rowBytes});
+    in.Begin += run.Next;
+    rows -= taskRows;
+  }
 }
 
 void ProcessTask(const Table &table, const BatchOptions &options, unsigned sampleWorkers,
-                 std::string_view text, Piece &piece) {
+                 const Task &task, std::string_view text, Piece &piece) {
   piece.Output.clear();
   piece.Bad.clear();
   piece.LineEnds = 0;
-  thread_local Scratch buffers;  // kept from task to task of a thread
-  while (!text.empty()) {
-    std::size_t lineEnds;
-    std::size_t lf = CsvRecordEnd(text, table.Separator, lineEnds);
-    if (lf == std::string_view::npos) {
-      lf = text.size();  // the last record of the input, without a line end
-      lineEnds = 0;
-    }
-    std::string_view record = text.substr(0, lf);
-    text.remove_prefix(std::min(text.size(), lf + 1));
-    if (!record.empty() && record.back() == '\r')
-      record.remove_suffix(1);
-    ProcessRow(table, options, sampleWorkers, record, piece.LineEnds, buffers, piece);
-    piece.LineEnds += lineEnds;
+  if (task.TooLong) {
+    std::string note = TooLongNote(task.Unclosed);
+    piece.Output.append(table.Fields - 1 + ResultFields(options), table.Separator);
+    EndRow(piece.Output, table, note, {});
+    piece.Bad.emplace_back(0, note);
+    piece.LineEnds = task.LineEnds;
+    return;
   }
+  thread_local Scratch buffers;  // kept from task to task of a thread
+  CsvRecord record;
+  // The reader has found these records whole: the input's end is the text's end here.
+  while (CsvNextRecord(text, table.Separator, true, kCsvRecordBytes, record) == CsvStep::Record) {
+    ProcessRow(table, options, sampleWorkers, text.substr(0, record.Size), piece.LineEnds,
+               buffers, piece);
+    piece.LineEnds += record.LineEnds;
+    text.remove_prefix(record.Next);
+  }
+  if (buffers.Text.capacity() > kTaskBytes)  // a long field's copy is not kept
+    std::string().swap(buffers.Text);
 }
 
 // A block: whole records copied out of the input, cut into tasks, and their pieces.
@@ -471,7 +649,7 @@ constexpr std::size_t kBlocks = 3;
 constexpr std::size_t kWriteBytes = 1 << 17;
 
 struct Pipeline {
-  Table &table;
+  const Table &table;
   const BatchOptions &options;
   Input &in;
   unsigned workers;
@@ -490,7 +668,9 @@ struct Pipeline {
 bool ReadBlock(Pipeline &p, Block &block) {
   Input &in = p.in;
   for (;;) {
-    CutTasks(in, p.table.Separator, p.options.HasUncertainty ? 1 : kTaskBytes, block.Tasks);
+    if ((p.ReadError = SkipLine(in)) != 0)
+      return false;
+    CutTasks(in, p.table, p.options.HasUncertainty, block.Tasks);
     if (!block.Tasks.empty())
       break;
     if (in.AtEnd && in.Begin == in.End)
@@ -502,10 +682,16 @@ bool ReadBlock(Pipeline &p, Block &block) {
   block.Input.assign(in.Buffer, first, last - first);
   for (Task &task : block.Tasks)
     task.Begin -= first, task.End -= first;
-  if (!p.table.DecimalKnown)  // no row of a block before has been computed on
-    DecideDecimalMark(p.table, block.Input);
-  if (block.Pieces.size() < block.Tasks.size())
-    block.Pieces.resize(block.Tasks.size());
+  // The pieces' buffers are kept from block to block, but none larger than twice what its
+  // task can need: no block keeps the memory of long rows before.
+  block.Pieces.resize(block.Tasks.size());
+  for (std::size_t t = 0; t < block.Tasks.size(); ++t) {
+    Piece &piece = block.Pieces[t];
+    if (piece.Output.capacity() > 2 * block.Tasks[t].Output)
+      std::string().swap(piece.Output);
+    if (piece.Bad.capacity() > 2 * block.Tasks[t].Rows)
+      decltype(piece.Bad)().swap(piece.Bad);
+  }
   block.Next = block.Done = 0;
   // The sampling is the long part of a row: one row a task, and the workers a block
   // of few rows leaves idle go to the rows' own sampling.
@@ -517,8 +703,8 @@ bool ReadBlock(Pipeline &p, Block &block) {
 
 // Writes a block's pieces out, the bad rows' messages with their line numbers. The
 // pieces go out gathered in writes of kWriteBytes or more: small writes cost a file on
-// disk twice the time.
-void WriteBlock(Pipeline &p, const Block &block) {
+// disk twice the time. A piece as long goes out by itself, not copied.
+void WriteBlock(Pipeline &p, Block &block) {
   std::string &out = p.output;
   for (std::size_t t = 0; t < block.Tasks.size() && !p.WriteError; ++t) {
     const Piece &piece = block.Pieces[t];
@@ -527,6 +713,14 @@ void WriteBlock(Pipeline &p, const Block &block) {
       p.Bad = true;
     }
     p.line += piece.LineEnds;
+    if (piece.Output.size() >= kWriteBytes) {
+      if (!out.empty())
+        p.WriteError = BatchWrite(out.data(), out.size());
+      out.clear();
+      if (!p.WriteError)
+        p.WriteError = BatchWrite(piece.Output.data(), piece.Output.size());
+      continue;
+    }
     out += piece.Output;
     if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
       p.WriteError = BatchWrite(out.data(), out.size());
@@ -585,7 +779,7 @@ void Work(Pipeline &p) {
     std::size_t t = open->Next++;
     hold.unlock();
     const Task &task = open->Tasks[t];
-    ProcessTask(p.table, p.options, open->SampleWorkers,
+    ProcessTask(p.table, p.options, open->SampleWorkers, task,
                 std::string_view(open->Input.data() + task.Begin, task.End - task.Begin),
                 open->Pieces[t]);
     hold.lock();
@@ -597,71 +791,28 @@ void Work(Pipeline &p) {
 }  // namespace
 
 int RunBatch(const BatchOptions &options) {
-  Table table;
-  table.Source = options.File == "-" ? "standard input" : options.File;
+  Table decided;
+  decided.Source = options.File == "-" ? "standard input" : options.File;
   const unsigned workers = options.Workers;
   Input in;
   if (int error = BatchOpen(options.File, in.Source))
-    return Fatal(table.Source, error);
+    return Fatal(decided.Source, error);
   struct Closer {
     Input &in;
     ~Closer() { BatchClose(in.Source); }
   } closer{in};
 
   if (int error = Fill(in))
-    return Fatal(table.Source, error);
+    return Fatal(decided.Source, error);
   std::string out;
   if (in.End >= 3 && std::memcmp(in.Buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
     in.Begin = 3;
     out = "\xEF\xBB\xBF";  // kept, so a spreadsheet reads the output as UTF-8 too
   }
-
-  // The first record that is not blank: the dialect, and the header or the first row.
   std::uint64_t line = 1;
-  bool header = false;
-  std::vector<CsvField> fields;
-  std::string scratch;
-  for (;;) {
-    std::string_view rest(in.Buffer.data() + in.Begin, in.End - in.Begin);
-    char separator = CsvSeparator(rest);
-    Row row;
-    std::size_t lineEnds;
-    bool crlf;
-    if (!NextRecord(in, separator, row, lineEnds, crlf)) {
-      if (in.AtEnd)
-        break;
-      if (int error = Fill(in))
-        return Fatal(table.Source, error);
-      continue;
-    }
-    std::string_view record(in.Buffer.data() + row.Begin, row.End - row.Begin);
-    bool unclosed;
-    CsvSplit(record, separator, fields, unclosed);
-    if (!unclosed && BlankRecord(record, fields, scratch)) {
-      line += lineEnds;
-      continue;
-    }
-    table.Separator = separator;
-    table.DecimalComma = separator == ';';
-    table.DecimalKnown = separator != '\t';
-    table.LineEnd = crlf ? "\r\n" : "\n";
-    std::string problem;
-    header = ReadHeader(record, fields, table, problem);
-    if (!problem.empty()) {
-      Message(table.Source + ":" + std::to_string(line) + ": " + problem);
-      return 1;
-    }
-    if (header) {
-      out += record;
-      line += lineEnds;
-    } else {
-      in.Begin = row.Begin;  // a row: read again with the others
-    }
-    break;
-  }
-  if (!header)
-    for (std::size_t c = Azimuth1; c <= Declination; ++c)
-      (out += c == Azimuth1 ? "" : std::string(1, table.Separator)) += kColumnNames[c];
+  if (int status = DecideTable(in, decided, line, out); status >= 0)
+    return status;
+  const Table &table = decided;
   (out += HeaderNames(table, options.HasUncertainty)) += table.LineEnd;
   if (WriteOut(out))
     return 1;

@@ -1,103 +1,151 @@
 #include "Batch/csv.h"
 
+#include <algorithm>
 #include <cstring>
 
-std::size_t CsvRecordEnd(std::string_view text, char separator, std::size_t &lineEnds) {
+CsvStep CsvNextRecord(std::string_view text, char separator, bool last, std::size_t bound,
+                      CsvRecord &record) {
+  record = {};
+  if (text.empty())
+    return last ? CsvStep::End : CsvStep::More;
+  // A record longer than bound is too long wherever it ends: its end is looked for no
+  // further than where it would have to be.
+  const std::size_t look = std::min(text.size(), bound + 2);
   const char *start = text.data();
-  lineEnds = 0;
-  auto lf = static_cast<const char *>(std::memchr(start, '\n', text.size()));
-  if (!lf)
-    return std::string_view::npos;
-  // A line without a quote is a whole record: the common case, found at memchr's speed.
-  if (!std::memchr(start, '"', static_cast<std::size_t>(lf - start))) {
-    lineEnds = 1;
-    return static_cast<std::size_t>(lf - start);
-  }
-  enum { FieldStart, Plain, Quoted, QuoteSeen } state = FieldStart;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '\n')
-      ++lineEnds;
-    switch (state) {
-    case FieldStart:
-      state = c == '"' ? Quoted : Plain;
-      [[fallthrough]];
-    case Plain:
+  auto lf = static_cast<const char *>(std::memchr(start, '\n', look));
+  const std::size_t beforeLf = lf ? static_cast<std::size_t>(lf - start) : look;
+  std::size_t end = std::string_view::npos, lineEnds = 0, lineEndsAtBound = 0;
+  bool quoted = false, quotedAtBound = false;
+  if (!std::memchr(start, '"', beforeLf)) {
+    // A line without a quote is a whole record: the common case, found at memchr's speed.
+    if (lf)
+      end = beforeLf, lineEnds = 1;
+  } else {
+    enum { FieldStart, Plain, Quoted, QuoteSeen } state = FieldStart;
+    for (std::size_t at = 0; at < look && end == std::string_view::npos; ++at) {
+      if (at == bound)
+        lineEndsAtBound = lineEnds, quotedAtBound = state == Quoted;
+      char c = text[at];
       if (c == '\n')
-        return at;
-      if (c == separator)
-        state = FieldStart;
-      break;
-    case Quoted:
-      if (c == '"')
-        state = QuoteSeen;
-      break;
-    case QuoteSeen:
-      if (c == '"') {
-        state = Quoted;
+        ++lineEnds;
+      switch (state) {
+      case FieldStart:
+        state = c == '"' ? Quoted : Plain;
+        [[fallthrough]];
+      case Plain:
+        if (c == '\n')
+          end = at;
+        else if (c == separator)
+          state = FieldStart;
+        break;
+      case Quoted:
+        if (c == '"')
+          state = QuoteSeen;
+        break;
+      case QuoteSeen:
+        if (c == '"') {
+          state = Quoted;
+          break;
+        }
+        state = Plain;
+        if (c == '\n')
+          end = at;
+        else if (c == separator)
+          state = FieldStart;
         break;
       }
-      state = Plain;
-      if (c == '\n')
-        return at;
-      if (c == separator)
-        state = FieldStart;
-      break;
+    }
+    quoted = state == Quoted;
+  }
+  if (end != std::string_view::npos) {
+    const bool cr = end > 0 && text[end - 1] == '\r';
+    if (end - cr <= bound) {
+      record = {end - cr, end + 1, lineEnds, cr, false};
+      return CsvStep::Record;
+    }
+  } else if (look == text.size() && look < bound + 2) {
+    if (!last)
+      return CsvStep::More;
+    const bool cr = text.back() == '\r';
+    if (text.size() - cr <= bound) {
+      record = {text.size() - cr, text.size(), lineEnds, cr, quoted};
+      return CsvStep::Record;
     }
   }
-  return std::string_view::npos;
+  record = {bound, bound, lineEndsAtBound, false, quotedAtBound};
+  return CsvStep::TooLong;
 }
 
-char CsvSeparator(std::string_view record) {
+CsvRun CsvRecords(std::string_view text, char separator, bool last, std::size_t bound,
+                  std::size_t bytes, std::size_t records) {
+  CsvRun run{0, 0};
+  if (bytes == 0 || records == 0)
+    return run;
+  // The record that reaches `bytes` ends at the first LF from byte bytes - 1 on. Without a
+  // quote before it, so does every record before it, and those are shorter than bytes.
+  const char *start = text.data();
+  std::size_t from = bytes - 1;
+  auto lf = static_cast<const char *>(
+      bytes <= bound && from < text.size() ? std::memchr(start + from, '\n', text.size() - from)
+                                           : nullptr);
+  if (lf && !std::memchr(start, '"', static_cast<std::size_t>(lf - start))) {
+    std::size_t end = static_cast<std::size_t>(lf - start);
+    std::size_t count = static_cast<std::size_t>(std::count(start, lf + 1, '\n'));
+    std::size_t lastBegin = end ? text.rfind('\n', end - 1) + 1 : 0;  // npos + 1 is 0
+    std::size_t lastSize = end - lastBegin;
+    if (lastSize > 0 && text[end - 1] == '\r')
+      --lastSize;
+    if (count <= records && lastSize <= bound)
+      return {end + 1, count};
+  }
+  for (CsvRecord record; run.Records < records && run.Next < bytes; ++run.Records) {
+    if (CsvNextRecord(text.substr(run.Next), separator, last, bound, record) != CsvStep::Record)
+      break;
+    run.Next += record.Next;
+  }
+  return run;
+}
+
+char CsvSeparator(std::string_view text, bool &sure) {
   bool quoted = false, semicolon = false;
-  for (char c : record) {
+  sure = true;
+  for (char c : text) {
     if (c == '"')
       quoted = !quoted;
     else if (!quoted && c == '\n')
-      break;
+      return semicolon ? ';' : ',';
     else if (!quoted && c == '\t')
       return '\t';
     else if (!quoted && c == ';')
       semicolon = true;
   }
+  sure = false;
   return semicolon ? ';' : ',';
 }
 
-void CsvSplit(std::string_view record, char separator, std::vector<CsvField> &fields,
-              bool &unclosed) {
-  fields.clear();
-  unclosed = false;
-  std::size_t at = 0;
+CsvField CsvFieldAt(std::string_view record, char separator, std::size_t at) {
+  const char *data = record.data();
   const std::size_t size = record.size();
-  for (;;) {
-    CsvField field{at, at, false};
-    if (at < size && record[at] == '"') {
-      field.Quoted = true;
-      ++at;
-      for (;;) {
-        if (at >= size) {
-          unclosed = true;
-          break;
-        }
-        if (record[at] == '"') {
-          if (at + 1 < size && record[at + 1] == '"') {
-            at += 2;
-            continue;
-          }
-          ++at;
-          break;
-        }
-        ++at;
+  CsvField field{at, size, false, false};
+  if (at < size && data[at] == '"') {
+    field.Quoted = true;
+    for (++at;;) {
+      auto quote = static_cast<const char *>(std::memchr(data + at, '"', size - at));
+      if (!quote) {
+        field.Unclosed = true;
+        return field;
       }
+      at = static_cast<std::size_t>(quote - data) + 1;
+      if (at < size && data[at] == '"')
+        ++at;
+      else
+        break;
     }
-    auto sep = static_cast<const char *>(
-        at < size ? std::memchr(record.data() + at, separator, size - at) : nullptr);
-    field.End = sep ? static_cast<std::size_t>(sep - record.data()) : size;
-    fields.push_back(field);
-    if (!sep)
-      return;
-    at = field.End + 1;
   }
+  auto sep = static_cast<const char *>(
+      at < size ? std::memchr(data + at, separator, size - at) : nullptr);
+  field.End = sep ? static_cast<std::size_t>(sep - data) : size;
+  return field;
 }
 
 std::string_view CsvFieldText(std::string_view record, const CsvField &field,
