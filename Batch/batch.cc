@@ -37,6 +37,8 @@ constexpr std::size_t kRowBytes = 1 << 10;
 // A block takes no more rows than this much output would hold at kRowBytes and the
 // header's fields each: with the rows' own bytes, 4.25 MiB of output at the most.
 constexpr std::size_t kBlockBytes = 1 << 22;
+// With --uncertainty at most this many samples are held at once, or one row's.
+constexpr std::uint64_t kSampleDoubles = 1 << 21;
 
 // The columns a header may name: the six fields, indexed by Field, then the date.
 constexpr std::size_t kDate = kFieldCount;
@@ -641,10 +643,11 @@ struct Block {
 
 // Every worker takes what is to be done next: writing out the oldest block once it is
 // computed, reading the next block while fewer than kBlocks are in hand, or a task of
-// the oldest block that has one left. So the cores never wait for one another at the end
-// of a block, and reading and writing overlap the computation. Under the lock: all but
-// what a role's holder does outside it (the input to the reader, a block's pieces to
-// the writer, a task's piece to its worker).
+// the oldest block that has one left (with --uncertainty, while fewer than sampleRows
+// are being sampled). So the cores never wait for one another at the end of a block, and
+// reading and writing overlap the computation. Under the lock: all but what a role's
+// holder does outside it (the input to the reader, a block's pieces to the writer, a
+// task's piece to its worker).
 constexpr std::size_t kBlocks = 3;
 constexpr std::size_t kWriteBytes = 1 << 17;
 
@@ -653,11 +656,13 @@ struct Pipeline {
   const BatchOptions &options;
   Input &in;
   unsigned workers;
+  std::size_t sampleRows;  // rows sampled at once at the most
   std::mutex lock{};
   std::condition_variable changed{};
   std::deque<std::unique_ptr<Block>> blocks{};  // oldest first
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
+  std::size_t sampling = 0;  // rows being sampled
   std::uint64_t line = 1;  // the writer's: the first line of the next block
   std::string output{};    // the writer's: what goes out in the next write
   int ReadError = 0, WriteError = 0;
@@ -693,10 +698,11 @@ bool ReadBlock(Pipeline &p, Block &block) {
       decltype(piece.Bad)().swap(piece.Bad);
   }
   block.Next = block.Done = 0;
-  // The sampling is the long part of a row: one row a task, and the workers a block
-  // of few rows leaves idle go to the rows' own sampling.
-  block.SampleWorkers = p.options.HasUncertainty && block.Tasks.size() < p.workers
-                            ? p.workers / static_cast<unsigned>(block.Tasks.size())
+  // The sampling is the long part of a row: one row a task, and the workers that the
+  // rows sampled at once leave idle go to the rows' own sampling.
+  std::size_t rows = std::min(p.sampleRows, block.Tasks.size());
+  block.SampleWorkers = p.options.HasUncertainty && rows < p.workers
+                            ? p.workers / static_cast<unsigned>(rows)
                             : 1;
   return true;
 }
@@ -731,6 +737,7 @@ void WriteBlock(Pipeline &p, Block &block) {
 
 void Work(Pipeline &p) {
   std::unique_lock<std::mutex> hold(p.lock);
+  const bool sampled = p.options.HasUncertainty;
   for (;;) {
     if (p.stop)
       return;
@@ -767,23 +774,26 @@ void Work(Pipeline &p) {
       continue;
     }
     Block *open = nullptr;
-    for (auto &block : p.blocks)
-      if (block->Next < block->Tasks.size()) {
-        open = block.get();
-        break;
-      }
+    if (!sampled || p.sampling < p.sampleRows)
+      for (auto &block : p.blocks)
+        if (block->Next < block->Tasks.size()) {
+          open = block.get();
+          break;
+        }
     if (!open) {
       p.changed.wait(hold);
       continue;
     }
     std::size_t t = open->Next++;
+    p.sampling += sampled;
     hold.unlock();
     const Task &task = open->Tasks[t];
     ProcessTask(p.table, p.options, open->SampleWorkers, task,
                 std::string_view(open->Input.data() + task.Begin, task.End - task.Begin),
                 open->Pieces[t]);
     hold.lock();
-    if (++open->Done == open->Tasks.size())
+    p.sampling -= sampled;
+    if (++open->Done == open->Tasks.size() || sampled)
       p.changed.notify_all();
   }
 }
@@ -817,7 +827,9 @@ int RunBatch(const BatchOptions &options) {
   if (WriteOut(out))
     return 1;
 
-  Pipeline pipe{table, options, in, workers};
+  const std::uint64_t samples = options.Uncertainty.Samples;
+  Pipeline pipe{table, options, in, workers,
+                samples ? std::max<std::size_t>(1, kSampleDoubles / samples) : workers};
   pipe.line = line;
   ParallelFor(workers, workers, [&pipe](std::size_t) { Work(pipe); });
   if (pipe.ReadError)
