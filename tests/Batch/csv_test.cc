@@ -1,6 +1,7 @@
 // The CSV records: the cursor over records and the fields of each, in the table's cases
 // (quotes, "" in quotes, CR LF and LF, a lone CR, blank records, the last record without
-// a line end, records beyond the bound), read whole and read in every prefix.
+// a line end, records beyond the bound), read whole, read in every prefix, and passed
+// many at a time.
 #include "Batch/csv.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,29 @@ TEST_P(CsvCase, EveryPrefixGivesTheRecordOrAsksForMore) {
     EXPECT_EQ(r.CrLf, whole.CrLf);
     EXPECT_EQ(r.Unclosed, whole.Unclosed);
   }
+}
+
+// Passing many records at once goes as far as reading them one by one: to the first
+// that reaches the bytes asked for, no more than the records asked for, and never into
+// one that is not whole or is too long.
+TEST_P(CsvCase, ManyRecordsAsOneByOne) {
+  const Case &c = GetParam();
+  for (bool last : {true, false})
+    for (std::size_t records : {1, 2, 3, 1000})
+      for (std::size_t bytes = 1; bytes <= c.text.size() + 1; ++bytes) {
+        SCOPED_TRACE(testing::Message() << last << " " << records << " " << bytes);
+        CsvRun expected{0, 0};
+        CsvRecord r;
+        while (expected.Records < records && expected.Next < bytes &&
+               CsvNextRecord(std::string_view(c.text).substr(expected.Next), c.separator, last,
+                             c.bound, r) == CsvStep::Record) {
+          expected.Next += r.Next;
+          ++expected.Records;
+        }
+        CsvRun run = CsvRecords(c.text, c.separator, last, c.bound, bytes, records);
+        EXPECT_EQ(run.Next, expected.Next);
+        EXPECT_EQ(run.Records, expected.Records);
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvCase, ::testing::ValuesIn(kCases), [](const auto &info) {
