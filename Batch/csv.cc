@@ -3,6 +3,73 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+enum class Scan { FieldStart, Plain, Quoted, QuoteSeen };
+
+// Reads text[from, to) in the record's state: the offset of the LF that ends the record,
+// or npos; lineEnds counts the LFs read. A quoted field and a plain one are each read in
+// a loop of their own, the state kept in locals (a char may alias anything).
+std::size_t RecordEnd(std::string_view text, char separator, std::size_t from, std::size_t to,
+                      Scan &scan, std::size_t &lineEnds) {
+  const char *data = text.data();
+  Scan state = scan;
+  std::size_t lfs = lineEnds, at = from, end = std::string_view::npos;
+  while (at < to && end == std::string_view::npos) {
+    switch (state) {
+    case Scan::Quoted:  // to the next quote that is not one of ""
+      for (;;) {
+        while (at < to && data[at] != '"')
+          lfs += data[at++] == '\n';
+        if (at + 1 >= to || data[at + 1] != '"')
+          break;
+        at += 2;
+      }
+      if (at < to) {
+        state = Scan::QuoteSeen;
+        ++at;
+      }
+      break;
+    case Scan::QuoteSeen:  // "" is a quote; anything else follows the field closed
+      if (data[at] == '"') {
+        state = Scan::Quoted;
+        ++at;
+      } else {
+        state = Scan::Plain;
+      }
+      break;
+    case Scan::FieldStart:
+      if (data[at] == '"') {
+        state = Scan::Quoted;
+        ++at;
+        break;
+      }
+      state = Scan::Plain;
+      [[fallthrough]];
+    case Scan::Plain:  // to the separator or the LF
+      for (; at < to; ++at) {
+        char c = data[at];
+        if (c == '\n') {
+          ++lfs;
+          end = at;
+          break;
+        }
+        if (c == separator) {
+          state = Scan::FieldStart;
+          ++at;
+          break;
+        }
+      }
+      break;
+    }
+  }
+  scan = state;
+  lineEnds = lfs;
+  return end;
+}
+
+}  // namespace
+
 CsvStep CsvNextRecord(std::string_view text, char separator, bool last, std::size_t bound,
                       CsvRecord &record) {
   record = {};
@@ -14,48 +81,16 @@ CsvStep CsvNextRecord(std::string_view text, char separator, bool last, std::siz
   const char *start = text.data();
   auto lf = static_cast<const char *>(std::memchr(start, '\n', look));
   const std::size_t beforeLf = lf ? static_cast<std::size_t>(lf - start) : look;
-  std::size_t end = std::string_view::npos, lineEnds = 0, lineEndsAtBound = 0;
-  bool quoted = false, quotedAtBound = false;
-  if (!std::memchr(start, '"', beforeLf)) {
+  std::size_t end = std::string_view::npos, lineEnds = 0;
+  bool quotes = std::memchr(start, '"', beforeLf) != nullptr, quoted = false;
+  if (!quotes) {
     // A line without a quote is a whole record: the common case, found at memchr's speed.
     if (lf)
       end = beforeLf, lineEnds = 1;
   } else {
-    enum { FieldStart, Plain, Quoted, QuoteSeen } state = FieldStart;
-    for (std::size_t at = 0; at < look && end == std::string_view::npos; ++at) {
-      if (at == bound)
-        lineEndsAtBound = lineEnds, quotedAtBound = state == Quoted;
-      char c = text[at];
-      if (c == '\n')
-        ++lineEnds;
-      switch (state) {
-      case FieldStart:
-        state = c == '"' ? Quoted : Plain;
-        [[fallthrough]];
-      case Plain:
-        if (c == '\n')
-          end = at;
-        else if (c == separator)
-          state = FieldStart;
-        break;
-      case Quoted:
-        if (c == '"')
-          state = QuoteSeen;
-        break;
-      case QuoteSeen:
-        if (c == '"') {
-          state = Quoted;
-          break;
-        }
-        state = Plain;
-        if (c == '\n')
-          end = at;
-        else if (c == separator)
-          state = FieldStart;
-        break;
-      }
-    }
-    quoted = state == Quoted;
+    Scan state = Scan::FieldStart;
+    end = RecordEnd(text, separator, 0, look, state, lineEnds);
+    quoted = state == Scan::Quoted;
   }
   if (end != std::string_view::npos) {
     const bool cr = end > 0 && text[end - 1] == '\r';
@@ -72,7 +107,12 @@ CsvStep CsvNextRecord(std::string_view text, char separator, bool last, std::siz
       return CsvStep::Record;
     }
   }
-  record = {bound, bound, lineEndsAtBound, false, quotedAtBound};
+  // Too long: where it passed the bound, the LFs before and whether a quote was open.
+  Scan state = Scan::FieldStart;
+  lineEnds = 0;
+  if (quotes)
+    RecordEnd(text, separator, 0, bound, state, lineEnds);
+  record = {bound, bound, lineEnds, false, state == Scan::Quoted};
   return CsvStep::TooLong;
 }
 
@@ -129,18 +169,18 @@ CsvField CsvFieldAt(std::string_view record, char separator, std::size_t at) {
   CsvField field{at, size, false, false};
   if (at < size && data[at] == '"') {
     field.Quoted = true;
-    for (++at;;) {
-      auto quote = static_cast<const char *>(std::memchr(data + at, '"', size - at));
-      if (!quote) {
+    for (++at;; ++at) {
+      if (at == size) {
         field.Unclosed = true;
         return field;
       }
-      at = static_cast<std::size_t>(quote - data) + 1;
-      if (at < size && data[at] == '"')
-        ++at;
-      else
+      if (data[at] != '"')
+        continue;
+      if (at + 1 == size || data[at + 1] != '"')
         break;
+      ++at;
     }
+    ++at;
   }
   auto sep = static_cast<const char *>(
       at < size ? std::memchr(data + at, separator, size - at) : nullptr);

@@ -14,10 +14,10 @@
 // or after its first bound bytes, quoted or not, so reading resumes where a line begins.
 // Then Size and Next are bound, LineEnds counts the LFs before it and Unclosed tells a
 // quoted field open there; the caller drops the bytes from Next through the next LF.
-// CsvRecords passes whole records as CsvNextRecord reads them one by one, until they
-// reach `bytes` bytes or number `records`; it stops before one that is not whole or is too
-// long, which CsvNextRecord then tells. Up to `bytes` <= bound without a quote, every LF
-// ends a record, and they are counted at memchr's speed.
+// CsvRecords passes whole records as CsvNextRecord reads them one by one: up to the first
+// that reaches `bytes` bytes with its line end, no more than `records`, never into one
+// that is not whole or is too long (which CsvNextRecord then tells). Where bytes <= bound
+// and no quote comes before that end, every LF ends a record: counted at memchr's speed.
 // CsvSeparator: a table's separator, from its first record (up to its first line end
 // outside quotes, quotes counted alone): a tab if one stands outside quotes, else a
 // semicolon if one does, else the comma. sure: no byte after text could change it (a
