@@ -669,6 +669,30 @@ struct Pipeline {
   bool Bad = false;
 };
 
+// The pieces' buffers are kept from block to block, so that a row allocates nothing; but
+// none larger than twice what its task can need, and those beyond the tasks within
+// kBlockBytes all told. So no block keeps the memory of long rows before.
+void KeepPieces(Block &block) {
+  if (block.Pieces.size() < block.Tasks.size())
+    block.Pieces.resize(block.Tasks.size());
+  std::size_t kept = 0;  // by the pieces beyond the tasks
+  for (std::size_t t = 0; t < block.Pieces.size(); ++t) {
+    Piece &piece = block.Pieces[t];
+    bool drop, dropBad;
+    if (t < block.Tasks.size()) {
+      drop = piece.Output.capacity() > 2 * block.Tasks[t].Output;
+      dropBad = piece.Bad.capacity() > 2 * block.Tasks[t].Rows;
+    } else {
+      kept += piece.Output.capacity() + piece.Bad.capacity() * sizeof piece.Bad[0];
+      drop = dropBad = kept > kBlockBytes;
+    }
+    if (drop)
+      std::string().swap(piece.Output);
+    if (dropBad)
+      decltype(piece.Bad)().swap(piece.Bad);
+  }
+}
+
 // Reads the next whole records into block; false at the end of the input or on an error.
 bool ReadBlock(Pipeline &p, Block &block) {
   Input &in = p.in;
@@ -687,16 +711,7 @@ bool ReadBlock(Pipeline &p, Block &block) {
   block.Input.assign(in.Buffer, first, last - first);
   for (Task &task : block.Tasks)
     task.Begin -= first, task.End -= first;
-  // The pieces' buffers are kept from block to block, but none larger than twice what its
-  // task can need: no block keeps the memory of long rows before.
-  block.Pieces.resize(block.Tasks.size());
-  for (std::size_t t = 0; t < block.Tasks.size(); ++t) {
-    Piece &piece = block.Pieces[t];
-    if (piece.Output.capacity() > 2 * block.Tasks[t].Output)
-      std::string().swap(piece.Output);
-    if (piece.Bad.capacity() > 2 * block.Tasks[t].Rows)
-      decltype(piece.Bad)().swap(piece.Bad);
-  }
+  KeepPieces(block);
   block.Next = block.Done = 0;
   // The sampling is the long part of a row: one row a task, and the workers that the
   // rows sampled at once leave idle go to the rows' own sampling.

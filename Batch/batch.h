@@ -31,10 +31,11 @@
 // and does not depend on the number of workers. Peak memory stays under 64 MiB for any
 // input: the input buffer holds 256 KiB, three blocks are in hand, each with its input
 // and at most 4.25 MiB of output (a block takes no more rows than 1 KiB and the header's
-// fields each allow in 4 MiB), in strings of twice that at the most; a worker copies a
-// field of 64 KiB at the most. With --uncertainty at most 2^21 samples (16 MiB) are held
-// at once, rows sampled side by side within that; a row of more samples is sampled
-// alone on all workers (8 bytes a sample: 80 MB for 10^7).
+// fields each allow in 4 MiB), in strings of twice that at the most, and 4 MiB more
+// kept for the blocks to come; a worker copies a field of 64 KiB at the most. With
+// --uncertainty at most 2^21 samples (16 MiB) are held at once, rows sampled side by
+// side within that; a row of more samples is sampled alone on all workers (8 bytes a
+// sample: 80 MB for 10^7).
 // Returns the exit status: 0 when every row was read, 1 when a row was bad or reading or
 // writing failed (named on standard error with the system's reason; nothing more is
 // written then).
