@@ -557,26 +557,6 @@ int DecideTable(Input &in, Table &table, std::uint64_t &line, std::string &out) 
   return -1;
 }
 
-// The records of text that may have output, of all its count: without a quote in text,
-// the blank ones (blanks and separators alone, and the CR of a CR LF) have none and are
-// not counted. Blank lines between rows so cost no more than the rows.
-std::size_t RowsOfOutput(std::string_view text, char separator, std::size_t records) {
-  if (text.find('"') != std::string_view::npos)
-    return records;
-  std::size_t rows = 0;
-  const std::size_t size = text.size();
-  for (std::size_t at = 0; at < size;) {
-    while (at < size && (text[at] == ' ' || text[at] == separator ||
-                         (text[at] == '\r' && at + 1 < size && text[at + 1] == '\n')))
-      ++at;
-    if (at < size && text[at] != '\n')
-      ++rows;
-    std::size_t lf = text.find('\n', at);
-    at = lf == std::string_view::npos ? size : lf + 1;
-  }
-  return rows;
-}
-
 // Cuts the whole records in the buffer into tasks of about kTaskBytes (sampled: of one
 // record each); in.Begin moves past them. A block takes no more rows of output than keep
 // it within kBlockBytes (sampled, no more records: each is a task); a record too long
@@ -597,8 +577,8 @@ void CutTasks(Input &in, const Table &table, bool sampled, std::vector<Task> &ta
       }
       return;
     }
-    std::size_t taskRows =
-        sampled ? run.Records : RowsOfOutput(rest.substr(0, run.Next), table.Separator, run.Records);
+    // Blank records have no output: blank lines between rows cost no more than the rows.
+    std::size_t taskRows = sampled ? run.Records : run.Records - run.Blank;
     tasks.push_back({in.Begin, in.Begin + run.Next, taskRows, run.Next + taskRows * rowBytes});
     in.Begin += run.Next;
     rows -= taskRows;

@@ -116,28 +116,51 @@ CsvStep CsvNextRecord(std::string_view text, char separator, bool last, std::siz
   return CsvStep::TooLong;
 }
 
+namespace {
+
+// The records of text as CsvRecords passes them where no quote comes among them: every
+// LF ends one. Passes none whose LF is at or past limit. Blanks and separators that open
+// a record are read byte by byte: a record of nothing else is blank.
+CsvRun PlainRecords(std::string_view text, char separator, std::size_t bound,
+                    std::size_t bytes, std::size_t records, std::size_t limit) {
+  const char *start = text.data();
+  const std::size_t size = text.size();
+  CsvRun run{0, 0, 0};
+  while (run.Records < records && run.Next < bytes) {
+    std::size_t at = run.Next;
+    while (at < size && (start[at] == ' ' || start[at] == separator))
+      ++at;
+    bool blank = true;
+    if (at + 1 < size && start[at] == '\r' && start[at + 1] == '\n') {
+      ++at;
+    } else if (at == size || start[at] != '\n') {
+      auto lf = static_cast<const char *>(std::memchr(start + at, '\n', size - at));
+      if (!lf)
+        break;
+      at = static_cast<std::size_t>(lf - start);
+      blank = false;
+    }
+    std::size_t length = at - run.Next;  // at is its LF
+    if (length > 0 && start[at - 1] == '\r')
+      --length;
+    if (at >= limit || length > bound)
+      break;
+    run.Blank += blank;
+    run.Next = at + 1;
+    ++run.Records;
+  }
+  return run;
+}
+
+}  // namespace
+
 CsvRun CsvRecords(std::string_view text, char separator, bool last, std::size_t bound,
                   std::size_t bytes, std::size_t records) {
-  CsvRun run{0, 0};
-  if (bytes == 0 || records == 0)
-    return run;
-  // The record that reaches `bytes` ends at the first LF from byte bytes - 1 on. Without a
-  // quote before it, so does every record before it, and those are shorter than bytes.
-  const char *start = text.data();
-  std::size_t from = bytes - 1;
-  auto lf = static_cast<const char *>(
-      bytes <= bound && from < text.size() ? std::memchr(start + from, '\n', text.size() - from)
-                                           : nullptr);
-  if (lf && !std::memchr(start, '"', static_cast<std::size_t>(lf - start))) {
-    std::size_t end = static_cast<std::size_t>(lf - start);
-    std::size_t count = static_cast<std::size_t>(std::count(start, lf + 1, '\n'));
-    std::size_t lastBegin = end ? text.rfind('\n', end - 1) + 1 : 0;  // npos + 1 is 0
-    std::size_t lastSize = end - lastBegin;
-    if (lastSize > 0 && text[end - 1] == '\r')
-      --lastSize;
-    if (count <= records && lastSize <= bound)
-      return {end + 1, count};
-  }
+  // Passed at memchr's speed up to the record of the first quote, then one by one.
+  CsvRun run = PlainRecords(text, separator, bound, bytes, records, text.size());
+  if (auto quote = static_cast<const char *>(std::memchr(text.data(), '"', run.Next)))
+    run = PlainRecords(text, separator, bound, bytes, records,
+                       static_cast<std::size_t>(quote - text.data()));
   for (CsvRecord record; run.Records < records && run.Next < bytes; ++run.Records) {
     if (CsvNextRecord(text.substr(run.Next), separator, last, bound, record) != CsvStep::Record)
       break;

@@ -16,8 +16,9 @@
 // quoted field open there; the caller drops the bytes from Next through the next LF.
 // CsvRecords passes whole records as CsvNextRecord reads them one by one: up to the first
 // that reaches `bytes` bytes with its line end, no more than `records`, never into one
-// that is not whole or is too long (which CsvNextRecord then tells). Where bytes <= bound
-// and no quote comes before that end, every LF ends a record: counted at memchr's speed.
+// that is not whole or is too long (which CsvNextRecord then tells). Before the first
+// quote every LF ends a record: those are passed at memchr's speed, and Blank counts the
+// ones of nothing but blanks and separators (and their LF).
 // CsvSeparator: a table's separator, from its first record (up to its first line end
 // outside quotes, quotes counted alone): a tab if one stands outside quotes, else a
 // semicolon if one does, else the comma. sure: no byte after text could change it (a
@@ -50,6 +51,7 @@ struct CsvRecord {
 struct CsvRun {
   std::size_t Next;     // past the last record passed
   std::size_t Records;  // how many were passed
+  std::size_t Blank;    // of them, known to hold blanks and separators alone
 };
 
 struct CsvField {

@@ -56,6 +56,26 @@ std::vector<std::string> Texts(std::string_view record, char separator) {
   }
 }
 
+// Many records passed at once go as far as one by one, and the blank ones ended by an LF
+// before the first quote are counted.
+void CheckRun(std::string_view text, char separator, std::size_t bound, std::size_t bytes,
+              std::size_t records) {
+  CsvRun run = CsvRecords(text, separator, true, bound, bytes, records);
+  std::size_t next = 0, count = 0, blank = 0;
+  const char blanks[] = {' ', separator, '\0'};
+  CsvRecord record;
+  const std::size_t quote = text.find('"');
+  while (count < records && next < bytes &&
+         CsvNextRecord(text.substr(next), separator, true, bound, record) == CsvStep::Record) {
+    blank += next + record.Next <= quote && text[next + record.Next - 1] == '\n' &&
+             text.substr(next, record.Size).find_first_not_of(blanks) == std::string_view::npos;
+    next += record.Next;
+    ++count;
+  }
+  if (run.Next != next || run.Records != count || run.Blank != blank)
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -64,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const char separator = ",;\t"[data[0] % 3];
   const std::size_t bound = data[0] / 3 % 2 ? 64 : kCsvRecordBytes;
   std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  CheckRun(text, separator, bound, text.size() / 2 + 1, data[0] / 6 % 8 + 1);
+  CheckRun(text, separator, bound, text.size() + 1, text.size() + 1);
   while (!text.empty()) {
     std::size_t end = ReferenceEnd(text, separator);
     std::size_t length = end == std::string_view::npos ? text.size() : end;

@@ -142,24 +142,31 @@ TEST_P(CsvCase, EveryPrefixGivesTheRecordOrAsksForMore) {
 
 // Passing many records at once goes as far as reading them one by one: to the first
 // that reaches the bytes asked for, no more than the records asked for, and never into
-// one that is not whole or is too long.
+// one that is not whole or is too long; and it counts the blank ones it passes.
 TEST_P(CsvCase, ManyRecordsAsOneByOne) {
   const Case &c = GetParam();
   for (bool last : {true, false})
     for (std::size_t records : {1, 2, 3, 1000})
       for (std::size_t bytes = 1; bytes <= c.text.size() + 1; ++bytes) {
         SCOPED_TRACE(testing::Message() << last << " " << records << " " << bytes);
-        CsvRun expected{0, 0};
+        CsvRun expected{0, 0, 0};
         CsvRecord r;
+        const std::string blanks = {' ', c.separator};
+        const std::size_t quote = c.text.find('"');
         while (expected.Records < records && expected.Next < bytes &&
                CsvNextRecord(std::string_view(c.text).substr(expected.Next), c.separator, last,
                              c.bound, r) == CsvStep::Record) {
+          std::string_view record = std::string_view(c.text).substr(expected.Next, r.Size);
+          expected.Blank += expected.Next + r.Next <= quote &&
+                            c.text[expected.Next + r.Next - 1] == '\n' &&
+                            record.find_first_not_of(blanks) == std::string_view::npos;
           expected.Next += r.Next;
           ++expected.Records;
         }
         CsvRun run = CsvRecords(c.text, c.separator, last, c.bound, bytes, records);
         EXPECT_EQ(run.Next, expected.Next);
         EXPECT_EQ(run.Records, expected.Records);
+        EXPECT_EQ(run.Blank, expected.Blank);  // of those ended by an LF before a quote
       }
 }
 
