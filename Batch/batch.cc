@@ -30,54 +30,75 @@
 
 namespace {
 
-// A block reads this much (more only for a longer record): the output of a block is a few
-// times its input, so memory stays a few MiB whatever the number of rows.
+// The input is read in this much, which holds a record too long with the bytes that tell.
 constexpr std::size_t kReadBytes = 1 << 18;
+static_assert(kReadBytes >= kCsvRecordBytes + 2);
 // A task's share of a block: a few hundred rows, enough to keep the cores busy evenly.
 constexpr std::size_t kTaskBytes = 1 << 13;
+// What a row's output holds besides its own bytes and the separators that fill it up to
+// the header's fields: the results, the note and the line end, with a bad row's message
+// kept for standard error, take fewer bytes than this.
+constexpr std::size_t kRowBytes = 1 << 10;
+// A block takes no more rows than this much output would hold at kRowBytes and the
+// header's fields each: with the rows' own bytes, 4.25 MiB of output at the most.
+constexpr std::size_t kBlockBytes = 1 << 22;
+// With --uncertainty at most this many samples are held at once, or one row's.
+constexpr std::uint64_t kSampleDoubles = 1 << 21;
 
-// The six, then what may take their place: the instant of the observations (date) or of
-// each site (time1, time2), the sun's compass bearings, a stick and its shadows; then the
-// sites' approximate latitudes.
-enum Column {
-  Azimuth1,
-  Altitude1,
-  Azimuth2,
-  Altitude2,
-  Distance,
-  Declination,
-  Date,
-  Time1,
-  Time2,
-  Bearing1,
-  Bearing2,
-  Stick,
-  Shadow1,
-  Shadow2,
-  Approx1,
-  Approx2,
-  kColumns
-};
-constexpr std::array<std::string_view, kColumns> kColumnNames = {
-    "azimuth1", "altitude1", "azimuth2", "altitude2", "distance", "declination", "date",
-    "time1",    "time2",     "bearing1", "bearing2",  "stick",    "shadow1",     "shadow2",
-    "approx_latitude1", "approx_latitude2"};
+// The columns a header may name: the six fields, indexed by Field, then what may take
+// their place: the instant of the observations (date) or of each site (time1, time2), the
+// sun's compass bearings, a stick and its shadows; then the sites' approximate latitudes.
+constexpr std::size_t kDate = kFieldCount;
+constexpr std::size_t kTime1 = kDate + 1, kTime2 = kDate + 2;
+constexpr std::size_t kBearing1 = kDate + 3, kBearing2 = kDate + 4;
+constexpr std::size_t kStick = kDate + 5, kShadow1 = kDate + 6, kShadow2 = kDate + 7;
+constexpr std::size_t kApprox1 = kDate + 8, kApprox2 = kDate + 9;
+constexpr std::size_t kColumns = kDate + 10;
+constexpr std::string_view kOtherNames[kColumns - kDate] = {
+    "date",  "time1",   "time2",   "bearing1",         "bearing2",
+    "stick", "shadow1", "shadow2", "approx_latitude1", "approx_latitude2"};
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 constexpr std::string_view kResultNames[] = {"case1", "latitude1", "hourangle1", "case2",
                                              "latitude2", "hourangle2", "angle", "radius"};
 constexpr std::string_view kLongitudeNames[] = {"longitude1", "longitude2"};
 constexpr std::string_view kSpreadNames[] = {"median", "low68", "high68", "low95", "high95"};
 
+constexpr std::size_t ColumnOf(Field field) { return static_cast<std::size_t>(field); }
+
+constexpr std::string_view FieldName(Field field) {
+  switch (field) {
+  case Field::Azimuth1: return "azimuth1";
+  case Field::Altitude1: return "altitude1";
+  case Field::Azimuth2: return "azimuth2";
+  case Field::Altitude2: return "altitude2";
+  case Field::Distance: return "distance";
+  case Field::Declination: return "declination";
+  }
+  return {};
+}
+
+constexpr std::string_view ColumnName(std::size_t column) {
+  return column < kDate ? FieldName(kFields[column]) : kOtherNames[column - kDate];
+}
+
+// Without a header the rows hold the six fields in their order, and nothing else.
+constexpr std::array<std::size_t, kColumns> PlainColumns() {
+  std::array<std::size_t, kColumns> column{};
+  for (std::size_t c = 0; c < kColumns; ++c)
+    column[c] = kAbsent;
+  for (Field field : kFields)
+    column[ColumnOf(field)] = ColumnOf(field);
+  return column;
+}
+
+// The dialect and the columns, decided before any row is computed on.
 struct Table {
   std::string Source;  // the input as messages name it
   char Separator = ',';
   bool DecimalComma = false;
-  bool DecimalKnown = false;
   std::string_view LineEnd = "\n";
-  std::size_t Fields = 6;
-  std::array<std::size_t, kColumns> Column{0,       1,       2,       3,       4,       5,
-                                            kAbsent, kAbsent, kAbsent, kAbsent, kAbsent, kAbsent,
-                                            kAbsent, kAbsent, kAbsent, kAbsent};
+  std::size_t Fields = kFieldCount;
+  std::array<std::size_t, kColumns> Column = PlainColumns();  // the field of each, or kAbsent
   bool Instants = false;  // time1 and time2 in place of declination and date
   bool Bearings = false;  // bearing1 and bearing2 in place of the azimuths
   bool Shadows = false;   // stick, shadow1 and shadow2 in place of the altitudes
@@ -88,16 +109,23 @@ struct Input {
   std::string Buffer = std::string(kReadBytes, '\0');
   std::size_t Begin = 0, End = 0;
   bool AtEnd = false;
+  bool Skipping = false;  // what is left of the line a record too long passed its bound in
 };
 
-struct Row {
-  std::size_t Begin, End;  // in Input::Buffer, the line end left out
-};
+std::string_view Rest(const Input &in) {
+  return {in.Buffer.data() + in.Begin, in.End - in.Begin};
+}
 
 // A task of a block: whole records of the buffer, from the start of one to the end of
-// another (its line end included, but at the end of the input).
+// another (its line end included, but at the end of the input); or a record too long,
+// alone, of which the block holds nothing.
 struct Task {
   std::size_t Begin, End;
+  std::size_t Rows = 1;    // rows of output at the most
+  std::size_t Output = 0;  // bytes of output at the most
+  bool TooLong = false;
+  bool Unclosed = false;       // the record too long: a quoted field open at its bound
+  std::uint64_t LineEnds = 0;  // the record too long: through the LF reading resumes after
 };
 
 // What a task makes of its records: their output, the bad rows' messages with the line
@@ -109,14 +137,47 @@ struct Piece {
   std::vector<double> Radii;  // with options.Radii: each row's, NaN for none
 };
 
+// A row as the batch reads it: the fields of the table's columns, their count, where the
+// header's last field ends.
+struct RowFields {
+  std::array<CsvField, kColumns> Named;
+  std::size_t Count;
+  std::size_t Cut;
+  bool Unclosed;
+  bool Blank;  // every field's text is nothing but blanks
+};
+
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-bool BlankRecord(std::string_view record, const std::vector<CsvField> &fields,
-                 std::string &scratch) {
-  for (const CsvField &field : fields)
-    if (!Blank(CsvFieldText(record, field, scratch)))
-      return false;
-  return true;
+// With its quotes undone a quoted field is blanks alone where none but its closing quote
+// stands among them: so no copy is made.
+bool BlankField(std::string_view record, const CsvField &field) {
+  std::string_view raw = record.substr(field.Begin, field.End - field.Begin);
+  if (!field.Quoted)
+    return Blank(raw);
+  raw.remove_prefix(1);
+  return raw.find_first_not_of(" \"") == std::string_view::npos &&
+         std::count(raw.begin(), raw.end(), '"') <= 1;
+}
+
+void SplitRow(const Table &table, std::string_view record, RowFields &row) {
+  row.Count = 0;
+  row.Cut = record.size();
+  row.Blank = true;
+  for (std::size_t at = 0;;) {
+    CsvField field = CsvFieldAt(record, table.Separator, at);
+    for (std::size_t c = 0; c < kColumns; ++c)
+      if (table.Column[c] == row.Count)
+        row.Named[c] = field;
+    row.Blank = row.Blank && BlankField(record, field);
+    if (++row.Count == table.Fields)
+      row.Cut = field.End;
+    if (field.End == record.size()) {
+      row.Unclosed = field.Unclosed;
+      return;
+    }
+    at = field.End + 1;
+  }
 }
 
 void AppendNumber(std::string &out, double value, bool decimalComma) {
@@ -159,54 +220,51 @@ std::string ReadNumber(std::string_view text, std::string_view name, double &val
 
 // A row's pass: the six values, each as the dialogue would read it typed, or what takes
 // its place; the reason when not.
-std::string ReadRow(const Table &table, std::string_view record,
-                    const std::vector<CsvField> &fields, std::string &scratch, Pass &pass) {
-  auto field = [&](int column) {
-    return CsvFieldText(record, fields[table.Column[column]], scratch);
-  };
+std::string ReadRow(const Table &table, std::string_view record, const RowFields &row,
+                    std::string &scratch, Pass &pass) {
+  auto text = [&](std::size_t column) { return CsvFieldText(record, row.Named[column], scratch); };
   TypedObservation &typed = pass.Typed;
-  for (int c = Azimuth1; c <= Declination; ++c) {
+  for (Field field : kFields) {
     std::string problem;
-    const bool first = c == Azimuth1 || c == Altitude1;
-    if ((c == Azimuth1 || c == Azimuth2) && table.Bearings) {
+    const bool first = field == Field::Azimuth1 || field == Field::Altitude1;
+    if ((field == Field::Azimuth1 || field == Field::Azimuth2) && table.Bearings) {
       double bearing;
-      int column = first ? Bearing1 : Bearing2;
-      problem = ReadNumber(field(column), kColumnNames[column], bearing);
-      FieldValue(typed, kFields[c]) = CompassAzimuth(bearing);
-    } else if ((c == Altitude1 || c == Altitude2) && table.Shadows) {
+      std::size_t column = first ? kBearing1 : kBearing2;
+      problem = ReadNumber(text(column), ColumnName(column), bearing);
+      FieldValue(typed, field) = CompassAzimuth(bearing);
+    } else if ((field == Field::Altitude1 || field == Field::Altitude2) && table.Shadows) {
       pass.HasStick = true;
       if (first) {
-        problem = ReadNumber(field(Stick), kColumnNames[Stick], pass.StickHeight);
+        problem = ReadNumber(text(kStick), ColumnName(kStick), pass.StickHeight);
         if (problem.empty() && !(pass.StickHeight > 0.0))
           problem = "stick is not a height above 0";
       }
+      std::size_t column = first ? kShadow1 : kShadow2;
       if (problem.empty())
-        problem =
-            ReadNumber(field(first ? Shadow1 : Shadow2), kColumnNames[first ? Shadow1 : Shadow2],
-                       first ? pass.Shadow1 : pass.Shadow2);
-    } else if (c == Declination && table.Instants) {
+        problem = ReadNumber(text(column), ColumnName(column), first ? pass.Shadow1 : pass.Shadow2);
+    } else if (field == Field::Declination && table.Instants) {
       pass.HasInstants = true;
-      for (int column : {Time1, Time2}) {
-        std::string_view text = field(column);
-        if (Blank(text))
-          return std::string(kColumnNames[column]) + " is empty";
-        if (!ParseInstant(text, column == Time1 ? pass.Time1 : pass.Time2))
-          return std::string(kColumnNames[column]) +
+      for (std::size_t column : {kTime1, kTime2}) {
+        std::string_view time = text(column);
+        if (Blank(time))
+          return std::string(ColumnName(column)) + " is empty";
+        if (!ParseInstant(time, column == kTime1 ? pass.Time1 : pass.Time2))
+          return std::string(ColumnName(column)) +
                  " is not a date and time of ISO 8601 from 1900 to 2100";
       }
     } else {
-      bool byDate = c == Declination && table.Column[Declination] == kAbsent;
-      int column = byDate ? Date : c;
-      std::string_view text = field(column);
+      bool byDate = field == Field::Declination && table.Column[ColumnOf(field)] == kAbsent;
+      std::size_t column = byDate ? kDate : ColumnOf(field);
+      std::string_view value = text(column);
       std::string offered;
-      if (byDate && !Blank(text)) {
+      if (byDate && !Blank(value)) {
         Instant instant;
-        if (!ParseInstant(text, instant))
+        if (!ParseInstant(value, instant))
           return "date is not a date and time of ISO 8601 from 1900 to 2100";
         offered = OfferedText(SunDeclination(instant), 2);
-        text = offered;
+        value = offered;
       }
-      problem = ReadNumber(text, kColumnNames[column], FieldValue(typed, kFields[c]));
+      problem = ReadNumber(value, ColumnName(column), FieldValue(typed, field));
     }
     if (!problem.empty())
       return problem;
@@ -216,13 +274,12 @@ std::string ReadRow(const Table &table, std::string_view record,
 
 // A site's approximate latitude: empty or "-" for none, else degrees read as the six are,
 // signed or followed by N or S (then without a sign), from -90 to 90; the reason when not.
-std::string ReadApprox(const Table &table, std::string_view record,
-                       const std::vector<CsvField> &fields, std::string &scratch, Column column,
-                       bool &has, double &latitude) {
+std::string ReadApprox(const Table &table, std::string_view record, const RowFields &row,
+                       std::string &scratch, std::size_t column, bool &has, double &latitude) {
   has = false;
   if (table.Column[column] == kAbsent)
     return {};
-  std::string_view text = CsvFieldText(record, fields[table.Column[column]], scratch);
+  std::string_view text = CsvFieldText(record, row.Named[column], scratch);
   if (Blank(text) || text == "-")
     return {};
   double sign = 1.0;
@@ -235,7 +292,7 @@ std::string ReadApprox(const Table &table, std::string_view record,
   double value = 0.0;
   TypedToReal(text, value, errorPosition);
   if (errorPosition != 0 || !(std::fabs(value) <= 90.0) || (lettered && std::signbit(value)))
-    return std::string(kColumnNames[column]) +
+    return std::string(ColumnName(column)) +
            " is not a latitude from -90 to 90 (degrees, or with N or S)";
   has = true;
   latitude = sign * value;
@@ -314,60 +371,68 @@ void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
     AppendNumber(out, Degrees(s.HourAngle), table.DecimalComma);
 }
 
+std::size_t ResultFields(const Table &table, const BatchOptions &options) {
+  return std::size(kResultNames) + (table.Instants ? std::size(kLongitudeNames) : 0) +
+         (options.HasUncertainty ? std::size(kSpreadNames) : 0);
+}
+
+// The note, what followed the header's fields, and the line end.
+void EndRow(std::string &out, const Table &table, std::string_view note, std::string_view beyond) {
+  out += table.Separator;
+  AppendField(out, note, table.Separator);
+  out += beyond;
+  out += table.LineEnd;
+}
+
 // A task's own buffers, kept from row to row so that a row allocates nothing.
 struct Scratch {
-  std::vector<CsvField> Fields;
+  RowFields Row;
   std::string Text;
   std::string Note;
 };
 
 void ProcessRow(const Table &table, const BatchOptions &options, unsigned sampleWorkers,
                 std::string_view record, std::uint64_t line, Scratch &buffers, Piece &piece) {
-  std::vector<CsvField> &fields = buffers.Fields;
+  RowFields &row = buffers.Row;
   std::string &scratch = buffers.Text;
-  bool unclosed;
-  CsvSplit(record, table.Separator, fields, unclosed);
-  if (!unclosed && BlankRecord(record, fields, scratch))
+  SplitRow(table, record, row);
+  if (!row.Unclosed && row.Blank)
     return;
   std::string &out = piece.Output;
   // Fields beyond the table's columns follow the note, so that the results stay under
   // their names and nothing of the row is lost.
   std::string_view beyond;
-  if (!unclosed && fields.size() > table.Fields) {
-    std::size_t cut = fields[table.Fields - 1].End;
-    beyond = record.substr(cut);
-    out += record.substr(0, cut);
+  if (!row.Unclosed && row.Count > table.Fields) {
+    beyond = record.substr(row.Cut);
+    out += record.substr(0, row.Cut);
   } else {
     out += record;
   }
-  if (unclosed)
+  if (row.Unclosed)
     out += '"';
-  for (std::size_t i = fields.size(); i < table.Fields; ++i)
-    out += table.Separator;
+  if (row.Count < table.Fields)
+    out.append(table.Fields - row.Count, table.Separator);
 
   Pass pass;
   ApproxLatitudes &approx = pass.Approx;
   std::string &note = buffers.Note;
   note.clear();
-  if (unclosed)
+  if (row.Unclosed)
     note = "a quoted field is not closed";
-  else if (fields.size() != table.Fields)
-    note = (fields.size() < table.Fields ? "too few fields (" : "too many fields (") +
-           std::to_string(fields.size()) + " of " + std::to_string(table.Fields) + ")";
+  else if (row.Count != table.Fields)
+    note = (row.Count < table.Fields ? "too few fields (" : "too many fields (") +
+           std::to_string(row.Count) + " of " + std::to_string(table.Fields) + ")";
   else
-    note = ReadRow(table, record, fields, scratch, pass);
+    note = ReadRow(table, record, row, scratch, pass);
   if (note.empty())
-    note = ReadApprox(table, record, fields, scratch, Approx1, approx.Has1, approx.Latitude1);
+    note = ReadApprox(table, record, row, scratch, kApprox1, approx.Has1, approx.Latitude1);
   if (note.empty())
-    note = ReadApprox(table, record, fields, scratch, Approx2, approx.Has2, approx.Latitude2);
+    note = ReadApprox(table, record, row, scratch, kApprox2, approx.Has2, approx.Latitude2);
   if (!note.empty()) {
     piece.Bad.emplace_back(line, note);
     if (options.Radii)
       piece.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
-    std::size_t empty = std::size(kResultNames) +
-                        (table.Instants ? std::size(kLongitudeNames) : 0) +
-                        (options.HasUncertainty ? std::size(kSpreadNames) : 0);
-    out.append(empty, table.Separator);
+    out.append(ResultFields(table, options), table.Separator);
   } else {
     SitesSolution sites = ComputePass(pass);
     const RadiusSolution &r = sites.Radius;
@@ -412,22 +477,22 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
                           " samples without a radius";
     }
   }
-  out += table.Separator;
-  AppendField(out, note, table.Separator);
-  out += beyond;
-  out += table.LineEnd;
+  EndRow(out, table, note, beyond);
 }
 
-// Moves what is left to the front and reads until the buffer is full or the input ends;
-// a buffer that is full already grows. 0 or the error number.
+std::string TooLongNote(bool unclosed) {
+  return (unclosed ? "a quoted field is not closed within " : "the record is longer than ") +
+         std::to_string(kCsvRecordBytes) + " bytes";
+}
+
+// Moves what is left to the front and reads until the buffer is full or the input ends.
+// A record is whole or known too long before the buffer is full. 0 or the error number.
 int Fill(Input &in) {
   if (in.Begin) {
     std::memmove(in.Buffer.data(), in.Buffer.data() + in.Begin, in.End - in.Begin);
     in.End -= in.Begin;
     in.Begin = 0;
   }
-  if (in.End == in.Buffer.size())
-    in.Buffer.resize(2 * in.Buffer.size());
   while (!in.AtEnd && in.End < in.Buffer.size()) {
     std::size_t got = 0;
     if (int error = BatchRead(in.Source, in.Buffer.data() + in.End, in.Buffer.size() - in.End, got))
@@ -438,26 +503,35 @@ int Fill(Input &in) {
   return 0;
 }
 
-// The next whole record in the buffer, its line end (LF or CR LF) left out; false when
-// none is there (more must be read, or the input is done).
-bool NextRecord(Input &in, char separator, Row &row, std::size_t &lineEnds, bool &crlf) {
-  if (in.Begin == in.End)
-    return false;
-  std::string_view rest(in.Buffer.data() + in.Begin, in.End - in.Begin);
-  std::size_t lf = CsvRecordEnd(rest, separator, lineEnds);
-  if (lf == std::string_view::npos) {
-    if (!in.AtEnd)
-      return false;
-    lf = rest.size();  // the last record, without a line end
-    lineEnds = 0;
+// The record at the start of what is left, read until it is whole or known too long (or
+// the input ends). 0 or the error number.
+int Look(Input &in, char separator, CsvRecord &record, CsvStep &step) {
+  for (;;) {
+    step = CsvNextRecord(Rest(in), separator, in.AtEnd, kCsvRecordBytes, record);
+    if (step != CsvStep::More)
+      return 0;
+    if (int error = Fill(in))
+      return error;
   }
-  row.Begin = in.Begin;
-  row.End = in.Begin + lf;
-  in.Begin = std::min(in.End, row.End + 1);
-  crlf = row.End > row.Begin && in.Buffer[row.End - 1] == '\r';
-  if (crlf)
-    --row.End;
-  return true;
+}
+
+// Drops what is left of the line a record too long passed its bound in. 0 or the error
+// number.
+int SkipLine(Input &in) {
+  while (in.Skipping) {
+    std::size_t lf = Rest(in).find('\n');
+    if (lf != std::string_view::npos) {
+      in.Begin += lf + 1;
+      in.Skipping = false;
+      break;
+    }
+    in.Begin = in.End;
+    if (in.AtEnd)
+      in.Skipping = false;
+    else if (int error = Fill(in))
+      return error;
+  }
+  return 0;
 }
 
 // A line on standard error, with the line end of all the program's messages.
@@ -489,61 +563,70 @@ std::string Lower(std::string_view text) {
 
 // The columns a header names; false when the record names none (it is data then). A
 // header that lacks a needed column or names one twice sets problem.
-bool ReadHeader(std::string_view record, const std::vector<CsvField> &fields, Table &table,
-                std::string &problem) {
+bool ReadHeader(std::string_view record, Table &table, std::string &problem) {
   std::array<std::size_t, kColumns> column;
   column.fill(kAbsent);
   bool named = false;
   std::string scratch;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    std::string name = Lower(CsvFieldText(record, fields[i], scratch));
+  std::size_t count = 0;
+  for (std::size_t at = 0;; ++count) {
+    CsvField field = CsvFieldAt(record, table.Separator, at);
+    std::string name = Lower(CsvFieldText(record, field, scratch));
     for (std::size_t c = 0; c < kColumns; ++c) {
-      if (name != kColumnNames[c])
+      if (name != ColumnName(c))
         continue;
       named = true;
       if (column[c] != kAbsent && problem.empty())
         problem = "the header names " + name + " twice";
-      column[c] = i;
+      column[c] = count;
     }
+    if (field.End == record.size())
+      break;
+    at = field.End + 1;
   }
   if (!named)
     return false;
-  auto has = [&](std::initializer_list<int> columns) {
-    for (int c : columns)
+  auto has = [&](std::initializer_list<std::size_t> columns) {
+    for (std::size_t c : columns)
       if (column[c] == kAbsent)
         return false;
     return true;
   };
+  constexpr std::size_t azimuth1 = ColumnOf(Field::Azimuth1), azimuth2 = ColumnOf(Field::Azimuth2);
+  constexpr std::size_t altitude1 = ColumnOf(Field::Altitude1),
+                        altitude2 = ColumnOf(Field::Altitude2);
+  constexpr std::size_t declination = ColumnOf(Field::Declination);
   // What takes the place of a pair takes it whole; what does not passes through.
-  table.Bearings = !has({Azimuth1, Azimuth2}) && has({Bearing1, Bearing2});
-  table.Shadows = !has({Altitude1, Altitude2}) && has({Stick, Shadow1, Shadow2});
-  table.Instants = has({Time1, Time2});
-  for (std::size_t c = Azimuth1; c <= Declination && problem.empty(); ++c) {
-    bool replaced = ((c == Azimuth1 || c == Azimuth2) && table.Bearings) ||
-                    ((c == Altitude1 || c == Altitude2) && table.Shadows) ||
-                    (c == Declination && (table.Instants || column[Date] != kAbsent));
+  table.Bearings = !has({azimuth1, azimuth2}) && has({kBearing1, kBearing2});
+  table.Shadows = !has({altitude1, altitude2}) && has({kStick, kShadow1, kShadow2});
+  table.Instants = has({kTime1, kTime2});
+  for (Field field : kFields) {
+    if (!problem.empty())
+      break;
+    const std::size_t c = ColumnOf(field);
+    bool replaced = ((c == azimuth1 || c == azimuth2) && table.Bearings) ||
+                    ((c == altitude1 || c == altitude2) && table.Shadows) ||
+                    (c == declination && (table.Instants || column[kDate] != kAbsent));
     if (column[c] == kAbsent && !replaced)
-      problem = "the header names no column " + std::string(kColumnNames[c]);
-    if (column[c] == kAbsent && !replaced && c == Declination && has({Time1}) != has({Time2}))
-      problem = has({Time1}) ? "the header names time1 but no time2"
-                             : "the header names time2 but no time1";
+      problem = "the header names no column " + std::string(FieldName(field));
+    if (column[c] == kAbsent && !replaced && c == declination && has({kTime1}) != has({kTime2}))
+      problem = has({kTime1}) ? "the header names time1 but no time2"
+                              : "the header names time2 but no time1";
   }
   if (table.Instants)
-    column[Declination] = kAbsent;
-  if (column[Declination] != kAbsent || table.Instants)
-    column[Date] = kAbsent;
-  for (int c : {Azimuth1, Azimuth2})
-    if (table.Bearings)
-      column[c] = kAbsent;
-  for (int c : {Altitude1, Altitude2})
-    if (table.Shadows)
-      column[c] = kAbsent;
-  if (!table.Bearings)
-    column[Bearing1] = column[Bearing2] = kAbsent;
-  if (!table.Shadows)
-    column[Stick] = column[Shadow1] = column[Shadow2] = kAbsent;
+    column[declination] = kAbsent;
+  if (column[declination] != kAbsent || table.Instants)
+    column[kDate] = kAbsent;
+  if (table.Bearings)
+    column[azimuth1] = column[azimuth2] = kAbsent;
+  else
+    column[kBearing1] = column[kBearing2] = kAbsent;
+  if (table.Shadows)
+    column[altitude1] = column[altitude2] = kAbsent;
+  else
+    column[kStick] = column[kShadow1] = column[kShadow2] = kAbsent;
   table.Column = column;
-  table.Fields = fields.size();
+  table.Fields = count + 1;
   return true;
 }
 
@@ -561,81 +644,145 @@ std::string HeaderNames(const Table &table, bool uncertainty) {
   return names;
 }
 
-// With a tab the numbers may have either mark: the first row that has any decides.
-void DecideDecimalMark(Table &table, std::string_view text) {
-  std::vector<CsvField> fields;
-  std::string scratch;
-  while (!text.empty()) {
-    std::size_t lineEnds;
-    std::size_t lf = std::min(CsvRecordEnd(text, table.Separator, lineEnds), text.size());
-    std::string_view record = text.substr(0, lf);
-    text.remove_prefix(std::min(text.size(), lf + 1));
-    bool unclosed;
-    CsvSplit(record, table.Separator, fields, unclosed);
-    if (BlankRecord(record, fields, scratch))
-      continue;
-    for (std::size_t column : table.Column)
-      if (column < fields.size() &&
-          CsvFieldText(record, fields[column], scratch).find(',') != std::string_view::npos)
-        table.DecimalComma = true;
-    table.DecimalKnown = true;
-    return;
+// The separator of the record at the start of what is left, once the bytes CsvSeparator
+// looks at are all there. 0 or the error number.
+int ReadSeparator(Input &in, char &separator) {
+  for (;;) {
+    std::string_view rest = Rest(in).substr(0, kCsvRecordBytes + 2);
+    bool sure;
+    separator = CsvSeparator(rest, sure);
+    if (sure || in.AtEnd || rest.size() == kCsvRecordBytes + 2)
+      return 0;
+    if (int error = Fill(in))
+      return error;
   }
 }
 
-// Cuts the whole records in the buffer into tasks of about taskBytes; in.Begin moves past
-// them. Without a quote in the buffer every LF ends a record, and memchr finds them.
-void CutTasks(Input &in, char separator, std::size_t taskBytes, std::vector<Task> &tasks) {
-  tasks.clear();
-  const char *buffer = in.Buffer.data();
-  std::string_view rest(buffer + in.Begin, in.End - in.Begin);
-  if (rest.find('"') == std::string_view::npos) {
-    std::size_t stop = in.AtEnd ? in.End : in.Begin + rest.rfind('\n') + 1;  // npos + 1 is 0
-    if (!in.AtEnd && stop == in.Begin)
-      return;
-    for (std::size_t at = in.Begin; at < stop;) {
-      std::size_t cut = at + taskBytes - 1 < stop ? in.Buffer.find('\n', at + taskBytes - 1) : stop;
-      cut = cut < stop ? cut + 1 : stop;
-      tasks.push_back({at, cut});
-      at = cut;
+// The table's dialect, header and columns, from its first records: the first that is not
+// blank gives the separator, the line end, and the header or the first row; with a tab,
+// the first row that is not blank gives the decimal mark. Blank records read here are
+// passed, line counts the lines passed, out gets the header. -1 to go on, or the exit
+// status.
+int DecideTable(Input &in, Table &table, std::uint64_t &line, std::string &out) {
+  RowFields row;
+  CsvRecord record;
+  CsvStep step;
+  bool header = false;
+  for (;;) {
+    char separator;
+    if (int error = ReadSeparator(in, separator))
+      return Fatal(table.Source, error);
+    if (int error = Look(in, separator, record, step))
+      return Fatal(table.Source, error);
+    if (step == CsvStep::End)
+      break;
+    if (step == CsvStep::TooLong) {  // no dialect to read the rest in
+      Message(table.Source + ":" + std::to_string(line) + ": " + TooLongNote(record.Unclosed));
+      return 1;
     }
-    in.Begin = stop;
-    return;
+    std::string_view text = Rest(in).substr(0, record.Size);
+    table.Separator = separator;
+    SplitRow(table, text, row);
+    if (!row.Unclosed && row.Blank) {
+      in.Begin += record.Next;
+      line += record.LineEnds;
+      continue;
+    }
+    table.DecimalComma = separator == ';';
+    table.LineEnd = record.CrLf ? "\r\n" : "\n";
+    std::string problem;
+    header = ReadHeader(text, table, problem);
+    if (!problem.empty()) {
+      Message(table.Source + ":" + std::to_string(line) + ": " + problem);
+      return 1;
+    }
+    if (header) {
+      out += text;
+      in.Begin += record.Next;
+      line += record.LineEnds;
+    }
+    break;
   }
-  std::size_t taskBegin = in.Begin;
-  Row row;
-  std::size_t lineEnds;
-  bool crlf;
-  while (NextRecord(in, separator, row, lineEnds, crlf))
-    if (in.Begin - taskBegin >= taskBytes || in.Begin == in.End) {
-      tasks.push_back({taskBegin, in.Begin});
-      taskBegin = in.Begin;
+  if (!header)
+    for (Field field : kFields)
+      (out += field == kFields[0] ? "" : std::string(1, table.Separator)) += FieldName(field);
+  while (table.Separator == '\t') {
+    if (int error = Look(in, table.Separator, record, step))
+      return Fatal(table.Source, error);
+    if (step != CsvStep::Record)  // a first row too long decides nothing: the point
+      break;
+    std::string_view text = Rest(in).substr(0, record.Size);
+    SplitRow(table, text, row);
+    if (!row.Unclosed && row.Blank) {
+      in.Begin += record.Next;
+      line += record.LineEnds;
+      continue;
     }
-  if (taskBegin != in.Begin)
-    tasks.push_back({taskBegin, in.Begin});
+    std::string scratch;
+    for (std::size_t c = 0; c < kColumns; ++c)
+      if (table.Column[c] < row.Count &&
+          CsvFieldText(text, row.Named[c], scratch).find(',') != std::string_view::npos)
+        table.DecimalComma = true;
+    break;
+  }
+  return -1;
+}
+
+// Cuts the whole records in the buffer into tasks of about kTaskBytes (sampled: of one
+// record each); in.Begin moves past them. A block takes no more rows of output than keep
+// it within kBlockBytes (sampled, no more records: each is a task); a record too long
+// ends it, a task of its own, and what is left of its line is dropped.
+void CutTasks(Input &in, const Table &table, bool sampled, std::vector<Task> &tasks) {
+  tasks.clear();
+  const std::size_t taskBytes = sampled ? 1 : kTaskBytes, rowBytes = table.Fields + kRowBytes;
+  for (std::size_t rows = std::max<std::size_t>(1, kBlockBytes / rowBytes); rows;) {
+    std::string_view rest = Rest(in);
+    CsvRun run = CsvRecords(rest, table.Separator, in.AtEnd, kCsvRecordBytes, taskBytes, rows);
+    if (run.Records == 0) {
+      CsvRecord record;
+      if (CsvNextRecord(rest, table.Separator, in.AtEnd, kCsvRecordBytes, record) ==
+          CsvStep::TooLong) {
+        tasks.push_back({in.Begin, in.Begin, 1, rowBytes, true, record.Unclosed, record.LineEnds + 1});
+        in.Begin += record.Next;
+        in.Skipping = true;
+      }
+      return;
+    }
+    // Blank records have no output: blank lines between rows cost no more than the rows.
+    std::size_t taskRows = sampled ? run.Records : run.Records - run.Blank;
+    tasks.push_back({in.Begin, in.Begin + run.Next, taskRows, run.Next + taskRows * rowBytes});
+    in.Begin += run.Next;
+    rows -= taskRows;
+  }
 }
 
 void ProcessTask(const Table &table, const BatchOptions &options, unsigned sampleWorkers,
-                 std::string_view text, Piece &piece) {
+                 const Task &task, std::string_view text, Piece &piece) {
   piece.Output.clear();
   piece.Bad.clear();
   piece.LineEnds = 0;
   piece.Radii.clear();
-  thread_local Scratch buffers;  // kept from task to task of a thread
-  while (!text.empty()) {
-    std::size_t lineEnds;
-    std::size_t lf = CsvRecordEnd(text, table.Separator, lineEnds);
-    if (lf == std::string_view::npos) {
-      lf = text.size();  // the last record of the input, without a line end
-      lineEnds = 0;
-    }
-    std::string_view record = text.substr(0, lf);
-    text.remove_prefix(std::min(text.size(), lf + 1));
-    if (!record.empty() && record.back() == '\r')
-      record.remove_suffix(1);
-    ProcessRow(table, options, sampleWorkers, record, piece.LineEnds, buffers, piece);
-    piece.LineEnds += lineEnds;
+  if (task.TooLong) {
+    std::string note = TooLongNote(task.Unclosed);
+    piece.Output.append(table.Fields - 1 + ResultFields(table, options), table.Separator);
+    EndRow(piece.Output, table, note, {});
+    piece.Bad.emplace_back(0, note);
+    if (options.Radii)
+      piece.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
+    piece.LineEnds = task.LineEnds;
+    return;
   }
+  thread_local Scratch buffers;  // kept from task to task of a thread
+  CsvRecord record;
+  // The reader has found these records whole: the input's end is the text's end here.
+  while (CsvNextRecord(text, table.Separator, true, kCsvRecordBytes, record) == CsvStep::Record) {
+    ProcessRow(table, options, sampleWorkers, text.substr(0, record.Size), piece.LineEnds,
+               buffers, piece);
+    piece.LineEnds += record.LineEnds;
+    text.remove_prefix(record.Next);
+  }
+  if (buffers.Text.capacity() > kTaskBytes)  // a long field's copy is not kept
+    std::string().swap(buffers.Text);
 }
 
 // A block: whole records copied out of the input, cut into tasks, and their pieces.
@@ -650,34 +797,67 @@ struct Block {
 
 // Every worker takes what is to be done next: writing out the oldest block once it is
 // computed, reading the next block while fewer than kBlocks are in hand, or a task of
-// the oldest block that has one left. So the cores never wait for one another at the end
-// of a block, and reading and writing overlap the computation. Under the lock: all but
-// what a role's holder does outside it (the input to the reader, a block's pieces to
-// the writer, a task's piece to its worker).
+// the oldest block that has one left (with --uncertainty, while fewer than sampleRows
+// are being sampled). So the cores never wait for one another at the end of a block, and
+// reading and writing overlap the computation. Under the lock: all but what a role's
+// holder does outside it (the input to the reader, a block's pieces to the writer, a
+// task's piece to its worker).
 constexpr std::size_t kBlocks = 3;
 constexpr std::size_t kWriteBytes = 1 << 17;
 
 struct Pipeline {
-  Table &table;
+  const Table &table;
   const BatchOptions &options;
   Input &in;
   unsigned workers;
+  std::size_t sampleRows;  // rows sampled at once at the most
   std::mutex lock{};
   std::condition_variable changed{};
   std::deque<std::unique_ptr<Block>> blocks{};  // oldest first
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
+  std::size_t sampling = 0;  // rows being sampled
   std::uint64_t line = 1;  // the writer's: the first line of the next block
   std::string output{};    // the writer's: what goes out in the next write
   int ReadError = 0, WriteError = 0;
   bool Bad = false;
 };
 
+// The pieces' buffers are kept from block to block, so that a row allocates nothing; but
+// none larger than twice what its task can need, and those beyond the tasks within
+// kBlockBytes all told. So no block keeps the memory of long rows before.
+void KeepPieces(Block &block) {
+  if (block.Pieces.size() < block.Tasks.size())
+    block.Pieces.resize(block.Tasks.size());
+  std::size_t kept = 0;  // by the pieces beyond the tasks
+  for (std::size_t t = 0; t < block.Pieces.size(); ++t) {
+    Piece &piece = block.Pieces[t];
+    bool drop, dropBad;
+    if (t < block.Tasks.size()) {
+      drop = piece.Output.capacity() > 2 * block.Tasks[t].Output;
+      dropBad = piece.Bad.capacity() > 2 * block.Tasks[t].Rows ||
+                piece.Radii.capacity() > 2 * block.Tasks[t].Rows;
+    } else {
+      kept += piece.Output.capacity() + piece.Bad.capacity() * sizeof piece.Bad[0] +
+              piece.Radii.capacity() * sizeof(double);
+      drop = dropBad = kept > kBlockBytes;
+    }
+    if (drop)
+      std::string().swap(piece.Output);
+    if (dropBad) {
+      decltype(piece.Bad)().swap(piece.Bad);
+      std::vector<double>().swap(piece.Radii);
+    }
+  }
+}
+
 // Reads the next whole records into block; false at the end of the input or on an error.
 bool ReadBlock(Pipeline &p, Block &block) {
   Input &in = p.in;
   for (;;) {
-    CutTasks(in, p.table.Separator, p.options.HasUncertainty ? 1 : kTaskBytes, block.Tasks);
+    if ((p.ReadError = SkipLine(in)) != 0)
+      return false;
+    CutTasks(in, p.table, p.options.HasUncertainty, block.Tasks);
     if (!block.Tasks.empty())
       break;
     if (in.AtEnd && in.Begin == in.End)
@@ -689,23 +869,21 @@ bool ReadBlock(Pipeline &p, Block &block) {
   block.Input.assign(in.Buffer, first, last - first);
   for (Task &task : block.Tasks)
     task.Begin -= first, task.End -= first;
-  if (!p.table.DecimalKnown)  // no row of a block before has been computed on
-    DecideDecimalMark(p.table, block.Input);
-  if (block.Pieces.size() < block.Tasks.size())
-    block.Pieces.resize(block.Tasks.size());
+  KeepPieces(block);
   block.Next = block.Done = 0;
-  // The sampling is the long part of a row: one row a task, and the workers a block
-  // of few rows leaves idle go to the rows' own sampling.
-  block.SampleWorkers = p.options.HasUncertainty && block.Tasks.size() < p.workers
-                            ? p.workers / static_cast<unsigned>(block.Tasks.size())
+  // The sampling is the long part of a row: one row a task, and the workers that the
+  // rows sampled at once leave idle go to the rows' own sampling.
+  std::size_t rows = std::min(p.sampleRows, block.Tasks.size());
+  block.SampleWorkers = p.options.HasUncertainty && rows < p.workers
+                            ? p.workers / static_cast<unsigned>(rows)
                             : 1;
   return true;
 }
 
 // Writes a block's pieces out, the bad rows' messages with their line numbers. The
 // pieces go out gathered in writes of kWriteBytes or more: small writes cost a file on
-// disk twice the time.
-void WriteBlock(Pipeline &p, const Block &block) {
+// disk twice the time. A piece as long goes out by itself, not copied.
+void WriteBlock(Pipeline &p, Block &block) {
   std::string &out = p.output;
   for (std::size_t t = 0; t < block.Tasks.size() && !p.WriteError; ++t) {
     const Piece &piece = block.Pieces[t];
@@ -714,9 +892,17 @@ void WriteBlock(Pipeline &p, const Block &block) {
       p.Bad = true;
     }
     p.line += piece.LineEnds;
-    out += piece.Output;
     if (p.options.Radii)
       p.options.Radii->insert(p.options.Radii->end(), piece.Radii.begin(), piece.Radii.end());
+    if (piece.Output.size() >= kWriteBytes) {
+      if (!out.empty())
+        p.WriteError = BatchWrite(out.data(), out.size());
+      out.clear();
+      if (!p.WriteError)
+        p.WriteError = BatchWrite(piece.Output.data(), piece.Output.size());
+      continue;
+    }
+    out += piece.Output;
     if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
       p.WriteError = BatchWrite(out.data(), out.size());
       out.clear();
@@ -726,6 +912,7 @@ void WriteBlock(Pipeline &p, const Block &block) {
 
 void Work(Pipeline &p) {
   std::unique_lock<std::mutex> hold(p.lock);
+  const bool sampled = p.options.HasUncertainty;
   for (;;) {
     if (p.stop)
       return;
@@ -762,23 +949,26 @@ void Work(Pipeline &p) {
       continue;
     }
     Block *open = nullptr;
-    for (auto &block : p.blocks)
-      if (block->Next < block->Tasks.size()) {
-        open = block.get();
-        break;
-      }
+    if (!sampled || p.sampling < p.sampleRows)
+      for (auto &block : p.blocks)
+        if (block->Next < block->Tasks.size()) {
+          open = block.get();
+          break;
+        }
     if (!open) {
       p.changed.wait(hold);
       continue;
     }
     std::size_t t = open->Next++;
+    p.sampling += sampled;
     hold.unlock();
     const Task &task = open->Tasks[t];
-    ProcessTask(p.table, p.options, open->SampleWorkers,
+    ProcessTask(p.table, p.options, open->SampleWorkers, task,
                 std::string_view(open->Input.data() + task.Begin, task.End - task.Begin),
                 open->Pieces[t]);
     hold.lock();
-    if (++open->Done == open->Tasks.size())
+    p.sampling -= sampled;
+    if (++open->Done == open->Tasks.size() || sampled)
       p.changed.notify_all();
   }
 }
@@ -787,76 +977,35 @@ void Work(Pipeline &p) {
 
 int RunBatch(const BatchOptions &options) {
   ReportToStandardError();  // standard output holds the table and nothing else
-  Table table;
-  table.Source = options.File == "-" ? "standard input" : options.File;
+  Table decided;
+  decided.Source = options.File == "-" ? "standard input" : options.File;
   const unsigned workers = options.Workers;
   Input in;
   if (int error = BatchOpen(options.File, in.Source))
-    return Fatal(table.Source, error);
+    return Fatal(decided.Source, error);
   struct Closer {
     Input &in;
     ~Closer() { BatchClose(in.Source); }
   } closer{in};
 
   if (int error = Fill(in))
-    return Fatal(table.Source, error);
+    return Fatal(decided.Source, error);
   std::string out;
   if (in.End >= 3 && std::memcmp(in.Buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
     in.Begin = 3;
     out = "\xEF\xBB\xBF";  // kept, so a spreadsheet reads the output as UTF-8 too
   }
-
-  // The first record that is not blank: the dialect, and the header or the first row.
   std::uint64_t line = 1;
-  bool header = false;
-  std::vector<CsvField> fields;
-  std::string scratch;
-  for (;;) {
-    std::string_view rest(in.Buffer.data() + in.Begin, in.End - in.Begin);
-    char separator = CsvSeparator(rest);
-    Row row;
-    std::size_t lineEnds;
-    bool crlf;
-    if (!NextRecord(in, separator, row, lineEnds, crlf)) {
-      if (in.AtEnd)
-        break;
-      if (int error = Fill(in))
-        return Fatal(table.Source, error);
-      continue;
-    }
-    std::string_view record(in.Buffer.data() + row.Begin, row.End - row.Begin);
-    bool unclosed;
-    CsvSplit(record, separator, fields, unclosed);
-    if (!unclosed && BlankRecord(record, fields, scratch)) {
-      line += lineEnds;
-      continue;
-    }
-    table.Separator = separator;
-    table.DecimalComma = separator == ';';
-    table.DecimalKnown = separator != '\t';
-    table.LineEnd = crlf ? "\r\n" : "\n";
-    std::string problem;
-    header = ReadHeader(record, fields, table, problem);
-    if (!problem.empty()) {
-      Message(table.Source + ":" + std::to_string(line) + ": " + problem);
-      return 1;
-    }
-    if (header) {
-      out += record;
-      line += lineEnds;
-    } else {
-      in.Begin = row.Begin;  // a row: read again with the others
-    }
-    break;
-  }
-  if (!header)
-    for (std::size_t c = Azimuth1; c <= Declination; ++c)
-      (out += c == Azimuth1 ? "" : std::string(1, table.Separator)) += kColumnNames[c];
+  if (int status = DecideTable(in, decided, line, out); status >= 0)
+    return status;
+  const Table &table = decided;
   (out += HeaderNames(table, options.HasUncertainty)) += table.LineEnd;
   if (WriteOut(out))
     return 1;
 
-  Pipeline pipe{table, options, in, workers};
+  const std::uint64_t samples = options.Uncertainty.Samples;
+  Pipeline pipe{table, options, in, workers,
+                samples ? std::max<std::size_t>(1, kSampleDoubles / samples) : workers};
   pipe.line = line;
   ParallelFor(workers, workers, [&pipe](std::size_t) { Work(pipe); });
   if (pipe.ReadError)

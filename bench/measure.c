@@ -5,7 +5,8 @@
 // machine's drift falls on all of them alike, after one untimed warm-up round.
 // MODE "file": standard input is the file IN, standard output the file OUT (truncated).
 // MODE "pipe": IN is fed through a pipe by a child of this program, and the output goes
-// through a pipe to a child that reads and drops it; OUT is not used.
+// through a pipe to a child that reads and drops it; OUT is not used. A program must end
+// with status 0, or with N where MODE is "file/N" or "pipe/N".
 // The time of a run spans from before the first fork to the end of the last child, so
 // both modes count the same work for every job. One line per job on standard output:
 //   median_seconds minimum_seconds peak_rss_kib output_bytes
@@ -33,6 +34,7 @@ extern char **environ;
 
 struct Job {
   int pipe;
+  int status;  // the exit status the program must end with
   const char *in, *out;
   char **argv;
   double *seconds;
@@ -51,12 +53,12 @@ static double Now(void) {
   return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-static void WaitFor(pid_t pid, struct rusage *usage, const char *name) {
+static void WaitFor(pid_t pid, struct rusage *usage, const char *name, int expected) {
   int status;
   while (wait4(pid, &status, 0, usage) < 0)
     if (errno != EINTR)
       Fail("wait4");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected)
     fprintf(stderr, "measure: %s ended with status 0x%x\n", name, status), exit(2);
 }
 
@@ -137,10 +139,10 @@ static void RunOnce(struct Job *job, double *seconds) {
   if (job->pipe) {
     close(input[0]), close(input[1]), close(output[0]), close(output[1]), close(count[1]);
   }
-  WaitFor(program, &usage, job->argv[0]);
+  WaitFor(program, &usage, job->argv[0], job->status);
   if (job->pipe) {
-    WaitFor(feeder, NULL, "feeder");
-    WaitFor(drainer, NULL, "drainer");
+    WaitFor(feeder, NULL, "feeder", 0);
+    WaitFor(drainer, NULL, "drainer", 0);
   }
   *seconds = Now() - start;
   posix_spawn_file_actions_destroy(&actions);
@@ -168,7 +170,7 @@ static void MeasureMemory(struct Job *job) {
     _exit(3);
   }
   struct rusage usage;
-  WaitFor(pid, &usage, job->argv[0]);
+  WaitFor(pid, &usage, job->argv[0], job->status);
   job->peakKib = usage.ru_maxrss;
 }
 
@@ -192,7 +194,9 @@ int main(int argc, char **argv) {
     if (jobCount == 16 || argc - i < 4)
       fprintf(stderr, "measure: bad job list\n"), exit(2);
     struct Job *job = &jobs[jobCount++];
-    job->pipe = strcmp(argv[i], "pipe") == 0;
+    job->pipe = strncmp(argv[i], "pipe", 4) == 0;
+    const char *status = strchr(argv[i], '/');
+    job->status = status ? atoi(status + 1) : 0;
     job->in = argv[i + 1];
     job->out = argv[i + 2];
     job->argv = &argv[i + 3];

@@ -1,9 +1,12 @@
-// Fuzz target for the CSV records: any byte string, the first byte choosing the separator.
+// Fuzz target for the CSV records: any byte string, the first byte choosing the separator
+// and the bound of a record (64 bytes or the tables' own).
 //
 // Record ends are checked against a reference of its own, one byte at a time: a quote
 // opens a quoted field only at a field's start, "" in it is a quote, and an LF outside
-// quotes ends the record. Each record's fields must tile it (separator between
-// neighbours), and the field texts, quoted afresh and split again, must come back the same.
+// quotes ends the record; a record beyond the bound must be too long, and reading resumes
+// past the first LF from its bound on. Each record's fields must tile it (separator
+// between neighbours), and the field texts, quoted afresh and split again, must come back
+// the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,19 +41,39 @@ std::size_t ReferenceEnd(std::string_view text, char separator) {
 }
 
 std::vector<std::string> Texts(std::string_view record, char separator) {
-  std::vector<CsvField> fields;
-  bool unclosed;
-  CsvSplit(record, separator, fields, unclosed);
-  if (fields.empty() || fields.front().Begin != 0 || fields.back().End != record.size())
-    std::abort();
-  for (std::size_t i = 0; i + 1 < fields.size(); ++i)
-    if (fields[i].End + 1 != fields[i + 1].Begin || record[fields[i].End] != separator)
-      std::abort();
   std::vector<std::string> texts;
   std::string scratch;
-  for (const CsvField &field : fields)
+  for (std::size_t at = 0;;) {
+    CsvField field = CsvFieldAt(record, separator, at);
+    if (field.Begin != at || field.End > record.size() || (field.Unclosed && !field.Quoted))
+      std::abort();
     texts.emplace_back(CsvFieldText(record, field, scratch));
-  return texts;
+    if (field.End == record.size())
+      return texts;
+    if (record[field.End] != separator || field.Unclosed)
+      std::abort();
+    at = field.End + 1;
+  }
+}
+
+// Many records passed at once go as far as one by one, and the blank ones ended by an LF
+// before the first quote are counted.
+void CheckRun(std::string_view text, char separator, std::size_t bound, std::size_t bytes,
+              std::size_t records) {
+  CsvRun run = CsvRecords(text, separator, true, bound, bytes, records);
+  std::size_t next = 0, count = 0, blank = 0;
+  const char blanks[] = {' ', separator, '\0'};
+  CsvRecord record;
+  const std::size_t quote = text.find('"');
+  while (count < records && next < bytes &&
+         CsvNextRecord(text.substr(next), separator, true, bound, record) == CsvStep::Record) {
+    blank += next + record.Next <= quote && text[next + record.Next - 1] == '\n' &&
+             text.substr(next, record.Size).find_first_not_of(blanks) == std::string_view::npos;
+    next += record.Next;
+    ++count;
+  }
+  if (run.Next != next || run.Records != count || run.Blank != blank)
+    std::abort();
 }
 
 }  // namespace
@@ -59,14 +82,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size == 0)
     return 0;
   const char separator = ",;\t"[data[0] % 3];
+  const std::size_t bound = data[0] / 3 % 2 ? 64 : kCsvRecordBytes;
   std::string_view text(reinterpret_cast<const char *>(data) + 1, size - 1);
+  CheckRun(text, separator, bound, text.size() / 2 + 1, data[0] / 6 % 8 + 1);
+  CheckRun(text, separator, bound, text.size() + 1, text.size() + 1);
   while (!text.empty()) {
-    std::size_t lineEnds;
-    std::size_t end = CsvRecordEnd(text, separator, lineEnds);
-    if (end != ReferenceEnd(text, separator))
+    std::size_t end = ReferenceEnd(text, separator);
+    std::size_t length = end == std::string_view::npos ? text.size() : end;
+    if (length > 0 && text[length - 1] == '\r')
+      --length;
+    CsvRecord record;
+    CsvStep step = CsvNextRecord(text, separator, true, bound, record);
+    if ((step == CsvStep::TooLong) != (length > bound))
       std::abort();
-    std::string_view record = text.substr(0, end == std::string_view::npos ? text.size() : end);
-    std::vector<std::string> texts = Texts(record, separator);
+    if (step == CsvStep::TooLong) {
+      if (record.Next != bound)
+        std::abort();
+      std::size_t lf = text.find('\n', record.Next);
+      if (lf == std::string_view::npos)
+        break;
+      text.remove_prefix(lf + 1);
+      continue;
+    }
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (step != CsvStep::Record || record.Size != length || record.Next != next)
+      std::abort();
+    // Before its LF has come, a record is not yet there.
+    CsvRecord early;
+    if (end != std::string_view::npos &&
+        CsvNextRecord(text.substr(0, end), separator, false, bound, early) != CsvStep::More)
+      std::abort();
+    std::vector<std::string> texts = Texts(text.substr(0, record.Size), separator);
     std::string again;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       again += i ? std::string(1, separator) : "";
@@ -77,9 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (Texts(again, separator) != texts)
       std::abort();
-    if (end == std::string_view::npos)
-      break;
-    text.remove_prefix(end + 1);
+    text.remove_prefix(next);
   }
   return 0;
 }

@@ -307,17 +307,21 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
       Given &g = given[option];
       g.present = true;
       g.value.clear();
+      bool valued = false;
       if (equals != std::string_view::npos) {
         if (kOptions[option].takes == Takes::Nothing)
           return shown + " takes no value";
         g.value = argument.substr(equals + 1);
+        valued = true;
       } else if (kOptions[option].takes != Takes::Nothing && i + 1 < argc &&
                  !LooksLikeOption(argv[i + 1]) &&
                  (kOptions[option].takes == Takes::Value || argv[i + 1][0] != '-' ||
                   std::string_view(argv[i + 1]) == "-")) {
         g.value = argv[++i];
+        valued = true;
       }
-      if (kOptions[option].takes == Takes::Value && g.value.empty())
+      // A value given is never empty, whether the option needs one or may go without.
+      if ((valued || kOptions[option].takes == Takes::Value) && g.value.empty())
         return shown + " needs a value";
     } else if (argument.size() > 1 && argument[0] == '-') {
       for (char letter : argument.substr(1)) {

@@ -2,10 +2,11 @@
 //
 // A value goes with its option as --name=value or as the next argument (not one that is
 // an option itself); --batch's FILE, which may be left out, likewise where the next
-// argument is "-" or does not begin with "-". Names are whole, never
-// abbreviated; -d and -h may be bundled (-dh); the last of a repeated option counts;
-// "--" ends the options, and the program takes no operands. "/?" asks for help where the
-// platform has it (kPlatformHelpSwitch).
+// argument is "-" or does not begin with "-". A value given may not be empty: "--batch="
+// is a usage error as "--date=" is ("--batch" alone reads standard input). Names are
+// whole, never abbreviated; -d and -h may be bundled (-dh); the last of a repeated option
+// counts; "--" ends the options, and the program takes no operands. "/?" asks for help
+// where the platform has it (kPlatformHelpSwitch).
 // ParseOptions fills Options from argv. It returns -1 to go on, or the exit status to
 // end with at once: 0 after --help or --version (written to standard output), 2 after a
 // usage error (one line naming it and "Try 'earthradius --help'." on standard error,

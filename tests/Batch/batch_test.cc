@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "Batch/csv.h"
 #include "KernDos/doubletext.h"
 #include "KernDos/realform.h"
 #include "support/batch_table.h"
@@ -320,6 +321,68 @@ TEST(SameAsDialogue, MeasuredOtherwise) {
       "7.2,1.5,0.9,39.1,2.5,2035,1.13\n",
       {"--stick=1.5"},
       "7.2\n1.82\n39.1\n1.61\n2035\n1.13\ny\n7.2\n0.9\n39.1\n2.5\n2035\n1.13\nn\n");
+}
+
+// A record longer than the bound is a bad row of empty fields, named with its line;
+// reading resumes after the first LF from the bound on, and the rows after it are read as
+// they would be without it, under their own line numbers, on one thread or on many.
+TEST(TooLong, ABadRowAndTheRowsAfterItRead) {
+  const std::string header = "azimuth1,altitude1,azimuth2,altitude2,distance,declination,remark\n";
+  const std::string row = "7.2,39.5,39.1,43.0,2035,1.13,";
+  const std::string after = row + "first\n125,4,110,9,2035,20,after\n7.2,x,39.1,43.0,2035,1.13,bad\n";
+  const std::string big(2'000'000, 'x');
+  const std::string bytes = std::to_string(kCsvRecordBytes) + " bytes";
+  const struct {
+    const char *name;
+    std::string record;  // from line 3 on
+    int lines;           // that it takes
+    std::string note;
+  } cases[] = {
+      {"a quote never closed", row + "\"never closed\nits second line\n" + big, 3,
+       "a quoted field is not closed within " + bytes},
+      {"a quoted field closed too late", row + "\"" + big + "\"", 1,
+       "a quoted field is not closed within " + bytes},
+      {"a line too long", row + big, 1, "the record is longer than " + bytes},
+      {"a byte beyond the bound", row + std::string(kCsvRecordBytes + 1 - row.size(), 'r'), 1,
+       "the record is longer than " + bytes},
+  };
+  testrun::Streams plain = RunBatch("--batch", header + row + "a\n" + after);
+  std::vector<std::string> expected = Lines(plain.output);
+  ASSERT_EQ(expected.size(), 5u);
+  expected.insert(expected.begin() + 2, "");  // the bad row: its note after empty fields
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    expected[2] = std::string(6 + 8 + 1, ',') + c.note;
+    const std::string table = header + row + "a\n" + c.record + "\n" + after;
+    for (const char *jobs : {"--jobs=1", "--jobs=7"}) {
+      testrun::Streams run = RunBatch(std::string("--batch\n") + jobs, table);
+      EXPECT_EQ(Lines(run.output), expected);
+      EXPECT_EQ(run.errors, "earthradius: standard input:3: " + c.note +
+                                "\r\nearthradius: standard input:" + std::to_string(5 + c.lines) +
+                                ": altitude1 is not a number (at character 1)\r\n");
+      EXPECT_EQ(run.status, 1);
+    }
+  }
+}
+
+// A record of just the bound is a row like any other; the first record too long leaves
+// no dialect to read the table in.
+TEST(TooLong, TheBoundItselfAndTheFirstRecord) {
+  const std::string header = "azimuth1,altitude1,azimuth2,altitude2,distance,declination,remark\r\n";
+  const std::string row = "7.2,39.5,39.1,43.0,2035,1.13,";
+  const std::string record = row + std::string(kCsvRecordBytes - row.size(), 'r');
+  testrun::Streams run = RunBatch("--batch", header + record + "\r\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> out = Lines(run.output);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1].substr(0, record.size() + 3), record + ",1,");
+  EXPECT_NE(out[1].find(",6385.377964459894,\r"), std::string::npos);
+
+  run = RunBatch("--batch", "azimuth1,\"" + std::string(kCsvRecordBytes, 'x') + "\n" + row + "\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "earthradius: standard input:1: a quoted field is not closed within " +
+                            std::to_string(kCsvRecordBytes) + " bytes\r\n");
+  EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace

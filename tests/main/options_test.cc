@@ -61,6 +61,8 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_TRUE(o.Details);
   ASSERT_EQ(Parse({"--batch", "-"}, o = {}), -1);
   EXPECT_EQ(o.BatchFile, "-");
+  ASSERT_EQ(Parse({"--batch=-"}, o = {}), -1);
+  EXPECT_EQ(o.BatchFile, "-");
 
   // The ways of measuring.
   ASSERT_EQ(Parse({"--time2=2027-03-20T13:42+02:00", "--stick", "1,5"}, o = {}), -1);
@@ -143,6 +145,10 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--version=2"}, "option '--version' takes no value"},
       {{"--uncertainty"}, "option '--uncertainty' needs a value"},
       {{"--uncertainty="}, "option '--uncertainty' needs a value"},
+      {{"--date="}, "option '--date' needs a value"},
+      {{"--batch="}, "option '--batch' needs a value"},  // not standard input
+      {{"--batch", ""}, "option '--batch' needs a value"},
+      {{"--jobs", ""}, "option '--jobs' needs a value"},
       {{"--uncertainty=1", "--samples"}, "option '--samples' needs a value"},
       {{"--uncertainty=1", "--seed", "-d"}, "option '--seed' needs a value"},
       {{"--date=2101-01-01"}, "--date: '2101-01-01'"},
