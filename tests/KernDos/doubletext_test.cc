@@ -30,8 +30,7 @@ struct Read {
 
 constexpr double kUntouched = -777.25;
 
-Read ReadByStrtod(const std::string &text,
-                  std::chars_format format = std::chars_format::general) {
+Read ReadByStrtod(const std::string &text, std::chars_format format = std::chars_format::general) {
   Read r{kUntouched, 0, std::errc()};
   std::from_chars_result f =
       DoubleFromCharsByStrtod(text.data(), text.data() + text.size(), r.value, format);
@@ -99,21 +98,20 @@ TEST(DoubleFromCharsByStrtod, SyntaxRangeAndRounding) {
       {"0x1p3", std::chars_format::general, 0.0, 1, std::errc()},
       {"-Infinity", std::chars_format::general, -std::numeric_limits<double>::infinity(), 9,
        std::errc()},
-      {"infx", std::chars_format::general, std::numeric_limits<double>::infinity(), 3,
-       std::errc()},
+      {"infx", std::chars_format::general, std::numeric_limits<double>::infinity(), 3, std::errc()},
       {"1e-310", std::chars_format::general, 1e-310, 6, std::errc()},
       {"2.4703282292062328e-324", std::chars_format::general, 5e-324, 23, std::errc()},
       {"2.4703282292062327e-324", std::chars_format::general, kUntouched, 23,
        std::errc::result_out_of_range},
       {"1e-400", std::chars_format::general, kUntouched, 6, std::errc::result_out_of_range},
       {"0e-400", std::chars_format::general, 0.0, 6, std::errc()},
-      {"1.7976931348623158e308", std::chars_format::general, std::numeric_limits<double>::max(),
-       22, std::errc()},
+      {"1.7976931348623158e308", std::chars_format::general, std::numeric_limits<double>::max(), 22,
+       std::errc()},
       {"1.7976931348623159e308", std::chars_format::general, kUntouched, 22,
        std::errc::result_out_of_range},
       // Half-way between 1 and its successor, and one digit beyond it, far down the text.
-      {"1.00000000000000011102230246251565404236316680908203125", std::chars_format::general,
-       1.0, 55, std::errc()},
+      {"1.00000000000000011102230246251565404236316680908203125", std::chars_format::general, 1.0,
+       55, std::errc()},
       {"1.000000000000000111022302462515654042363166809082031251", std::chars_format::general,
        1.0000000000000002, 56, std::errc()},
       {"+1", std::chars_format::general, kUntouched, 0, std::errc::invalid_argument},
@@ -151,7 +149,9 @@ TEST(DoubleToCharsByPrintf, ReadsBackOnRandomDoubles) {
   }
 }
 
-#if defined(__cpp_lib_to_chars)
+// The C library's path is for libraries that read and write doubles correctly rounded
+// (glibc, musl); the Windows C runtime's strtod is not one of them, and never takes it.
+#if defined(__cpp_lib_to_chars) && !defined(_WIN32)
 
 // Random bit patterns, whole numbers around 2^53 to 2^75 and every power of two: the
 // same texts as std::to_chars, and the same readings as std::from_chars.
