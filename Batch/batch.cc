@@ -58,8 +58,8 @@ constexpr std::string_view kOtherNames[kColumns - kDate] = {
     "date",  "time1",   "time2",   "bearing1",         "bearing2",
     "stick", "shadow1", "shadow2", "approx_latitude1", "approx_latitude2"};
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-constexpr std::string_view kResultNames[] = {"case1", "latitude1", "hourangle1", "case2",
-                                             "latitude2", "hourangle2", "angle", "radius"};
+constexpr std::string_view kResultNames[] = {"case1",     "latitude1",  "hourangle1", "case2",
+                                             "latitude2", "hourangle2", "angle",      "radius"};
 constexpr std::string_view kLongitudeNames[] = {"longitude1", "longitude2"};
 constexpr std::string_view kSpreadNames[] = {"median", "low68", "high68", "low95", "high95"};
 
@@ -67,12 +67,12 @@ constexpr std::size_t ColumnOf(Field field) { return static_cast<std::size_t>(fi
 
 constexpr std::string_view FieldName(Field field) {
   switch (field) {
-  case Field::Azimuth1: return "azimuth1";
-  case Field::Altitude1: return "altitude1";
-  case Field::Azimuth2: return "azimuth2";
-  case Field::Altitude2: return "altitude2";
-  case Field::Distance: return "distance";
-  case Field::Declination: return "declination";
+    case Field::Azimuth1: return "azimuth1";
+    case Field::Altitude1: return "altitude1";
+    case Field::Azimuth2: return "azimuth2";
+    case Field::Altitude2: return "altitude2";
+    case Field::Distance: return "distance";
+    case Field::Declination: return "declination";
   }
   return {};
 }
@@ -112,9 +112,7 @@ struct Input {
   bool Skipping = false;  // what is left of the line a record too long passed its bound in
 };
 
-std::string_view Rest(const Input &in) {
-  return {in.Buffer.data() + in.Begin, in.End - in.Begin};
-}
+std::string_view Rest(const Input &in) { return {in.Buffer.data() + in.Begin, in.End - in.Begin}; }
 
 // A task of a block: whole records of the buffer, from the start of one to the end of
 // another (its line end included, but at the end of the input); or a record too long,
@@ -309,13 +307,17 @@ std::string &NotePart(std::string &note) {
 void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool decimalComma) {
   const char *reason = nullptr;
   switch (s.Reason) {
-  case NoTriangle::AltitudeDeclination: reason = ": no triangle for this altitude and declination"; break;
-  case NoTriangle::SunEast: reason = ": the sun east of the meridian, no triangle"; break;
-  case NoTriangle::AngleTooLarge: reason = ": an angle of 2^63 rad or more"; break;
-  case NoTriangle::BeyondPole: reason = ": no triangle this side of the pole"; break;
-  case NoTriangle::ImpossibleAltitude: reason = ": the altitude is beyond +-90 degrees"; break;
-  case NoTriangle::ImpossibleDeclination: reason = ": the declination is beyond +-90 degrees"; break;
-  case NoTriangle::None: break;
+    case NoTriangle::AltitudeDeclination:
+      reason = ": no triangle for this altitude and declination";
+      break;
+    case NoTriangle::SunEast: reason = ": the sun east of the meridian, no triangle"; break;
+    case NoTriangle::AngleTooLarge: reason = ": an angle of 2^63 rad or more"; break;
+    case NoTriangle::BeyondPole: reason = ": no triangle this side of the pole"; break;
+    case NoTriangle::ImpossibleAltitude: reason = ": the altitude is beyond +-90 degrees"; break;
+    case NoTriangle::ImpossibleDeclination:
+      reason = ": the declination is beyond +-90 degrees";
+      break;
+    case NoTriangle::None: break;
   }
   bool oneOfTwo = s.Reason == NoTriangle::None && s.Case == SiteCase::TwoTriangles && !s.HasOther;
   if (!reason && !s.HasOther && !oneOfTwo)
@@ -466,7 +468,8 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     AppendChoicesNote(note, r, approx, table.DecimalComma);
     if (options.HasUncertainty) {
       RadiusSpread spread = SampleRadius(pass, options.Uncertainty, sampleWorkers);
-      for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {
+      for (double value :
+           {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {
         out += table.Separator;
         if (spread.Solved)
           AppendNumber(out, value, table.DecimalComma);
@@ -554,7 +557,8 @@ int WriteOut(const std::string &bytes) {
 std::string Lower(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t");
   std::size_t last = text.find_last_not_of(" \t");
-  std::string lower(first == std::string_view::npos ? std::string_view() : text.substr(first, last + 1 - first));
+  std::string lower(first == std::string_view::npos ? std::string_view()
+                                                    : text.substr(first, last + 1 - first));
   for (char &c : lower)
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
@@ -742,7 +746,8 @@ void CutTasks(Input &in, const Table &table, bool sampled, std::vector<Task> &ta
       CsvRecord record;
       if (CsvNextRecord(rest, table.Separator, in.AtEnd, kCsvRecordBytes, record) ==
           CsvStep::TooLong) {
-        tasks.push_back({in.Begin, in.Begin, 1, rowBytes, true, record.Unclosed, record.LineEnds + 1});
+        tasks.push_back(
+            {in.Begin, in.Begin, 1, rowBytes, true, record.Unclosed, record.LineEnds + 1});
         in.Begin += record.Next;
         in.Skipping = true;
       }
@@ -776,8 +781,8 @@ void ProcessTask(const Table &table, const BatchOptions &options, unsigned sampl
   CsvRecord record;
   // The reader has found these records whole: the input's end is the text's end here.
   while (CsvNextRecord(text, table.Separator, true, kCsvRecordBytes, record) == CsvStep::Record) {
-    ProcessRow(table, options, sampleWorkers, text.substr(0, record.Size), piece.LineEnds,
-               buffers, piece);
+    ProcessRow(table, options, sampleWorkers, text.substr(0, record.Size), piece.LineEnds, buffers,
+               piece);
     piece.LineEnds += record.LineEnds;
     text.remove_prefix(record.Next);
   }
@@ -817,8 +822,8 @@ struct Pipeline {
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
   std::size_t sampling = 0;  // rows being sampled
-  std::uint64_t line = 1;  // the writer's: the first line of the next block
-  std::string output{};    // the writer's: what goes out in the next write
+  std::uint64_t line = 1;    // the writer's: the first line of the next block
+  std::string output{};      // the writer's: what goes out in the next write
   int ReadError = 0, WriteError = 0;
   bool Bad = false;
 };
@@ -874,9 +879,8 @@ bool ReadBlock(Pipeline &p, Block &block) {
   // The sampling is the long part of a row: one row a task, and the workers that the
   // rows sampled at once leave idle go to the rows' own sampling.
   std::size_t rows = std::min(p.sampleRows, block.Tasks.size());
-  block.SampleWorkers = p.options.HasUncertainty && rows < p.workers
-                            ? p.workers / static_cast<unsigned>(rows)
-                            : 1;
+  block.SampleWorkers =
+      p.options.HasUncertainty && rows < p.workers ? p.workers / static_cast<unsigned>(rows) : 1;
   return true;
 }
 

@@ -17,50 +17,50 @@ std::size_t RecordEnd(std::string_view text, char separator, std::size_t from, s
   std::size_t lfs = lineEnds, at = from, end = std::string_view::npos;
   while (at < to && end == std::string_view::npos) {
     switch (state) {
-    case Scan::Quoted:  // to the next quote that is not one of ""
-      for (;;) {
-        while (at < to && data[at] != '"')
-          lfs += data[at++] == '\n';
-        if (at + 1 >= to || data[at + 1] != '"')
-          break;
-        at += 2;
-      }
-      if (at < to) {
-        state = Scan::QuoteSeen;
-        ++at;
-      }
-      break;
-    case Scan::QuoteSeen:  // "" is a quote; anything else follows the field closed
-      if (data[at] == '"') {
-        state = Scan::Quoted;
-        ++at;
-      } else {
-        state = Scan::Plain;
-      }
-      break;
-    case Scan::FieldStart:
-      if (data[at] == '"') {
-        state = Scan::Quoted;
-        ++at;
-        break;
-      }
-      state = Scan::Plain;
-      [[fallthrough]];
-    case Scan::Plain:  // to the separator or the LF
-      for (; at < to; ++at) {
-        char c = data[at];
-        if (c == '\n') {
-          ++lfs;
-          end = at;
-          break;
+      case Scan::Quoted:  // to the next quote that is not one of ""
+        for (;;) {
+          while (at < to && data[at] != '"')
+            lfs += data[at++] == '\n';
+          if (at + 1 >= to || data[at + 1] != '"')
+            break;
+          at += 2;
         }
-        if (c == separator) {
-          state = Scan::FieldStart;
+        if (at < to) {
+          state = Scan::QuoteSeen;
+          ++at;
+        }
+        break;
+      case Scan::QuoteSeen:  // "" is a quote; anything else follows the field closed
+        if (data[at] == '"') {
+          state = Scan::Quoted;
+          ++at;
+        } else {
+          state = Scan::Plain;
+        }
+        break;
+      case Scan::FieldStart:
+        if (data[at] == '"') {
+          state = Scan::Quoted;
           ++at;
           break;
         }
-      }
-      break;
+        state = Scan::Plain;
+        [[fallthrough]];
+      case Scan::Plain:  // to the separator or the LF
+        for (; at < to; ++at) {
+          char c = data[at];
+          if (c == '\n') {
+            ++lfs;
+            end = at;
+            break;
+          }
+          if (c == separator) {
+            state = Scan::FieldStart;
+            ++at;
+            break;
+          }
+        }
+        break;
     }
   }
   scan = state;
@@ -121,8 +121,8 @@ namespace {
 // The records of text as CsvRecords passes them where no quote comes among them: every
 // LF ends one. Passes none whose LF is at or past limit. Blanks and separators that open
 // a record are read byte by byte: a record of nothing else is blank.
-CsvRun PlainRecords(std::string_view text, char separator, std::size_t bound,
-                    std::size_t bytes, std::size_t records, std::size_t limit) {
+CsvRun PlainRecords(std::string_view text, char separator, std::size_t bound, std::size_t bytes,
+                    std::size_t records, std::size_t limit) {
   const char *start = text.data();
   const std::size_t size = text.size();
   CsvRun run{0, 0, 0};
@@ -205,8 +205,8 @@ CsvField CsvFieldAt(std::string_view record, char separator, std::size_t at) {
     }
     ++at;
   }
-  auto sep = static_cast<const char *>(
-      at < size ? std::memchr(data + at, separator, size - at) : nullptr);
+  auto sep =
+      static_cast<const char *>(at < size ? std::memchr(data + at, separator, size - at) : nullptr);
   field.End = sep ? static_cast<std::size_t>(sep - data) : size;
   return field;
 }

@@ -67,5 +67,4 @@ CsvRun CsvRecords(std::string_view text, char separator, bool last, std::size_t 
                   std::size_t bytes, std::size_t records);
 char CsvSeparator(std::string_view text, bool &sure);
 CsvField CsvFieldAt(std::string_view record, char separator, std::size_t at);
-std::string_view CsvFieldText(std::string_view record, const CsvField &field,
-                              std::string &scratch);
+std::string_view CsvFieldText(std::string_view record, const CsvField &field, std::string &scratch);

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr double TypedObservation::*kMembers[] = {
-    &TypedObservation::Azimuth1, &TypedObservation::Altitude1, &TypedObservation::Azimuth2,
-    &TypedObservation::Altitude2, &TypedObservation::Distance, &TypedObservation::Declination};
+    &TypedObservation::Azimuth1,  &TypedObservation::Altitude1, &TypedObservation::Azimuth2,
+    &TypedObservation::Altitude2, &TypedObservation::Distance,  &TypedObservation::Declination};
 static_assert(sizeof kMembers / sizeof kMembers[0] == kFieldCount);
 
 }  // namespace
@@ -37,7 +37,6 @@ double AzimuthRadians(double degrees) {
 }
 
 Observation ObservationInRadians(const TypedObservation &typed) {
-  return {AzimuthRadians(typed.Azimuth1), Radians(typed.Altitude1),
-          AzimuthRadians(typed.Azimuth2), Radians(typed.Altitude2),
-          typed.Distance,                 Radians(typed.Declination)};
+  return {AzimuthRadians(typed.Azimuth1), Radians(typed.Altitude1), AzimuthRadians(typed.Azimuth2),
+          Radians(typed.Altitude2),       typed.Distance,           Radians(typed.Declination)};
 }

@@ -12,12 +12,12 @@
 
 enum class Field { Azimuth1, Altitude1, Azimuth2, Altitude2, Distance, Declination };
 
-inline constexpr Field kFields[] = {Field::Azimuth1, Field::Altitude1, Field::Azimuth2,
+inline constexpr Field kFields[] = {Field::Azimuth1,  Field::Altitude1, Field::Azimuth2,
                                     Field::Altitude2, Field::Distance,  Field::Declination};
 inline constexpr int kFieldCount = sizeof kFields / sizeof kFields[0];
 
 struct TypedObservation {
-  double Azimuth1;  // degrees from the south, positive toward the west
+  double Azimuth1;   // degrees from the south, positive toward the west
   double Altitude1;  // degrees above the horizon
   double Azimuth2;
   double Altitude2;

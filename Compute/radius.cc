@@ -92,8 +92,8 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude,
                    !IsLess(ExtendedAbs((Extended)z), kSineRange) ||
                    !IsLess(ExtendedAbs((Extended)a), kSineRange);
   if (siteCase == SiteCase::NoTriangle)
-    return NoSolution(siteCase, unreduced ? NoTriangle::AngleTooLarge
-                                          : NoTriangle::AltitudeDeclination);
+    return NoSolution(siteCase,
+                      unreduced ? NoTriangle::AngleTooLarge : NoTriangle::AltitudeDeclination);
   // No reducible double makes the sine of the polar distance 0: p is never a multiple of pi.
   if (sinP == 0.0L)
     return NoSolution(siteCase, NoTriangle::AngleTooLarge);
@@ -117,7 +117,7 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude,
       taken = 0;
     else if (reason[0] == NoTriangle::None && approxLatitude &&
              IsLess(ExtendedAbs((Extended)latitude[0] - *approxLatitude),
-                              ExtendedAbs((Extended)latitude[1] - *approxLatitude)))
+                    ExtendedAbs((Extended)latitude[1] - *approxLatitude)))
       taken = 0;
     int other = 1 - taken;
     s.Taken = taken == 0 ? Triangle::First : Triangle::Second;

@@ -83,7 +83,8 @@ bool TakeFraction(std::string_view &text, double &fraction) {
     return true;
   std::uint64_t digits = 0, scale = 1;
   int count = 0;
-  for (; !text.empty() && text.front() >= '0' && text.front() <= '9'; text.remove_prefix(1), ++count)
+  for (; !text.empty() && text.front() >= '0' && text.front() <= '9';
+       text.remove_prefix(1), ++count)
     if (count < 18) {
       digits = digits * 10 + static_cast<std::uint64_t>(text.front() - '0');
       scale *= 10;
@@ -147,15 +148,14 @@ SunPlace SunPlaceAt(const Instant &instant) {
   Extended meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);
   Extended anomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);
   Extended centre = (1.914602 - t * (0.004817 + t * 0.000014)) * SinDegrees(anomaly) +
-                       (0.019993 - t * 0.000101) * SinDegrees(2.0L * anomaly) +
-                       0.000289 * SinDegrees(3.0L * anomaly);
+                    (0.019993 - t * 0.000101) * SinDegrees(2.0L * anomaly) +
+                    0.000289 * SinDegrees(3.0L * anomaly);
   Extended t1900 = t + 1.0L;
-  Extended perturbations =
-      0.00134 * CosDegrees(153.23 + 22518.7541 * t1900) +
-      0.00154 * CosDegrees(216.57 + 45037.5082 * t1900) +
-      0.00200 * CosDegrees(312.69 + 32964.3577 * t1900) +
-      0.00179 * SinDegrees(350.74 + t1900 * (445267.1142 - t1900 * 0.00144)) +
-      0.00178 * SinDegrees(231.19 + 20.20 * t1900);
+  Extended perturbations = 0.00134 * CosDegrees(153.23 + 22518.7541 * t1900) +
+                           0.00154 * CosDegrees(216.57 + 45037.5082 * t1900) +
+                           0.00200 * CosDegrees(312.69 + 32964.3577 * t1900) +
+                           0.00179 * SinDegrees(350.74 + t1900 * (445267.1142 - t1900 * 0.00144)) +
+                           0.00178 * SinDegrees(231.19 + 20.20 * t1900);
   Extended node = 125.04 - 1934.136 * t;
   Extended longitude =
       meanLongitude + centre + perturbations - 0.00569 - 0.00478 * SinDegrees(node);
@@ -174,11 +174,11 @@ SunPlace SunPlaceAt(const Instant &instant) {
 
   Extended days = jd - kJulianDayJ2000, centuries = days / 36525.0;
   Extended meanSidereal = 280.46061837 + 360.98564736629 * days +
-                             centuries * centuries * (0.000387933 - centuries / 38710000.0);
+                          centuries * centuries * (0.000387933 - centuries / 38710000.0);
   Extended sunMean = 280.4665 + 36000.7698 * t, moonMean = 218.3165 + 481267.8813 * t;
   Extended nutation = (-17.20 * SinDegrees(node) - 1.32 * SinDegrees(2.0L * sunMean) -
-                          0.23 * SinDegrees(2.0L * moonMean) + 0.21 * SinDegrees(2.0L * node)) /
-                         3600.0;
+                       0.23 * SinDegrees(2.0L * moonMean) + 0.21 * SinDegrees(2.0L * node)) /
+                      3600.0;
   Extended sidereal = meanSidereal + nutation * cosEps;
   place.GreenwichHourAngle = (double)ExtendedRemainder(sidereal - place.RightAscension, 360.0L);
   return place;

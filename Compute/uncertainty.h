@@ -33,8 +33,8 @@
 #include "Compute/pass.h"
 
 struct UncertaintyOptions {
-  double AngleError;        // degrees, one standard deviation
-  double DistancePercent;   // percent of the distance, one standard deviation
+  double AngleError;       // degrees, one standard deviation
+  double DistancePercent;  // percent of the distance, one standard deviation
   std::uint64_t Samples;
   std::uint64_t Seed;
   bool Named = false;             // the sizes below in place of AngleError
@@ -59,16 +59,16 @@ enum class SampledInput {
 inline constexpr int kSampledInputCount = 8;
 
 struct RadiusSpread {
-  double Median;           // km, of the samples that have a radius
-  double Low68, High68;    // the central 68 % of them
-  double Low95, High95;    // the central 95 %
-  std::uint64_t Solved;    // samples with a radius
-  std::uint64_t Unsolved;  // samples without one
-  bool HasMainInput;       // some input's error alone moves RE
-  Field MainInput;         // the input whose error moves RE most
-  double MainContribution; // km: that move's change of RE
-  bool HasRadius;          // the pass itself has a radius
-  double Radius;           // km, that radius
+  double Median;            // km, of the samples that have a radius
+  double Low68, High68;     // the central 68 % of them
+  double Low95, High95;     // the central 95 %
+  std::uint64_t Solved;     // samples with a radius
+  std::uint64_t Unsolved;   // samples without one
+  bool HasMainInput;        // some input's error alone moves RE
+  Field MainInput;          // the input whose error moves RE most
+  double MainContribution;  // km: that move's change of RE
+  bool HasRadius;           // the pass itself has a radius
+  double Radius;            // km, that radius
   double Size[kSampledInputCount];
   double Contribution[kSampledInputCount];  // km
   RadiusHistogram Histogram;

@@ -101,7 +101,8 @@ std::string ShortestText(double magnitude) {
   }
   const int e = d.exponent;
   const int exponentDigits = DigitCount(e < 0 ? -e : e);
-  const int scientificLength = d.count + (d.count > 1) + 2 + (exponentDigits < 2 ? 2 : exponentDigits);
+  const int scientificLength =
+      d.count + (d.count > 1) + 2 + (exponentDigits < 2 ? 2 : exponentDigits);
   const int fixedLength = e >= d.count - 1 ? e + 1 : e >= 0 ? d.count + 1 : d.count + 1 - e;
   const std::string digits = DigitText(d.digits);
   // Appended piece by piece: GCC 12 sees a false overlap in "0." + std::string(...).
@@ -165,8 +166,8 @@ std::to_chars_result DoubleToCharsByPrintf(char *first, char *last, double value
   return {first + text.size(), std::errc()};
 }
 
-std::from_chars_result DoubleFromCharsByStrtod(const char *first, const char *last,
-                                               double &value, std::chars_format format) {
+std::from_chars_result DoubleFromCharsByStrtod(const char *first, const char *last, double &value,
+                                               std::chars_format format) {
   const char *p = first;
   const bool negative = p != last && *p == '-';
   if (negative)
@@ -182,7 +183,8 @@ std::from_chars_result DoubleFromCharsByStrtod(const char *first, const char *la
     // "(chars)" belongs to it only when closed.
     const char *q = p;
     if (q != last && *q == '(') {
-      for (++q; q != last && (IsDigit(*q) || *q == '_' || ((*q | 0x20) >= 'a' && (*q | 0x20) <= 'z'));)
+      for (++q;
+           q != last && (IsDigit(*q) || *q == '_' || ((*q | 0x20) >= 'a' && (*q | 0x20) <= 'z'));)
         ++q;
       if (q != last && *q == ')')
         p = q + 1;

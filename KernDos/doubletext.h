@@ -21,8 +21,8 @@
 #include <version>
 
 std::to_chars_result DoubleToCharsByPrintf(char *first, char *last, double value);
-std::from_chars_result DoubleFromCharsByStrtod(const char *first, const char *last,
-                                               double &value, std::chars_format format);
+std::from_chars_result DoubleFromCharsByStrtod(const char *first, const char *last, double &value,
+                                               std::chars_format format);
 
 inline std::to_chars_result DoubleToChars(char *first, char *last, double value) {
 #if defined(__cpp_lib_to_chars)
@@ -32,8 +32,9 @@ inline std::to_chars_result DoubleToChars(char *first, char *last, double value)
 #endif
 }
 
-inline std::from_chars_result DoubleFromChars(const char *first, const char *last, double &value,
-                                              std::chars_format format = std::chars_format::general) {
+inline std::from_chars_result DoubleFromChars(
+    const char *first, const char *last, double &value,
+    std::chars_format format = std::chars_format::general) {
 #if defined(__cpp_lib_to_chars)
   return std::from_chars(first, last, value, format);
 #else

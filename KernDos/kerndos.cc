@@ -19,7 +19,8 @@ bool inputEnded;
 // LF, and a lone CR is dropped, so no CR ever belongs to a line.
 void AppendWithoutCr(std::string &line, const char *from, const char *to) {
   while (from < to) {
-    auto cr = static_cast<const char *>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
+    auto cr =
+        static_cast<const char *>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
     const char *end = cr ? cr : to;
     line.append(from, static_cast<std::size_t>(end - from));
     from = cr ? cr + 1 : to;
@@ -44,14 +45,14 @@ void KernDosStart() {
 
 unsigned char DosChar(unsigned char c) {
   switch (c) {
-  case 0xC4: return 0x8E;  // Ä
-  case 0xD6: return 0x99;  // Ö
-  case 0xDC: return 0x9A;  // Ü
-  case 0xDF: return 0xE1;  // ß
-  case 0xE4: return 0x84;  // ä
-  case 0xF6: return 0x94;  // ö
-  case 0xFC: return 0x81;  // ü
-  default: return c;
+    case 0xC4: return 0x8E;  // Ä
+    case 0xD6: return 0x99;  // Ö
+    case 0xDC: return 0x9A;  // Ü
+    case 0xDF: return 0xE1;  // ß
+    case 0xE4: return 0x84;  // ä
+    case 0xF6: return 0x94;  // ö
+    case 0xFC: return 0x81;  // ü
+    default: return c;
   }
 }
 
@@ -128,7 +129,8 @@ std::string ReadLine() {
     auto lf = static_cast<const char *>(std::memchr(from, '\n', available));
     const char *to = lf ? lf : from + available;
     // A byte 26 before the line end ends the input for good.
-    if (auto eof = static_cast<const char *>(std::memchr(from, 26, static_cast<std::size_t>(to - from)))) {
+    if (auto eof =
+            static_cast<const char *>(std::memchr(from, 26, static_cast<std::size_t>(to - from)))) {
       AppendWithoutCr(line, from, eof);
       inputEnded = true;
       break;

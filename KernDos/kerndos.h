@@ -36,11 +36,11 @@ void AskChar(std::string_view prompt, char &current);
 void WriteText(std::string_view text);     // bytes as they are
 void WriteDosText(std::string_view text);  // the program's own text, in the console's letters
 void WriteChar(char c);
-void WriteLineEnd();                       // CR LF, then flush
-void Flush();                              // end of a group of writes
+void WriteLineEnd();  // CR LF, then flush
+void Flush();         // end of a group of writes
 void WriteRealFixed(Extended value, int width, int decimals);
 void WriteRealDefault(Extended value);
-void WriteLine(std::string_view text);     // text, line end, I/O check: one group
+void WriteLine(std::string_view text);  // text, line end, I/O check: one group
 
 std::string ReadLine();  // the rest of the line, its line end consumed
 bool InputEnded();       // a byte 26 or the end of the data has been met

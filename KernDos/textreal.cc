@@ -104,8 +104,9 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
   bool significant = i > wholeStart;
   // decimal exponent of the first significant digit
   long long leadExponent =
-      significant ? static_cast<long long>(std::min<unsigned long long>(i - wholeStart - 1, kExponentLimit))
-                  : 0;
+      significant
+          ? static_cast<long long>(std::min<unsigned long long>(i - wholeStart - 1, kExponentLimit))
+          : 0;
   if (i < length && s[i] == '.') {
     ++i;
     if (!significant) {
@@ -113,7 +114,9 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
       i = SkipZeros(s, i, length);
       if (i < length && IsDigit(s[i])) {
         significant = true;
-        leadExponent = -static_cast<long long>(std::min<unsigned long long>(i - zerosStart, kExponentLimit)) - 1;
+        leadExponent =
+            -static_cast<long long>(std::min<unsigned long long>(i - zerosStart, kExponentLimit)) -
+            1;
       }
     }
     if (significant)
@@ -157,8 +160,8 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
       std::int64_t whole = 0;
       for (std::size_t k = 0; k < kept; ++k)
         whole = whole * 10 + (digits[k] - '0');
-      magnitude = scale < 0 ? (double)whole / kExactPowers[-scale]
-                            : (double)whole * kExactPowers[scale];
+      magnitude =
+          scale < 0 ? (double)whole / kExactPowers[-scale] : (double)whole * kExactPowers[scale];
     } else if (decimalExponent >= kMinDecimalExponent) {
       // D.DDDD[1]e[-]N: kept digits, a sticky 1, and an exponent of at most four digits.
       char normal[kKeptDigits + 16];
@@ -224,4 +227,3 @@ void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosit
   CommasToPoints(number);
   TextToReal(number, value, errorPosition);
 }
-

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr Extended kSmall = 0xd.6bf94d5e57a42bcp-27L;  // 1e-7, 9.99999999999999999984552e-8
-constexpr double kPole = 0x1.312dp+23;                      // 1e7, exact
+constexpr double kPole = 0x1.312dp+23;                 // 1e7, exact
 
 }  // namespace
 
@@ -21,7 +21,7 @@ constexpr double kPole = 0x1.312dp+23;                      // 1e7, exact
 double Tangens(double x) {
   Extended sine, cosine;
   ExtendedSinCos(x, sine, cosine);  // the bits of fsin and fcos, in one instruction
-  double c = (double)cosine;   // rounding point: the guard sees the double
+  double c = (double)cosine;        // rounding point: the guard sees the double
   if (IsLess(std::fabs(c), kSmall))
     return IsLess(c, 0.0) ? -kPole : kPole;
   return (double)(sine / cosine);

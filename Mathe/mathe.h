@@ -10,14 +10,13 @@
 // 0 at the origin; faults on no finite argument.
 #pragma once
 
-
 #include "Runtime/extended.h"
 
 // The extended values nearest pi, pi/2 and pi/180, and the double nearest pi/2.
-inline constexpr Extended kPi = 0xc.90fdaa22168c235p-2L;      // 3.14159265358979323851
-inline constexpr Extended kHalfPi = 0xc.90fdaa22168c235p-3L;  // 1.57079632679489661926
-inline constexpr Extended kDegree = 0x8.efa351294e9c8aep-9L;  // 0.0174532925199432957691
-inline constexpr double kHalfPiDouble = 0x1.921fb54442d18p+0;    // 1.5707963267948966
+inline constexpr Extended kPi = 0xc.90fdaa22168c235p-2L;       // 3.14159265358979323851
+inline constexpr Extended kHalfPi = 0xc.90fdaa22168c235p-3L;   // 1.57079632679489661926
+inline constexpr Extended kDegree = 0x8.efa351294e9c8aep-9L;   // 0.0174532925199432957691
+inline constexpr double kHalfPiDouble = 0x1.921fb54442d18p+0;  // 1.5707963267948966
 
 double Tangens(double x);
 double ArcSinus(double x);

@@ -21,8 +21,7 @@ Extended OnScale(const Scale &scale, double value) {
 }
 
 bool WithinScale(const Scale &scale, double value) {
-  return !IsLess((Extended)value, scale.Low) &&
-         !IsGreater((Extended)value, scale.High);
+  return !IsLess((Extended)value, scale.Low) && !IsGreater((Extended)value, scale.High);
 }
 
 Scale HistogramScale(const RadiusHistogram &h, Extended p0, Extended p1) {
@@ -31,8 +30,8 @@ Scale HistogramScale(const RadiusHistogram &h, Extended p0, Extended p1) {
 
 std::string Km(double value) { return FixedRealText(value, 1, 1) + " km"; }
 
-void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended base,
-              Extended tall, std::string_view what) {
+void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended base, Extended tall,
+              std::string_view what) {
   std::uint64_t most = 0;
   for (int i = 0; i < h.Count; ++i)
     if (h.Bins[i] > most)
@@ -44,7 +43,7 @@ void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended b
     if (h.Bins[i] == 0)
       continue;
     Extended left = OnScale(scale, (double)Edge(h, i)),
-                right = OnScale(scale, (double)Edge(h, i + 1));
+             right = OnScale(scale, (double)Edge(h, i + 1));
     Extended height = tall * (Extended)h.Bins[i] / (Extended)most;
     std::string title = std::to_string(h.Bins[i]) + " " + std::string(what) + " from " +
                         FixedRealText(Edge(h, i), 1, h.Decimals) + " to " +
@@ -74,8 +73,8 @@ void DrawAxis(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended y
   SvgText(svg, scale.P1 + 10.0L, y + 4.0L, Attr("class", "small"), "km");
 }
 
-void DrawBand(Svg &svg, const Scale &scale, double from, double to, Extended top,
-              Extended bottom, std::string_view style) {
+void DrawBand(Svg &svg, const Scale &scale, double from, double to, Extended top, Extended bottom,
+              std::string_view style) {
   Extended left = OnScale(scale, from), right = OnScale(scale, to);
   left = Most(left, Least(scale.P0, scale.P1));
   right = Least(right, Most(scale.P0, scale.P1));

@@ -37,11 +37,11 @@ bool WithinScale(const Scale &scale, double value);
 Scale HistogramScale(const RadiusHistogram &h, Extended p0, Extended p1);
 std::string Km(double value);
 
-void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended base,
-              Extended tall, std::string_view what);
+void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended base, Extended tall,
+              std::string_view what);
 void DrawAxis(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended y);
-void DrawBand(Svg &svg, const Scale &scale, double from, double to, Extended top,
-              Extended bottom, std::string_view style);
+void DrawBand(Svg &svg, const Scale &scale, double from, double to, Extended top, Extended bottom,
+              std::string_view style);
 void DrawMark(Svg &svg, const Scale &scale, double value, Extended top, Extended bottom,
               std::string_view style, std::string_view label, Extended labelY, int side);
 void MarkSides(double a, double b, int &sideA, int &sideB);

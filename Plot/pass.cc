@@ -18,7 +18,7 @@ constexpr int kHeightAlone = 640;
 constexpr Extended kGlobeX = 300.0L, kGlobeY = 345.0L, kGlobeR = 220.0L;
 constexpr Extended kSectionX = 880.0L, kSectionY = 330.0L, kSectionR = 160.0L;
 constexpr Extended kSpreadTop = 650.0L;
-constexpr Extended kHalfRoot2 = 0xb.504f333f9de6484p-4L;  // 0.707106781186547524401
+constexpr Extended kHalfRoot2 = 0xb.504f333f9de6484p-4L;   // 0.707106781186547524401
 constexpr Extended kDashLength = 0xa.3d70a3d70a3d70ap-3L;  // 1.28, the dashes past the sites
 
 std::string Fixed(Extended value, int decimals) { return FixedRealText(value, 1, decimals); }
@@ -54,9 +54,12 @@ const char *TriangleMissing(NoTriangle reason) {
     case NoTriangle::SunEast: return "the sun east of the meridian without a triangle";
     case NoTriangle::AngleTooLarge: return "an angle too large to reduce";
     case NoTriangle::BeyondPole: return "the site would lie beyond the pole";
-    case NoTriangle::ImpossibleAltitude: return "an altitude beyond \xB1" "90\xB0, which no sky shows";
+    case NoTriangle::ImpossibleAltitude:
+      return "an altitude beyond \xB1"
+             "90\xB0, which no sky shows";
     case NoTriangle::ImpossibleDeclination:
-      return "a declination beyond \xB1" "90\xB0, which no sky shows";
+      return "a declination beyond \xB1"
+             "90\xB0, which no sky shows";
     case NoTriangle::None: break;
   }
   return "";
@@ -166,7 +169,7 @@ void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, doubl
   Extended dx = (Extended)to.X - from.X, dy = (Extended)to.Y - from.Y;
   Extended length = ExtendedSqrt(dx * dx + dy * dy);
   if (!IsGreater(length, 0x8.9705f4136b4a597p-33L))  // 1e-9
-    return;  // straight toward the viewer or away
+    return;                                          // straight toward the viewer or away
   Extended ux = dx / length, uy = dy / length;
   Extended tipX = from.X + 44.0L * ux, tipY = from.Y + 44.0L * uy;
   Extended baseX = tipX - 12.0L * ux, baseY = tipY - 12.0L * uy;
@@ -218,8 +221,8 @@ void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, Extended near,
     const Extended gap = ring < 8 ? near : 3.0L * near;
     Extended left = p.Side > 0 ? q.X + gap : p.Side < 0 ? q.X - gap - width : q.X - width / 2.0L;
     Extended top = p.Vertical == 0  ? q.Y - height / 2.0L
-                      : p.Vertical < 0 ? q.Y - gap - height
-                                       : q.Y + gap;
+                   : p.Vertical < 0 ? q.Y - gap - height
+                                    : q.Y + gap;
     if (p.Side != 0 && p.Vertical != 0)
       left -= p.Side * gap / 2.0L;
     Box box{left, top, left + width, top + height};
@@ -229,21 +232,19 @@ void DrawLabel(Svg &svg, Marks &marks, PagePoint q, int side, Extended near,
           !IsLess(m.Y, box.Top - 2.0L) && !IsGreater(m.Y, box.Bottom + 2.0L))
         ++score;
     for (const Box &b : marks.Labels)
-      if (IsLess(box.Left, b.Right) && IsLess(b.Left, box.Right) &&
-          IsLess(box.Top, b.Bottom) && IsLess(b.Top, box.Bottom))
+      if (IsLess(box.Left, b.Right) && IsLess(b.Left, box.Right) && IsLess(box.Top, b.Bottom) &&
+          IsLess(b.Top, box.Bottom))
         score += 1000;
-    if (IsLess(box.Left, kGlobePanel.Left) ||
-        IsGreater(box.Right, kGlobePanel.Right) ||
-        IsLess(box.Top, kGlobePanel.Top) ||
-        IsGreater(box.Bottom, kGlobePanel.Bottom))
+    if (IsLess(box.Left, kGlobePanel.Left) || IsGreater(box.Right, kGlobePanel.Right) ||
+        IsLess(box.Top, kGlobePanel.Top) || IsGreater(box.Bottom, kGlobePanel.Bottom))
       score += 100000;
     if (bestScore < 0 || score < bestScore)
       bestScore = score, best = box, bestSide = p.Side;
   }
   marks.Labels.push_back(best);
   Extended x = bestSide > 0   ? best.Left
-                  : bestSide < 0 ? best.Right
-                                 : (best.Left + best.Right) / 2.0L;
+               : bestSide < 0 ? best.Right
+                              : (best.Left + best.Right) / 2.0L;
   std::string anchor = bestSide > 0 ? "" : bestSide < 0 ? " end" : " middle";
   SvgText(svg, x, best.Top + size1 - 1.0L,
           Attr("class", (bold ? "bold" : "small") + anchor + " halo"), Letters(first));
@@ -469,8 +470,7 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
     // RE beside the middle of each radius, on its outer side.
     Extended mx = (x + ends[k][0]) / 2.0L, my = (y + ends[k][1]) / 2.0L;
     SvgText(svg, mx + (k == 0 ? (Extended)-10.0L : (Extended)10.0L) * cosine,
-            my - 10.0L * sine + 5.0L,
-            Attr("class", k == 0 ? "end halo" : "halo"), "RE");
+            my - 10.0L * sine + 5.0L, Attr("class", k == 0 ? "end halo" : "halo"), "RE");
   }
   SvgText(svg, x, y - R - 12.0L, Attr("class", "bold middle halo"),
           Letters(Trimmed(pass.Typed[static_cast<int>(Field::Distance)]) + " km"));

@@ -26,7 +26,7 @@ struct Svg {
 std::string Num(Extended value);
 std::string Letters(std::string_view text);
 std::string Attr(std::string_view name, std::string_view value);  // ` name="value"`
-std::string Point(Extended x, Extended y);                  // "x,y" of a points list
+std::string Point(Extended x, Extended y);                        // "x,y" of a points list
 // Path data, a command at a time: "M x,y", "L x,y", and the arc of radius r to x,y
 // clockwise on the page, the shorter way.
 void MoveTo(std::string &d, Extended x, Extended y);

@@ -74,8 +74,8 @@ ConsoleLetters LettersOfCharset(const char *name, bool takesUtf16) {
     return ConsoleLetters::Wide;
   if (SameCharset(name, "UTF8"))
     return ConsoleLetters::Utf8;
-  if (AnyCharset(name, {"ISO88591", "ISO885915", "LATIN1", "LATIN9", "CP1252", "WINDOWS1252",
-                        "IBM1252"}))
+  if (AnyCharset(name,
+                 {"ISO88591", "ISO885915", "LATIN1", "LATIN9", "CP1252", "WINDOWS1252", "IBM1252"}))
     return ConsoleLetters::Ansi;
   return ConsoleLetters::Oem;
 }
@@ -253,8 +253,7 @@ void ConsoleFlush() {
 std::size_t ConsoleRead(char *block, std::size_t capacity) {
   if (inputState == StreamState::Unchecked) {
     ConsoleStart();
-    inputState =
-        SystemStreamOpen(StandardStream::Input) ? StreamState::Open : StreamState::Failed;
+    inputState = SystemStreamOpen(StandardStream::Input) ? StreamState::Open : StreamState::Failed;
     if (inputState == StreamState::Failed)
       RecordError(104);
   }

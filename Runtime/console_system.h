@@ -47,8 +47,8 @@ bool SystemTakesUtf16();
 // Bytes typed at that terminal, as its input code page reads them: a piece of bytes of at
 // most room bytes, ending on a character, into at most room UTF-16 units at out; taken is
 // the piece's length, the result the number of units.
-std::size_t SystemWidenTyped(const char *bytes, std::size_t count, char16_t *out,
-                             std::size_t room, std::size_t &taken);
+std::size_t SystemWidenTyped(const char *bytes, std::size_t count, char16_t *out, std::size_t room,
+                             std::size_t &taken);
 // Writes all of text to that terminal: 0 or the error number.
 int SystemWriteWide(const char16_t *text, std::size_t count);
 

@@ -103,7 +103,8 @@ private:
   }
 
   // Exact: any integer of up to 64 bits fits the significand.
-  template <class Integer> static constexpr Float80 OfInteger(Integer n) {
+  template <class Integer>
+  static constexpr Float80 OfInteger(Integer n) {
     bool negative = false;
     if constexpr (std::is_signed_v<Integer>)
       negative = n < 0;
@@ -188,11 +189,11 @@ inline void ExtendedMaskFaults() {}
 
 // Two doubles compare as doubles, anything else as Extended values (a long double
 // constant too). A long double beside a double is refused: it would be rounded to double.
-#define EARTHRADIUS_QUIET_COMPARISON(name, builtin, soft)                                          \
-  inline bool name(Extended a, Extended b) { return soft(a.Bits(), b.Bits()); }                    \
-  inline bool name(double a, double b) { return builtin(a, b); }                                   \
-  bool name(double, long double) = delete;                                                         \
-  bool name(long double, double) = delete;                                                         \
+#define EARTHRADIUS_QUIET_COMPARISON(name, builtin, soft)                       \
+  inline bool name(Extended a, Extended b) { return soft(a.Bits(), b.Bits()); } \
+  inline bool name(double a, double b) { return builtin(a, b); }                \
+  bool name(double, long double) = delete;                                      \
+  bool name(long double, double) = delete;                                      \
   bool name(long double, long double) = delete;
 EARTHRADIUS_QUIET_COMPARISON(IsLess, __builtin_isless, Soft80Less)
 EARTHRADIUS_QUIET_COMPARISON(IsLessEqual, __builtin_islessequal, Soft80LessEqual)
@@ -240,10 +241,25 @@ inline int ExtendedBiasedExponent(Extended x) {
 inline void ExtendedArmFaults() { X87SetControlWord(kX87ControlWord); }
 inline void ExtendedMaskFaults() { X87SetControlWord(0x037F); }
 
-template <class A, class B> bool IsLess(A a, B b) { return __builtin_isless(a, b); }
-template <class A, class B> bool IsLessEqual(A a, B b) { return __builtin_islessequal(a, b); }
-template <class A, class B> bool IsGreater(A a, B b) { return __builtin_isgreater(a, b); }
-template <class A, class B> bool IsGreaterEqual(A a, B b) { return __builtin_isgreaterequal(a, b); }
-template <class A, class B> bool IsUnordered(A a, B b) { return __builtin_isunordered(a, b); }
+template <class A, class B>
+bool IsLess(A a, B b) {
+  return __builtin_isless(a, b);
+}
+template <class A, class B>
+bool IsLessEqual(A a, B b) {
+  return __builtin_islessequal(a, b);
+}
+template <class A, class B>
+bool IsGreater(A a, B b) {
+  return __builtin_isgreater(a, b);
+}
+template <class A, class B>
+bool IsGreaterEqual(A a, B b) {
+  return __builtin_isgreaterequal(a, b);
+}
+template <class A, class B>
+bool IsUnordered(A a, B b) {
+  return __builtin_isunordered(a, b);
+}
 
 #endif

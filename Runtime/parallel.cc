@@ -7,7 +7,8 @@
 
 #include "Runtime/extended.h"
 
-void ParallelFor(std::size_t count, unsigned workers, const std::function<void(std::size_t)> &task) {
+void ParallelFor(std::size_t count, unsigned workers,
+                 const std::function<void(std::size_t)> &task) {
   if (workers < 1)
     workers = 1;
   if (workers > count)

@@ -16,8 +16,8 @@ std::size_t Append(char *out, std::size_t at, const char *text) {
 }  // namespace
 
 std::size_t ReportHead(char out[kReportPiece], const char *kind, ReportForm form) {
-  std::size_t n = Append(out, 0, form == ReportForm::ErrorLine ? "earthradius: Exception "
-                                                               : "Exception ");
+  std::size_t n =
+      Append(out, 0, form == ReportForm::ErrorLine ? "earthradius: Exception " : "Exception ");
   n = Append(out, n, kind);
   return Append(out, n, " in Modul ");
 }

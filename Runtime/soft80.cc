@@ -506,7 +506,10 @@ constexpr FixedConstant kAtanCoefficients[] = {
     {0x097B425ED097B425, 0xED097B425ED097B4},  // 1/27
 };
 
-template <int N> constexpr int CountOf(const FixedConstant (&)[N]) { return N; }
+template <int N>
+constexpr int CountOf(const FixedConstant (&)[N]) {
+  return N;
+}
 
 // floor(a b / 2^128)
 U128 MulHigh(U128 a, U128 b) {

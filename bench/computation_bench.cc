@@ -7,21 +7,21 @@
 // The table goes to standard error, and --benchmark_out=FILE writes it to a file as well.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cstdint>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
+#include "Compute/radius.h"
+#include "Compute/uncertainty.h"
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
 #include "Mathe/mathe.h"
-#include "Runtime/fault.h"
 #include "Runtime/extended.h"
+#include "Runtime/fault.h"
 #include "Runtime/parallel.h"
 #include "main/options.h"
-#include "Compute/radius.h"
-#include "Compute/uncertainty.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ void SampleRadiusOn(benchmark::State &state) {
     RadiusSpread spread = SampleRadius(typed, options, workers);
     benchmark::DoNotOptimize(spread);
   }
-  state.counters["samples/s"] =
-      benchmark::Counter(static_cast<double>(options.Samples), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["samples/s"] = benchmark::Counter(static_cast<double>(options.Samples),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
   state.counters["threads"] = workers;
 }
 
@@ -86,11 +86,11 @@ void X87InstructionOf(benchmark::State &state, Instruction instruction) {
   for (auto _ : state) {
     Extended x = arguments[i++ % 64], r, s = 0.0L;
     switch (instruction) {
-    case Instruction::Sin: r = ExtendedSin(x); break;
-    case Instruction::Cos: r = ExtendedCos(x); break;
-    case Instruction::SinCos: ExtendedSinCos(x, r, s); break;
-    case Instruction::Atan: r = ExtendedAtan(x); break;
-    case Instruction::Sqrt: r = ExtendedSqrt(x); break;
+      case Instruction::Sin: r = ExtendedSin(x); break;
+      case Instruction::Cos: r = ExtendedCos(x); break;
+      case Instruction::SinCos: ExtendedSinCos(x, r, s); break;
+      case Instruction::Atan: r = ExtendedAtan(x); break;
+      case Instruction::Sqrt: r = ExtendedSqrt(x); break;
     }
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(s);
@@ -102,7 +102,12 @@ void X87InstructionOf(benchmark::State &state, Instruction instruction) {
 BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, TypedObservation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
 BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, TypedObservation{125, 4, 110, 9, 2035, 20});
 BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, TypedObservation{90, 5, 39.1, 43.0, 2035, 20});
-BENCHMARK(SampleRadiusOn)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->UseRealTime()
+BENCHMARK(SampleRadiusOn)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TextToRealOf, azimuth, " 7.2");
 BENCHMARK_CAPTURE(TextToRealOf, altitude, "39.5");

@@ -1,8 +1,8 @@
 // minimal_cxx: the start-up floor of a C++ program linked as earthradius is (libstdc++
 // and libgcc static, glibc shared): the same bytes as minimal.c, held in a std::string,
 // which brings in libstdc++'s start-up (its exception support) but nothing else.
-#include <string>
 #include <unistd.h>
+#include <string>
 
 #include "startup_bytes.h"
 

@@ -4,8 +4,10 @@
 
 extern const char kStartup[], kStartupEnd[];
 
-__asm__(".section .rodata\n"
-        "kStartup:\n"
-        ".incbin \"" STARTUP_BYTES "\"\n"
-        "kStartupEnd:\n"
-        ".previous\n");
+__asm__(
+    ".section .rodata\n"
+    "kStartup:\n"
+    ".incbin \"" STARTUP_BYTES
+    "\"\n"
+    "kStartupEnd:\n"
+    ".previous\n");

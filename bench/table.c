@@ -13,11 +13,11 @@
 #include <string.h>
 
 static const double kRows[10][6] = {
-    {7.2, 39.5, 39.1, 43.0, 2035, 1.13},   {7.4, 39.1, 38.2, 43.5, 2010, 1.2},
-    {6.9, 40.2, 39.7, 42.8, 2060, 1.05},   {8.1, 38.7, 40.3, 44.1, 1990, 0.9},
-    {7.0, 39.9, 38.8, 42.6, 2045, 1.3},    {6.5, 41.0, 37.9, 43.9, 2080, 1.17},
-    {125, 4, 110, 9, 2035, 20},            {7.7, 38.9, 39.5, 43.2, 2020, 1.01},
-    {7.3, 39.6, 39.0, 42.9, 2040, 1.11},   {90, 5, 39.1, 43.0, 2035, 20},
+    {7.2, 39.5, 39.1, 43.0, 2035, 1.13}, {7.4, 39.1, 38.2, 43.5, 2010, 1.2},
+    {6.9, 40.2, 39.7, 42.8, 2060, 1.05}, {8.1, 38.7, 40.3, 44.1, 1990, 0.9},
+    {7.0, 39.9, 38.8, 42.6, 2045, 1.3},  {6.5, 41.0, 37.9, 43.9, 2080, 1.17},
+    {125, 4, 110, 9, 2035, 20},          {7.7, 38.9, 39.5, 43.2, 2020, 1.01},
+    {7.3, 39.6, 39.0, 42.9, 2040, 1.11}, {90, 5, 39.1, 43.0, 2035, 20},
 };
 
 int main(int argc, char **argv) {
@@ -36,8 +36,8 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: table comma|semicolon|tab ROWS\n");
     return 2;
   }
-  printf("azimuth1%caltitude1%cazimuth2%caltitude2%cdistance%cdeclination%s", sep, sep, sep,
-         sep, sep, end);
+  printf("azimuth1%caltitude1%cazimuth2%caltitude2%cdistance%cdeclination%s", sep, sep, sep, sep,
+         sep, end);
   for (long row = 0; row < rows; ++row) {
     const double *v = kRows[row % 10];
     double shift = (double)((row / 10) % 1000) * 1e-4;

@@ -71,12 +71,13 @@ Outcome RunOnce(const std::uint8_t *data, std::size_t size, bool pieces) {
 }
 
 bool EndsWith(const std::string &text, const std::string &tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 [[noreturn]] void Fail(const char *what, const Outcome &run) {
-  std::fprintf(stderr, "%s: status %d, input ended %d, answer %d, %zu output bytes, last: ",
-               what, run.status, run.inputEnded, run.answer, run.output.size());
+  std::fprintf(stderr, "%s: status %d, input ended %d, answer %d, %zu output bytes, last: ", what,
+               run.status, run.inputEnded, run.answer, run.output.size());
   std::size_t from = run.output.size() > 80 ? run.output.size() - 80 : 0;
   std::fwrite(run.output.data() + from, 1, run.output.size() - from, stderr);
   std::fputc('\n', stderr);

@@ -28,36 +28,34 @@ bool Digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 State Next(State s, unsigned char c) {
   switch (s) {
-  case Lead:
-    if (c == ' ')
-      return Lead;
-    if (c == '+' || c == '-')
-      return Signed;
-    [[fallthrough]];
-  case Signed:
-  case Whole:
-    if (Digit(c))
-      return Whole;
-    if (c == '.')
-      return Fraction;
-    if (c == 'e' || c == 'E')
-      return ExponentMark;
-    return Stuck;
-  case Fraction:
-    if (Digit(c))
-      return Fraction;
-    if (c == 'e' || c == 'E')
-      return ExponentMark;
-    return Stuck;
-  case ExponentMark:
-    if (c == '+' || c == '-')
-      return ExponentSign;
-    [[fallthrough]];
-  case ExponentSign:
-  case ExponentDigits:
-    return Digit(c) ? ExponentDigits : Stuck;
-  case Stuck:
-    break;
+    case Lead:
+      if (c == ' ')
+        return Lead;
+      if (c == '+' || c == '-')
+        return Signed;
+      [[fallthrough]];
+    case Signed:
+    case Whole:
+      if (Digit(c))
+        return Whole;
+      if (c == '.')
+        return Fraction;
+      if (c == 'e' || c == 'E')
+        return ExponentMark;
+      return Stuck;
+    case Fraction:
+      if (Digit(c))
+        return Fraction;
+      if (c == 'e' || c == 'E')
+        return ExponentMark;
+      return Stuck;
+    case ExponentMark:
+      if (c == '+' || c == '-')
+        return ExponentSign;
+      [[fallthrough]];
+    case ExponentSign:
+    case ExponentDigits: return Digit(c) ? ExponentDigits : Stuck;
+    case Stuck: break;
   }
   return Stuck;
 }
@@ -94,10 +92,10 @@ Recognised Recognise(const std::string &text) {
 
 [[noreturn]] void Fail(const std::string &text, const char *what, std::int64_t expected,
                        std::int32_t got, double want, double have) {
-  std::fprintf(stderr, "TextToReal(\"%s\") [%zu bytes]: %s: position %lld expected, %d given;"
-                       " value %a expected, %a given\n",
-               text.c_str(), text.size(), what, static_cast<long long>(expected), got, want,
-               have);
+  std::fprintf(stderr,
+               "TextToReal(\"%s\") [%zu bytes]: %s: position %lld expected, %d given;"
+               " value %a expected, %a given\n",
+               text.c_str(), text.size(), what, static_cast<long long>(expected), got, want, have);
   std::abort();
 }
 

@@ -38,27 +38,22 @@ std::string SolarTime(double hourAngle) {
   long long m = static_cast<long long>(minutes) % 1440;
   if (m < 0)
     m += 1440;
-  char text[6] = {static_cast<char>('0' + m / 600), static_cast<char>('0' + m / 60 % 10), ':',
-                  static_cast<char>('0' + m % 60 / 10), static_cast<char>('0' + m % 10), '\0'};
+  char text[6] = {static_cast<char>('0' + m / 600),     static_cast<char>('0' + m / 60 % 10), ':',
+                  static_cast<char>('0' + m % 60 / 10), static_cast<char>('0' + m % 10),      '\0'};
   return text;
 }
 
 const char *TriangleMissing(NoTriangle reason) {
   switch (reason) {
-    case NoTriangle::AltitudeDeclination:
-      return "no triangle for this altitude and declination";
-    case NoTriangle::SunEast:
-      return "no triangle: the sun is east of the meridian without one";
-    case NoTriangle::AngleTooLarge:
-      return "no triangle: an angle is too large to reduce";
-    case NoTriangle::BeyondPole:
-      return "no triangle: the site would lie beyond the pole";
+    case NoTriangle::AltitudeDeclination: return "no triangle for this altitude and declination";
+    case NoTriangle::SunEast: return "no triangle: the sun is east of the meridian without one";
+    case NoTriangle::AngleTooLarge: return "no triangle: an angle is too large to reduce";
+    case NoTriangle::BeyondPole: return "no triangle: the site would lie beyond the pole";
     case NoTriangle::ImpossibleAltitude:
       return "no triangle: an altitude beyond +-90 deg, which no sky shows";
     case NoTriangle::ImpossibleDeclination:
       return "no triangle: a declination beyond +-90 deg, which no sky shows";
-    case NoTriangle::None:
-      break;
+    case NoTriangle::None: break;
   }
   return "";
 }
@@ -92,12 +87,12 @@ void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx,
     return;
   }
   if (s.HasOther && hasApprox)
-    Line(site + "two triangles; the one nearer the latitude given (" +
-         Latitude(Radians(approx)) + ") is the " + TriangleName(s.Taken) + ": latitude " +
-         Latitude(s.Latitude) + ", the other gives " + Latitude(s.OtherLatitude));
+    Line(site + "two triangles; the one nearer the latitude given (" + Latitude(Radians(approx)) +
+         ") is the " + TriangleName(s.Taken) + ": latitude " + Latitude(s.Latitude) +
+         ", the other gives " + Latitude(s.OtherLatitude));
   else if (s.HasOther)
     Line(site + "two triangles; the computation takes latitude " + Latitude(s.Latitude) +
-              ", the other gives " + Latitude(s.OtherLatitude));
+         ", the other gives " + Latitude(s.OtherLatitude));
   else if (s.Case == SiteCase::TwoTriangles)
     Line(site + "one triangle; the sine rule's other " +
          (s.OtherReason == NoTriangle::BeyondPole ? "lies beyond the pole" : "has no colatitude"));
@@ -107,9 +102,8 @@ void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx,
     Line(site + "one triangle, with a right angle at the sun");
   else
     Line(site + "one triangle");
-  Line("   latitude " + Latitude(s.Latitude) + ", hour angle " +
-            Fixed(Degrees(s.HourAngle), 2) + " deg, local apparent solar time " +
-            SolarTime(s.HourAngle));
+  Line("   latitude " + Latitude(s.Latitude) + ", hour angle " + Fixed(Degrees(s.HourAngle), 2) +
+       " deg, local apparent solar time " + SolarTime(s.HourAngle));
   if (extras.HasAltitude)
     Line("   altitude from the shadow " + Fixed(extras.Altitude, 2) + " deg");
   if (extras.HasInstant && extras.HasLongitude)
@@ -127,18 +121,12 @@ const char *InputName(Field input) {
 
 const char *RadiusMissing(NoRadius reason) {
   switch (reason) {
-    case NoRadius::SameZenith:
-      return "the two sites share their zenith";
-    case NoRadius::BeyondDouble:
-      return "the distance over D is beyond the range of numbers";
-    case NoRadius::Distance:
-      return "the distance must be above 0 km";
-    case NoRadius::Site1:
-      return "site 1 has no triangle";
-    case NoRadius::Site2:
-      return "site 2 has no triangle";
-    case NoRadius::None:
-      break;
+    case NoRadius::SameZenith: return "the two sites share their zenith";
+    case NoRadius::BeyondDouble: return "the distance over D is beyond the range of numbers";
+    case NoRadius::Distance: return "the distance must be above 0 km";
+    case NoRadius::Site1: return "site 1 has no triangle";
+    case NoRadius::Site2: return "site 2 has no triangle";
+    case NoRadius::None: break;
   }
   return "";
 }
@@ -199,8 +187,8 @@ void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
     Line(" RE = " + Fixed(r.RE, 1) +
          " km, circumference 2 pi RE = " + Fixed(Circumference(r.RE), 1) + " km");
     double percent = (double)((r.RE / (Extended)kMeanEarthRadius - 1.0L) * 100.0L);
-    Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) + " km: " +
-              (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");
+    Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) +
+         " km: " + (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");
   }
   ShowChoices(r);
   Line("");
@@ -330,22 +318,22 @@ void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options, c
     return;
   }
   Line(" uncertainty: angles +-" + Short(options.AngleError) + " deg, distance +-" +
-            Short(options.DistancePercent) + " %, " + std::to_string(options.Samples) +
-            " samples, seed " + std::to_string(options.Seed));
+       Short(options.DistancePercent) + " %, " + std::to_string(options.Samples) +
+       " samples, seed " + std::to_string(options.Seed));
   if (spread.Solved == 0) {
     Line("   no sample has a radius");
   } else {
     Line("   median RE = " + Fixed(spread.Median, 1) + " km");
-    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " +
-              Fixed(spread.High68, 1) + " km");
-    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " +
-              Fixed(spread.High95, 1) + " km");
+    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " + Fixed(spread.High68, 1) +
+         " km");
+    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " + Fixed(spread.High95, 1) +
+         " km");
   }
   Line("   samples without a radius: " + std::to_string(spread.Unsolved));
   if (!spread.HasMainInput)
     Line("   no input's error alone moves the radius");
   else
     Line("   most of the spread comes from " + std::string(InputName(spread.MainInput)) +
-              " (its error alone: +-" + Fixed(spread.MainContribution, 1) + " km)");
+         " (its error alone: +-" + Fixed(spread.MainContribution, 1) + " km)");
   Line("");
 }

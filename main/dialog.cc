@@ -35,8 +35,7 @@ void WriteSiteLines(int site, const SiteSolution &s, bool latitudeGiven) {
 }
 
 // Writes what the computation found, in the order it found it; stores RE when it has one.
-bool ShowComputation(const RadiusSolution &r, const ApproxLatitudes &approx,
-                     DialogState &dialog) {
+bool ShowComputation(const RadiusSolution &r, const ApproxLatitudes &approx, DialogState &dialog) {
   WriteSiteLines(1, r.Site1, approx.Has1);
   if (r.Reason == NoRadius::Site1)
     return false;

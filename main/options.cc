@@ -297,7 +297,8 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
         return "unexpected operand " + Quoted(argv[i + 1]);
     } else if (argument.substr(0, 2) == "--") {
       std::size_t equals = argument.find('=');
-      std::string_view name = argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
+      std::string_view name =
+          argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
       int option = 0;
       while (option < kOptionCount && kOptions[option].name != name)
         ++option;
@@ -436,8 +437,9 @@ int ParseOptions(int argc, char **argv, Options &options) {
                         " is not LAT1,LAT2 with each a latitude from -90 to 90 degrees"
                         " (48.1, -33.9, 33.9S) or -");
     if (given[kBatch].present)
-      return UsageError("option '--latitudes' is for the dialogue; a table gives the columns"
-                        " approx_latitude1 and approx_latitude2");
+      return UsageError(
+          "option '--latitudes' is for the dialogue; a table gives the columns"
+          " approx_latitude1 and approx_latitude2");
   }
   if (given[kPlot].present) {
     if (!PictureNameValid(given[kPlot].value))

@@ -18,13 +18,13 @@
 #include <string>
 #include <string_view>
 
-#include "Runtime/parallel.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
+#include "Runtime/parallel.h"
 
 struct Options {
-  bool Details = false;           // -d, --details
-  bool HasDate = false;           // --date=WHEN
+  bool Details = false;  // -d, --details
+  bool HasDate = false;  // --date=WHEN
   Instant Date{};
   std::string DateText;   // WHEN as given
   bool Times = false;     // --times, --time1, --time2
@@ -32,16 +32,16 @@ struct Options {
   std::string Time2Text;
   bool HasStick = false;  // --stick=H
   double StickHeight = 0.0;
-  std::string StickText;          // H as given
-  bool Compass = false;           // --compass
-  ApproxLatitudes Latitudes{};    // --latitudes=LAT1,LAT2
-  bool HasUncertainty = false;    // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
+  std::string StickText;        // H as given
+  bool Compass = false;         // --compass
+  ApproxLatitudes Latitudes{};  // --latitudes=LAT1,LAT2
+  bool HasUncertainty = false;  // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
-  bool Batch = false;             // --batch[=FILE]
-  std::string BatchFile = "-";    // "-": standard input
-  unsigned Jobs = 0;              // --jobs=N: threads that compute; 0 all cores
-  bool HasPlot = false;           // --plot=FILE
-  std::string PlotFile;           // %n the pass number, %% a percent sign
+  bool Batch = false;           // --batch[=FILE]
+  std::string BatchFile = "-";  // "-": standard input
+  unsigned Jobs = 0;            // --jobs=N: threads that compute; 0 all cores
+  bool HasPlot = false;         // --plot=FILE
+  std::string PlotFile;         // %n the pass number, %% a percent sign
 };
 
 int ParseOptions(int argc, char **argv, Options &options);

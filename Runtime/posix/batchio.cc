@@ -1,9 +1,9 @@
 #include "Runtime/batchio.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "Runtime/console_system.h"
 

@@ -3,13 +3,13 @@
 // line editor (lineedit.h).
 #include "Runtime/console_system.h"
 
-#include <cerrno>
-#include <clocale>
-#include <csignal>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
 
 #include "Runtime/posix/lineedit.h"
 

@@ -15,12 +15,15 @@ namespace {
 
 FaultWords KindOf(int code) {
   switch (code) {
-  case FPE_FLTINV: return kInvalidOperationWords;
-  case FPE_FLTDIV: return kZeroDivideWords;
-  case FPE_FLTOVF: return kOverflowWords;
-  case FPE_FLTUND: return {"EUnderflow", "Gleitkommaunterlauf"};
-  case FPE_INTDIV: return {"EDivByZero", "Division durch Null"};
-  case FPE_INTOVF: return {"EIntOverflow", "Integer\xFC" "berlauf"};
+    case FPE_FLTINV: return kInvalidOperationWords;
+    case FPE_FLTDIV: return kZeroDivideWords;
+    case FPE_FLTOVF: return kOverflowWords;
+    case FPE_FLTUND: return {"EUnderflow", "Gleitkommaunterlauf"};
+    case FPE_INTDIV: return {"EDivByZero", "Division durch Null"};
+    case FPE_INTOVF:
+      return {"EIntOverflow",
+              "Integer\xFC"
+              "berlauf"};
   }
   // Inexact, a subscript fault or a signal sent from outside: nothing the run can go on from.
   return {"EExternalException", "Externe Exception"};

@@ -3,12 +3,12 @@
 // what was typed ahead.
 #include "Runtime/posix/lineedit.h"
 
+#include <histedit.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <histedit.h>
 #include <string>
 
 #include "Runtime/console.h"

@@ -5,10 +5,10 @@
 // When memory runs out the run ends with the error report (EOutOfMemory), exit status 1.
 // A build with a sanitizer that replaces the allocator (EARTHRADIUS_SANITIZE) leaves this
 // file out and keeps the sanitizer's operator new, with its checks.
+#include <sys/mman.h>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
 #include "Runtime/report.h"
 

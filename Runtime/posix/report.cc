@@ -1,10 +1,10 @@
 #include "Runtime/report.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "Runtime/console.h"
 #include "Runtime/console_system.h"
@@ -85,12 +85,14 @@ void WriteReport(const char *kind, const char *message, const void *address, Rep
 
 const char *IoErrorWords(int errorNumber) {
   switch (errorNumber) {
-  case ENOENT: return "Datei nicht gefunden";
-  case ENAMETOOLONG: return "Ung\xFCltiger Dateiname";
-  case EMFILE:
-  case ENFILE: return "Zu viele ge\xF6" "ffnete Dateien";
-  case EACCES:
-  case EPERM: return "Dateizugriff verweigert";
+    case ENOENT: return "Datei nicht gefunden";
+    case ENAMETOOLONG: return "Ung\xFCltiger Dateiname";
+    case EMFILE:
+    case ENFILE:
+      return "Zu viele ge\xF6"
+             "ffnete Dateien";
+    case EACCES:
+    case EPERM: return "Dateizugriff verweigert";
   }
   return nullptr;
 }

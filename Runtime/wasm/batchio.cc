@@ -2,10 +2,10 @@
 // in a page an empty one of its own. Standard input and output are the host's.
 #include "Runtime/batchio.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "Runtime/console_system.h"
 

@@ -4,11 +4,11 @@
 // or 00000000 where it gives none.
 #include "Runtime/report.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "Runtime/console.h"
 #include "Runtime/console_system.h"
@@ -45,12 +45,14 @@ void WriteReport(const char *kind, const char *message, const void *address, Rep
 
 const char *IoErrorWords(int errorNumber) {
   switch (errorNumber) {
-  case ENOENT: return "Datei nicht gefunden";
-  case ENAMETOOLONG: return "Ung\xFCltiger Dateiname";
-  case EMFILE:
-  case ENFILE: return "Zu viele ge\xF6" "ffnete Dateien";
-  case EACCES:
-  case EPERM: return "Dateizugriff verweigert";
+    case ENOENT: return "Datei nicht gefunden";
+    case ENAMETOOLONG: return "Ung\xFCltiger Dateiname";
+    case EMFILE:
+    case ENFILE:
+      return "Zu viele ge\xF6"
+             "ffnete Dateien";
+    case EACCES:
+    case EPERM: return "Dateizugriff verweigert";
   }
   return nullptr;
 }

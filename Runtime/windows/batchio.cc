@@ -22,8 +22,8 @@ int BatchOpen(const std::string &name, BatchSource &source) {
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
                       wide.data(), length);
-  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return static_cast<int>(GetLastError());
   source = {reinterpret_cast<std::intptr_t>(file), true};
@@ -50,8 +50,8 @@ std::string BatchErrorText(int error) {
                            static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                            text, sizeof text, nullptr);
   // The system's sentence ends in ".\r\n"; the message it goes into has its own end.
-  while (n && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' ||
-               text[n - 1] == '.'))
+  while (n &&
+         (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.'))
     --n;
   if (n == 0)
     return "system error " + std::to_string(error);

@@ -3,8 +3,8 @@
 // console's UTF-16 through WriteConsoleW.
 #include "Runtime/console_system.h"
 
-#include <charconv>
 #include <windows.h>
+#include <charconv>
 
 namespace {
 
@@ -16,9 +16,9 @@ bool Present(HANDLE handle) { return handle != nullptr && handle != INVALID_HAND
 
 DWORD StandardId(StandardStream stream) {
   switch (stream) {
-  case StandardStream::Input: return STD_INPUT_HANDLE;
-  case StandardStream::Output: return STD_OUTPUT_HANDLE;
-  case StandardStream::Error: break;
+    case StandardStream::Input: return STD_INPUT_HANDLE;
+    case StandardStream::Output: return STD_OUTPUT_HANDLE;
+    case StandardStream::Error: break;
   }
   return STD_ERROR_HANDLE;
 }
@@ -105,8 +105,8 @@ const char *SystemCharset() {
 
 bool SystemTakesUtf16() { return true; }
 
-std::size_t SystemWidenTyped(const char *bytes, std::size_t count, char16_t *out,
-                             std::size_t room, std::size_t &taken) {
+std::size_t SystemWidenTyped(const char *bytes, std::size_t count, char16_t *out, std::size_t room,
+                             std::size_t &taken) {
   std::size_t piece = count < room ? count : room;
   if (piece < count && typedCodePage == CP_UTF8)
     while (piece > 1 && (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80)

@@ -1,8 +1,8 @@
 #include "Runtime/fault.h"
 
-#include <cstdint>
 #include <windows.h>
 #include <xmmintrin.h>
+#include <cstdint>
 
 #include "Runtime/console.h"
 #include "Runtime/fault_system.h"
@@ -15,19 +15,21 @@ namespace {
 // operand counts with underflow there.
 bool KindOf(DWORD code, FaultWords &kind) {
   switch (code) {
-  case EXCEPTION_FLT_INVALID_OPERATION:
-  case EXCEPTION_FLT_STACK_CHECK:
-    kind = kInvalidOperationWords;
-    return true;
-  case EXCEPTION_FLT_DIVIDE_BY_ZERO: kind = kZeroDivideWords; return true;
-  case EXCEPTION_FLT_OVERFLOW: kind = kOverflowWords; return true;
-  case EXCEPTION_FLT_UNDERFLOW:
-  case EXCEPTION_FLT_DENORMAL_OPERAND:
-    kind = {"EUnderflow", "Gleitkommaunterlauf"};
-    return true;
-  case EXCEPTION_INT_DIVIDE_BY_ZERO: kind = {"EDivByZero", "Division durch Null"}; return true;
-  case EXCEPTION_INT_OVERFLOW: kind = {"EIntOverflow", "Integer\xFC" "berlauf"}; return true;
-  case EXCEPTION_FLT_INEXACT_RESULT: kind = {"EExternalException", "Externe Exception"}; return true;
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_STACK_CHECK: kind = kInvalidOperationWords; return true;
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO: kind = kZeroDivideWords; return true;
+    case EXCEPTION_FLT_OVERFLOW: kind = kOverflowWords; return true;
+    case EXCEPTION_FLT_UNDERFLOW:
+    case EXCEPTION_FLT_DENORMAL_OPERAND: kind = {"EUnderflow", "Gleitkommaunterlauf"}; return true;
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: kind = {"EDivByZero", "Division durch Null"}; return true;
+    case EXCEPTION_INT_OVERFLOW:
+      kind = {"EIntOverflow",
+              "Integer\xFC"
+              "berlauf"};
+      return true;
+    case EXCEPTION_FLT_INEXACT_RESULT:
+      kind = {"EExternalException", "Externe Exception"};
+      return true;
   }
   return false;  // not a fault of the arithmetic: left to whoever handles it
 }
@@ -40,7 +42,8 @@ const void *FaultAddress(const EXCEPTION_POINTERS *exception) {
   auto waited = reinterpret_cast<std::uintptr_t>(exception->ExceptionRecord->ExceptionAddress);
   const XMM_SAVE_AREA32 &x87 = exception->ContextRecord->FltSave;
   DWORD code = exception->ExceptionRecord->ExceptionCode;
-  if (code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW || !(x87.StatusWord & 0x80))
+  if (code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW ||
+      !(x87.StatusWord & 0x80))
     return reinterpret_cast<const void *>(waited);
   std::uintptr_t faulted = (waited & ~std::uintptr_t(0xFFFFFFFF)) | x87.ErrorOffset;
   if (faulted > waited)

@@ -1,9 +1,9 @@
 #include "Runtime/report.h"
 
+#include <windows.h>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <windows.h>
 
 #include "Runtime/console.h"
 #include "Runtime/console_system.h"
@@ -52,10 +52,12 @@ std::uint32_t CodeOffset(const void *address) {
 
 const char *IoErrorWords(int errorNumber) {
   switch (errorNumber) {
-  case ERROR_FILE_NOT_FOUND: return "Datei nicht gefunden";
-  case ERROR_PATH_NOT_FOUND: return "Ung\xFCltiger Dateiname";
-  case ERROR_TOO_MANY_OPEN_FILES: return "Zu viele ge\xF6" "ffnete Dateien";
-  case ERROR_ACCESS_DENIED: return "Dateizugriff verweigert";
+    case ERROR_FILE_NOT_FOUND: return "Datei nicht gefunden";
+    case ERROR_PATH_NOT_FOUND: return "Ung\xFCltiger Dateiname";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return "Zu viele ge\xF6"
+             "ffnete Dateien";
+    case ERROR_ACCESS_DENIED: return "Dateizugriff verweigert";
   }
   return nullptr;
 }

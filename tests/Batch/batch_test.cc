@@ -136,8 +136,9 @@ void ExpectSameAsDialogue(std::uint64_t seed, const std::string &latitudes) {
   // Field 13 (from 0) is the radius: the six values, then three for each site and the angle.
   std::size_t radiusField = 13;
   if (!latitudes.empty()) {
-    table = "azimuth1;altitude1;azimuth2;altitude2;distance;declination;approx_latitude1;"
-            "approx_latitude2\n";
+    table =
+        "azimuth1;altitude1;azimuth2;altitude2;distance;declination;approx_latitude1;"
+        "approx_latitude2\n";
     approx = ";" + latitudes;
     std::replace(approx.begin(), approx.end(), ',', ';');
     options.push_back("--latitudes=" + latitudes);
@@ -252,11 +253,16 @@ TEST(SameAsDialogue, SpreadOfEachRow) {
     // After the radius (13): median, low68, high68, low95, high95.
     std::size_t median = dialogue.output.find("median RE = ", from);
     ASSERT_NE(median, std::string::npos);
-    std::string spread = dialogue.output.substr(median, dialogue.output.find("once more", median) - median);
+    std::string spread =
+        dialogue.output.substr(median, dialogue.output.find("once more", median) - median);
     from = median + 1;
     EXPECT_NE(spread.find("median RE = " + shown(fields[14]) + " km"), std::string::npos) << spread;
-    EXPECT_NE(spread.find(shown(fields[15]) + " km to " + shown(fields[16]) + " km"), std::string::npos) << spread;
-    EXPECT_NE(spread.find(shown(fields[17]) + " km to " + shown(fields[18]) + " km"), std::string::npos) << spread;
+    EXPECT_NE(spread.find(shown(fields[15]) + " km to " + shown(fields[16]) + " km"),
+              std::string::npos)
+        << spread;
+    EXPECT_NE(spread.find(shown(fields[17]) + " km to " + shown(fields[18]) + " km"),
+              std::string::npos)
+        << spread;
   }
 }
 
@@ -329,7 +335,8 @@ TEST(SameAsDialogue, MeasuredOtherwise) {
 TEST(TooLong, ABadRowAndTheRowsAfterItRead) {
   const std::string header = "azimuth1,altitude1,azimuth2,altitude2,distance,declination,remark\n";
   const std::string row = "7.2,39.5,39.1,43.0,2035,1.13,";
-  const std::string after = row + "first\n125,4,110,9,2035,20,after\n7.2,x,39.1,43.0,2035,1.13,bad\n";
+  const std::string after =
+      row + "first\n125,4,110,9,2035,20,after\n7.2,x,39.1,43.0,2035,1.13,bad\n";
   const std::string big(2'000'000, 'x');
   const std::string bytes = std::to_string(kCsvRecordBytes) + " bytes";
   const struct {
@@ -368,7 +375,8 @@ TEST(TooLong, ABadRowAndTheRowsAfterItRead) {
 // A record of just the bound is a row like any other; the first record too long leaves
 // no dialect to read the table in.
 TEST(TooLong, TheBoundItselfAndTheFirstRecord) {
-  const std::string header = "azimuth1,altitude1,azimuth2,altitude2,distance,declination,remark\r\n";
+  const std::string header =
+      "azimuth1,altitude1,azimuth2,altitude2,distance,declination,remark\r\n";
   const std::string row = "7.2,39.5,39.1,43.0,2035,1.13,";
   const std::string record = row + std::string(kCsvRecordBytes - row.size(), 'r');
   testrun::Streams run = RunBatch("--batch", header + record + "\r\n");

@@ -93,16 +93,27 @@ const Case kCases[] = {
     {"unclosed, CR at the end", "\"b\r", ',', kWide, {"b crlf unclosed/0"}},
     {"empty quoted fields", "\"\",\"\"\n", ',', kWide, {"|/1"}},
     // The bound: 8 bytes a record, its line end not counted.
-    {"at the bound", "12345678\n1234567\r\n12345678\r\n", ',', 8,
+    {"at the bound",
+     "12345678\n1234567\r\n12345678\r\n",
+     ',',
+     8,
      {"12345678/1", "1234567 crlf/1", "12345678 crlf/1"}},
     {"beyond the bound", "123456789\nab\n", ',', 8, {" long/0", "ab/1"}},
     {"beyond, CR LF", "123456789\r\nab\n", ',', 8, {" long/0", "ab/1"}},
     {"beyond, to the line's end", "1234567890ab\ncd\n", ',', 8, {" long/0", "cd/1"}},
     {"beyond at the input's end", "a\n123456789", ',', 8, {"a/1", " long/0"}},
     {"at the bound at the input's end", "12345678", ',', 8, {"12345678/0"}},
-    {"unclosed beyond the bound", "a,\"b\nc\nde\nf\ng\n", ',', 8, {" unclosed long/2", "f/1", "g/1"}},
+    {"unclosed beyond the bound",
+     "a,\"b\nc\nde\nf\ng\n",
+     ',',
+     8,
+     {" unclosed long/2", "f/1", "g/1"}},
     {"quoted, LF at the bound", "\"abcdef\n\nx\n", ',', 8, {" unclosed long/1", "x/1"}},
-    {"quoted, closed beyond the bound", "\"abcdefghij\",k\nl\n", ',', 8, {" unclosed long/0", "l/1"}},
+    {"quoted, closed beyond the bound",
+     "\"abcdefghij\",k\nl\n",
+     ',',
+     8,
+     {" unclosed long/0", "l/1"}},
     {"closed within the bound", "\"ab\"cdefgh\n", ',', 8, {" long/0"}},
 };
 
@@ -123,10 +134,11 @@ TEST_P(CsvCase, EveryPrefixGivesTheRecordOrAsksForMore) {
   for (std::size_t size = 0; size < c.text.size(); ++size) {
     SCOPED_TRACE(size);
     CsvRecord r;
-    CsvStep got = CsvNextRecord(std::string_view(c.text).substr(0, size), c.separator, false,
-                                c.bound, r);
-    bool known = (step == CsvStep::Record && whole.Next <= size && c.text[whole.Next - 1] == '\n') ||
-                 (step == CsvStep::TooLong && size >= c.bound + 2);
+    CsvStep got =
+        CsvNextRecord(std::string_view(c.text).substr(0, size), c.separator, false, c.bound, r);
+    bool known =
+        (step == CsvStep::Record && whole.Next <= size && c.text[whole.Next - 1] == '\n') ||
+        (step == CsvStep::TooLong && size >= c.bound + 2);
     if (got == CsvStep::More) {
       EXPECT_FALSE(known);
       continue;
@@ -204,9 +216,9 @@ TEST(CsvSeparator, FromTheFirstRecordOutsideQuotes) {
     char separator;
     bool sure;
   } cases[] = {
-      {"a,b\n", ',', true},         {"a;b\n", ';', true},       {"a;b\tc", '\t', true},
-      {"\"a;b\",c\n", ',', true},   {"\"a\tb\";c\n", ';', true}, {"a,b\nc;d\n", ',', true},
-      {"\"a\nb;c\"\n", ',', true},  {"a;b", ';', false},         {"a,\"b\n\tc", ',', false},
+      {"a,b\n", ',', true},        {"a;b\n", ';', true},        {"a;b\tc", '\t', true},
+      {"\"a;b\",c\n", ',', true},  {"\"a\tb\";c\n", ';', true}, {"a,b\nc;d\n", ',', true},
+      {"\"a\nb;c\"\n", ',', true}, {"a;b", ';', false},         {"a,\"b\n\tc", ',', false},
   };
   for (const auto &c : cases) {
     bool sure;

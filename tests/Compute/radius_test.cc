@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "Compute/radius.h"
 #include "KernDos/realform.h"
 #include "Runtime/extended.h"
-#include "Compute/radius.h"
 #include "support/armed.h"
 #include "support/bits.h"
 #include "support/run.h"
@@ -28,9 +28,7 @@ constexpr TypedObservation kDefaults = {7.2, 39.5, 39.1, 43.0, 2035, 1.13};
 // With the traps armed, an observation that reached the fault net would kill the test.
 class Radius : public Armed {
 protected:
-  static RadiusSolution Compute(const TypedObservation &typed) {
-    return ComputeRadius(typed);
-  }
+  static RadiusSolution Compute(const TypedObservation &typed) { return ComputeRadius(typed); }
   static SiteSolution Solve(double declination, double azimuth, double altitude,
                             bool expectSolution = true) {
     SiteSolution s = SolveSite(Radians(declination), AzimuthRadians(azimuth), Radians(altitude));
@@ -43,11 +41,11 @@ protected:
 // The sun's azimuth (from the south, positive west) and altitude seen from latitude phi
 // at hour angle t, declination delta; all radians.
 void SunSeen(double phi, double t, double delta, double &azimuth, double &altitude) {
-  altitude = std::asin(std::sin(phi) * std::sin(delta) +
-                       std::cos(phi) * std::cos(delta) * std::cos(t));
-  azimuth = std::atan2(std::cos(delta) * std::sin(t),
-                       std::sin(phi) * std::cos(delta) * std::cos(t) -
-                           std::cos(phi) * std::sin(delta));
+  altitude =
+      std::asin(std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(t));
+  azimuth =
+      std::atan2(std::cos(delta) * std::sin(t),
+                 std::sin(phi) * std::cos(delta) * std::cos(t) - std::cos(phi) * std::sin(delta));
 }
 
 double CentralAngle(double phi1, double t1, double phi2, double t2) {
@@ -109,7 +107,7 @@ TEST_F(Radius, AzimuthOneTurnAwayIsTheSameDirection) {
 
   EXPECT_EQ(Bits(AzimuthRadians(180)), Bits(Radians(180)));
   EXPECT_EQ(Bits(AzimuthRadians(-180)), Bits(Radians(-180)));
-  EXPECT_EQ(Bits(AzimuthRadians(540)), Bits(Radians(180)));   // -180 after the remainder
+  EXPECT_EQ(Bits(AzimuthRadians(540)), Bits(Radians(180)));  // -180 after the remainder
   EXPECT_EQ(Bits(AzimuthRadians(-540)), Bits(Radians(180)));
   EXPECT_EQ(Bits(AzimuthRadians(367.2)), Bits(Radians(367.2 - 360)));
   EXPECT_EQ(Bits(AzimuthRadians(-0.0)), Bits(Radians(-0.0)));
@@ -120,8 +118,9 @@ TEST_F(Radius, AzimuthOneTurnAwayIsTheSameDirection) {
 // Case 3 takes the second triangle, pi - t0 with its latitude; the first is kept beside
 // it. Each is a site that sees the sun as observed.
 TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
-  struct Case { double declination, azimuth, altitude, latitude; } cases[] = {
-      {20, 125, 4, 60.5553}, {20, 110, 9, 48.1062}};
+  struct Case {
+    double declination, azimuth, altitude, latitude;
+  } cases[] = {{20, 125, 4, 60.5553}, {20, 110, 9, 48.1062}};
   for (const Case &c : cases) {
     SiteSolution s = Solve(c.declination, c.azimuth, c.altitude);
     EXPECT_EQ(s.Case, SiteCase::TwoTriangles);
@@ -129,8 +128,8 @@ TEST_F(Radius, TwoSolutionsKeepLatitudeAndHourAngleTogether) {
     EXPECT_NEAR(Degrees(s.Latitude), c.latitude, 1e-4);
     EXPECT_EQ(Bits(s.HourAngle),
               Bits((double)((Extended)0xc.90fdaa22168c235p-2L - s.OtherHourAngle)));
-    for (auto [latitude, hourAngle] : {std::pair{s.Latitude, s.HourAngle},
-                                       std::pair{s.OtherLatitude, s.OtherHourAngle}}) {
+    for (auto [latitude, hourAngle] :
+         {std::pair{s.Latitude, s.HourAngle}, std::pair{s.OtherLatitude, s.OtherHourAngle}}) {
       double azimuth, altitude;
       SunSeen(latitude, hourAngle, Radians(c.declination), azimuth, altitude);
       EXPECT_NEAR(AngleDifference(azimuth, Radians(c.azimuth)), 0.0, 1e-12) << c.azimuth;
@@ -187,8 +186,8 @@ TEST_F(Radius, NoSolutionSaysWhy) {
     EXPECT_EQ(r.Reason, c.reason) << c.typed.Altitude1 << " " << c.typed.Altitude2 << " "
                                   << c.typed.Distance << " " << c.typed.Declination;
     const SiteSolution &site = r.Reason == NoRadius::Site2 ? r.Site2 : r.Site1;
-    EXPECT_EQ(site.Reason, c.site) << c.typed.Altitude1 << " " << c.typed.Altitude2 << " "
-                                   << c.typed.Declination;
+    EXPECT_EQ(site.Reason, c.site)
+        << c.typed.Altitude1 << " " << c.typed.Altitude2 << " " << c.typed.Declination;
     if (r.Reason == NoRadius::Site1) {
       EXPECT_EQ(r.Site2.Case, SiteCase::NotExamined);
     }
@@ -209,8 +208,12 @@ TEST_F(Radius, NotANumberGivesNoRadiusAndNoFault) {
 // A zero sine of the polar distance (an angle beyond the sine's range) leaves no triangle
 // in any case, also in those that need no arcsine.
 TEST_F(Radius, ZeroSineOfThePolarDistanceHasNoSolution) {
-  struct Case { double declination, azimuth, altitude; SiteCase siteCase; } cases[] = {  // radians
-      {Radians(1e300), Radians(7.2), Radians(100), SiteCase::OneTriangle},    // sin z below 0
+  struct Case {
+    double declination, azimuth, altitude;
+    SiteCase siteCase;
+  } cases[] = {
+      // radians
+      {Radians(1e300), Radians(7.2), Radians(100), SiteCase::OneTriangle},  // sin z below 0
       {Radians(1e300), Radians(7.2), Radians(1e300), SiteCase::Isosceles},  // sin z = sin p = 0
       // sin a = 0, while (a +- pi/2) / 2 stays within the cosine's range
       {0x1.6ded6fa760a54p+989, 0x1.24cb4f59f55bap+63, -0x1.7c3f7df53a913p+0, SiteCase::RightAngle},
@@ -258,11 +261,11 @@ TEST_F(Radius, RoundTripFromRandomSites) {
     SunSeen(phi2, t2, delta, az2, h2);
     double arc = CentralAngle(phi1, t1, phi2, t2);
     // One triangle each (the altitude beyond the declination), well conditioned.
-    if (h1 < std::fabs(delta) + 0.05 || h2 < std::fabs(delta) + 0.05 || h1 > 1.45 ||
-        h2 > 1.45 || arc < 0.01)
+    if (h1 < std::fabs(delta) + 0.05 || h2 < std::fabs(delta) + 0.05 || h1 > 1.45 || h2 > 1.45 ||
+        arc < 0.01)
       continue;
-    TypedObservation typed = {cut(Degrees(az1)), Degrees(h1), cut(Degrees(az2)), Degrees(h2),
-                         sphere * arc, Degrees(delta)};
+    TypedObservation typed = {cut(Degrees(az1)), Degrees(h1),  cut(Degrees(az2)),
+                              Degrees(h2),       sphere * arc, Degrees(delta)};
     RadiusSolution r = Compute(typed);
     ASSERT_EQ(r.Reason, NoRadius::None) << phi1 << " " << t1 << " " << phi2 << " " << t2;
     ASSERT_NEAR(r.RE / sphere, 1.0, 1e-9) << phi1 << " " << t1 << " " << phi2 << " " << t2;
@@ -357,18 +360,18 @@ TEST_F(Radius, ApproximateLatitudesPickTheTrueTriangles) {
     if (!(low1 || low2) || h1 < 0.087 || h2 < 0.087 || h1 > 1.45 || h2 > 1.45 || arc < 0.01 ||
         std::fabs(h1 - std::fabs(delta)) < 0.02 || std::fabs(h2 - std::fabs(delta)) < 0.02)
       continue;
-    TypedObservation typed = {Degrees(az1), Degrees(h1), Degrees(az2), Degrees(h2), sphere * arc,
-                              Degrees(delta)};
+    TypedObservation typed = {Degrees(az1), Degrees(h1),  Degrees(az2),
+                              Degrees(h2),  sphere * arc, Degrees(delta)};
     RadiusSolution r = Compute(typed);
     ASSERT_EQ(r.Reason, NoRadius::None) << phi1 << " " << t1 << " " << phi2 << " " << t2;
     auto apart = [](const SiteSolution &s, double phi) {
       return !s.HasOther || std::fabs(Degrees(s.Latitude) - Degrees(s.OtherLatitude)) > 2.0 ||
              std::fabs(Degrees(phi) - Degrees(s.Latitude)) > 1e-6;
     };
-    if (!apart(r.Site1, phi1) || !apart(r.Site2, phi2) ||
-        (!r.Site1.HasOther && !r.Site2.HasOther))
+    if (!apart(r.Site1, phi1) || !apart(r.Site2, phi2) || (!r.Site1.HasOther && !r.Site2.HasOther))
       continue;
-    ApproxLatitudes approx{true, true, Degrees(phi1) + within(random), Degrees(phi2) + within(random)};
+    ApproxLatitudes approx{true, true, Degrees(phi1) + within(random),
+                           Degrees(phi2) + within(random)};
     RadiusSolution chosen = ComputeRadius(typed, approx);
     ASSERT_EQ(chosen.Reason, NoRadius::None);
     ASSERT_NEAR(chosen.Site1.Latitude, phi1, 1e-9) << phi1 << " " << t1 << " " << delta;

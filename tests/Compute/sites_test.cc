@@ -192,7 +192,7 @@ TEST_F(Sites, ApartInstantsTakeTheTrianglesNearerTheLatitudesGiven) {
     if (!low || !fit || arc < 0.01)
       continue;
     pass.Typed = {ToDegrees(seen[0][0]), ToDegrees(seen[0][1]), ToDegrees(seen[1][0]),
-                  ToDegrees(seen[1][1]), sphere * arc, 0.0};
+                  ToDegrees(seen[1][1]), sphere * arc,          0.0};
     SitesSolution s = ComputePass(pass);
     ASSERT_EQ(s.Radius.Reason, NoRadius::None) << i;
     ASSERT_FALSE(s.SameSun);

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 class ArmedTraps : public Armed {};
 
 TEST_F(ArmedTraps, TextToRealAtTheEdgesOfTheDoubleRange) {
@@ -28,8 +27,12 @@ TEST_F(ArmedTraps, TextToRealAtTheEdgesOfTheDoubleRange) {
     double value;
   };
   const Case cases[] = {
-      {"1e400", 6, 0.0},        {"-1e400", 7, 0.0},       {"1e-400", 0, 0.0},
-      {"4e-320", 0, 4e-320},    {std::string(400, '9'), 401, 0.0}, {"-0", 0, -0.0},
+      {"1e400", 6, 0.0},
+      {"-1e400", 7, 0.0},
+      {"1e-400", 0, 0.0},
+      {"4e-320", 0, 4e-320},
+      {std::string(400, '9'), 401, 0.0},
+      {"-0", 0, -0.0},
       {"1.7976931348623157e308", 0, DBL_MAX},
   };
   for (const Case &c : cases) {
@@ -54,7 +57,7 @@ TEST_F(ArmedTraps, RealFormsOfSpecialAndExtremeValues) {
   const Extended negativeNan = ExtendedOfBits(0xC000000000000000, 0xFFFF);
   const Extended infinity = ExtendedOfBits(0x8000000000000000, 0x7FFF);
   const Extended negativeInfinity = ExtendedOfBits(0x8000000000000000, 0xFFFF);
-  const Extended largest = ExtendedOfBits(0xFFFFFFFFFFFFFFFF, 0x7FFE);   // LDBL_MAX
+  const Extended largest = ExtendedOfBits(0xFFFFFFFFFFFFFFFF, 0x7FFE);  // LDBL_MAX
   const Extended negativeLargest = ExtendedOfBits(0xFFFFFFFFFFFFFFFF, 0xFFFE);
   const Extended denormal = ExtendedOfBits(0x0000000000000001, 0x0000);  // LDBL_TRUE_MIN
   const Extended largeDenormal = ExtendedOfBits(0x7FFFFFFFFFFFFFFF, 0x8000);

@@ -8,9 +8,9 @@
 namespace {
 
 TEST(DosChar, SevenLettersConvertedEveryOtherByteKept) {
-  const std::pair<unsigned, unsigned> letters[] = {
-      {0xC4, 0x8E}, {0xD6, 0x99}, {0xDC, 0x9A}, {0xDF, 0xE1},
-      {0xE4, 0x84}, {0xF6, 0x94}, {0xFC, 0x81}};
+  const std::pair<unsigned, unsigned> letters[] = {{0xC4, 0x8E}, {0xD6, 0x99}, {0xDC, 0x9A},
+                                                   {0xDF, 0xE1}, {0xE4, 0x84}, {0xF6, 0x94},
+                                                   {0xFC, 0x81}};
   for (unsigned c = 0; c < 256; ++c) {
     unsigned expected = c;
     for (auto [ansi, oem] : letters)
@@ -63,24 +63,29 @@ TEST(AskText, DefaultShownAndReplacedByAnyNonEmptyAnswer) {
 
 // A console already started by this process on a terminal would show the letters in the
 // terminal's character set; the OEM bytes are for output that is not a terminal.
-#define SKIP_ON_TERMINAL()                                                                \
-  if (ConsoleIsTerminal())                                                                \
+#define SKIP_ON_TERMINAL() \
+  if (ConsoleIsTerminal()) \
   GTEST_SKIP() << "the letters follow the terminal this test runs on"
 
 TEST(AskText, PromptConvertedDefaultAsTyped) {
   SKIP_ON_TERMINAL();
   testrun::Conversation run = testrun::Converse("\n", [] {
     std::string text = "\xFC";
-    AskText("Gr\xF6\xDF" "e = ", text);
+    AskText(
+        "Gr\xF6\xDF"
+        "e = ",
+        text);
     return text;
   });
-  EXPECT_EQ(run.output, "Gr\x94\xE1" "e =  (\xFC) ");
+  EXPECT_EQ(run.output,
+            "Gr\x94\xE1"
+            "e =  (\xFC) ");
 }
 
 TEST(AskChar, LastCharacterOfTheAnswer) {
   const std::pair<std::string, char> cases[] = {
-      {"n", 'n'}, {"N", 'N'}, {"no", 'o'}, {"yes", 's'}, {" n", 'n'},
-      {"n ", ' '}, {"", 'y'}, {"yn", 'n'}, {"\r", 'y'},
+      {"n", 'n'},  {"N", 'N'}, {"no", 'o'}, {"yes", 's'}, {" n", 'n'},
+      {"n ", ' '}, {"", 'y'},  {"yn", 'n'}, {"\r", 'y'},
   };
   for (const auto &[answer, expected] : cases) {
     testrun::Conversation run = testrun::Converse(answer + "\n", [] {
@@ -122,11 +127,13 @@ TEST(ReadLine, LineEndsAndTheEndOfInput) {
   const std::pair<std::string, std::string> cases[] = {
       {"a\nb\n", "[a][b][]|[]"},
       {"a\r\nb\r\n", "[a][b][]|[]"},
-      {"a\rb\n", "[ab][]|[]"},                   // a lone CR is dropped
-      {"a\r\r\nb", "[a][b]|[]"},                 // CR CR LF: one line end
+      {"a\rb\n", "[ab][]|[]"},    // a lone CR is dropped
+      {"a\r\r\nb", "[a][b]|[]"},  // CR CR LF: one line end
       {"\r\n\n", "[][][]|[]"},
-      {"ab", "[ab]|[]"},                         // an unterminated last line
-      {"a\nb\x1a" "c\nd\n", "[a][b]|[]"},        // byte 26 ends the input for good
+      {"ab", "[ab]|[]"},  // an unterminated last line
+      {"a\nb\x1a"
+       "c\nd\n",
+       "[a][b]|[]"},  // byte 26 ends the input for good
       {"\x1a\n", "[]|[]"},
       {std::string("\0x\n", 3), std::string("[\0x][]|[]", 9)},
       {"", "[]|[]"},

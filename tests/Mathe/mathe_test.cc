@@ -50,8 +50,8 @@ void ExpectTable(const char *name, double (*function)(double), const OneArgument
     volatile double x = cases[i].x;
     double got = function(x);
     EXPECT_EQ(Bits(got), Bits(cases[i].expected))
-        << name << "(" << Hex(cases[i].x) << "): " << cases[i].why << "\n  got      "
-        << Hex(got) << "\n  expected " << Hex(cases[i].expected);
+        << name << "(" << Hex(cases[i].x) << "): " << cases[i].why << "\n  got      " << Hex(got)
+        << "\n  expected " << Hex(cases[i].expected);
   }
 }
 
@@ -148,8 +148,8 @@ TEST_F(Mathe, ArcTangens2AxesOriginAndQuadrants) {
     volatile double y = c.y, x = c.x;
     double got = ArcTangens2(y, x);
     EXPECT_EQ(Bits(got), Bits(c.expected))
-        << "ArcTangens2(" << Hex(c.y) << ", " << Hex(c.x) << "): " << c.why
-        << "\n  got      " << Hex(got) << "\n  expected " << Hex(c.expected);
+        << "ArcTangens2(" << Hex(c.y) << ", " << Hex(c.x) << "): " << c.why << "\n  got      "
+        << Hex(got) << "\n  expected " << Hex(c.expected);
   }
 }
 
@@ -172,8 +172,8 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
 #else
 
   // Arguments picked from a table at run time, so nothing is folded at compile time.
-  static const double candidates[] = {kPi,  2 * kPi, 3 * kPi,  100.0, -7.25, 9.5,
-                                      1e5,  31.0,    0.7,      2.0,   -1.25, 1e15};
+  static const double candidates[] = {kPi, 2 * kPi, 3 * kPi, 100.0, -7.25, 9.5,
+                                      1e5, 31.0,    0.7,     2.0,   -1.25, 1e15};
   int differing = 0, tangentsDiffering = 0;
   for (double candidate : candidates) {
     volatile double x = candidate;
@@ -202,9 +202,20 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
 // The radius takes sine and cosine of one angle together through fsincos: it must give
 // the bits of fsin and fcos, inside its range and at its edges.
 TEST_F(Mathe, SinCosGivesTheBitsOfTheSingleInstructions) {
-  std::vector<double> arguments = {0.0,    -0.0,   kHalfPi, -kHalfPi, kPi,     1e-300,
-                                   4e-320, 1e15,   1e300,   -1e300,   0x1p63,  -0x1p63,
-                                   0x1.fffffffffffffp62,   -0x1.fffffffffffffp62};
+  std::vector<double> arguments = {0.0,
+                                   -0.0,
+                                   kHalfPi,
+                                   -kHalfPi,
+                                   kPi,
+                                   1e-300,
+                                   4e-320,
+                                   1e15,
+                                   1e300,
+                                   -1e300,
+                                   0x1p63,
+                                   -0x1p63,
+                                   0x1.fffffffffffffp62,
+                                   -0x1.fffffffffffffp62};
   std::uint64_t state = 20261222;
   for (int i = 0; i < 100000; ++i) {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -223,9 +234,20 @@ TEST_F(Mathe, SinCosGivesTheBitsOfTheSingleInstructions) {
 
 // Degrees to reduce by 360: quotients from 0 to one beyond 2^1000, multiples and halves.
 std::vector<double> ReductionArguments() {
-  std::vector<double> arguments = {180.0,  -180.0, 540.0, -540.0, 900.0, 360.0, -0.0,
-                                   367.2,  1e300,  -1e300, 0x1.fffffffffffffp1023,
-                                   4e-320, 0x1p63, 1e18};
+  std::vector<double> arguments = {180.0,
+                                   -180.0,
+                                   540.0,
+                                   -540.0,
+                                   900.0,
+                                   360.0,
+                                   -0.0,
+                                   367.2,
+                                   1e300,
+                                   -1e300,
+                                   0x1.fffffffffffffp1023,
+                                   4e-320,
+                                   0x1p63,
+                                   1e18};
   std::uint64_t state = 1223;
   for (int i = 0; i < 100000; ++i) {
     state = state * 6364136223846793005u + 1442695040888963407u;

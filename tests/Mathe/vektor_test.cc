@@ -51,7 +51,8 @@ TEST_F(VektorTest, MakeVektorKeepsComponentsAndSetsLength) {
     Vektor v = {-1, -1, -1, -1};
     volatile double x = c.x, y = c.y, z = c.z;
     MakeVektor(v, x, y, z);
-    EXPECT_TRUE(SameBits(v, c.expected)) << " MakeVektor(" << c.x << ", " << c.y << ", " << c.z << ")";
+    EXPECT_TRUE(SameBits(v, c.expected))
+        << " MakeVektor(" << c.x << ", " << c.y << ", " << c.z << ")";
   }
 }
 
@@ -109,7 +110,8 @@ TEST_F(VektorTest, ScaleVektorScalesTheLengthAndKeepsItPositive) {
     Vektor v = c.start;
     volatile double factor = c.factor;
     ScaleVektor(v, factor);
-    EXPECT_TRUE(SameBits(v, c.expected)) << " ScaleVektor(" << Show(c.start) << ", " << c.factor << ")";
+    EXPECT_TRUE(SameBits(v, c.expected))
+        << " ScaleVektor(" << Show(c.start) << ", " << c.factor << ")";
   }
 }
 

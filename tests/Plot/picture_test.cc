@@ -222,8 +222,12 @@ TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
       Observe(lat[k], greenwich[k] + lon[k], declination[k], seen[k][0], seen[k][1]);
     }
     const V p1 = On(lat[0], 0.0), p2 = On(lat[1], lon[1] - lon[0]);
-    pass.Typed = {seen[0][0] / kDeg, seen[0][1] / kDeg, seen[1][0] / kDeg, seen[1][1] / kDeg,
-                  std::acos(Dot(p1, p2)) * 6371.0, 0.0};
+    pass.Typed = {seen[0][0] / kDeg,
+                  seen[0][1] / kDeg,
+                  seen[1][0] / kDeg,
+                  seen[1][1] / kDeg,
+                  std::acos(Dot(p1, p2)) * 6371.0,
+                  0.0};
     SitesSolution sites = ComputePass(pass);
     ASSERT_EQ(sites.Radius.Reason, NoRadius::None) << c.when1;
     Observation values = ObservationInRadians(pass.Typed);

@@ -89,8 +89,8 @@ TEST_F(ExtendedInterface, DoublesConvertAsSoft80Converts) {
       bits &= 0x800FFFFFFFFFFFFF;  // subnormals and zeros
     else if (i % 4 == 1)
       bits |= 0x7FF8000000000000;  // infinities' exponent: quiet NaNs
-    const bool nan = (bits & 0x7FF0000000000000) == 0x7FF0000000000000 &&
-                     (bits & 0x000FFFFFFFFFFFFF) != 0;
+    const bool nan =
+        (bits & 0x7FF0000000000000) == 0x7FF0000000000000 && (bits & 0x000FFFFFFFFFFFFF) != 0;
     if (nan && (bits & 0x0008000000000000) == 0)
       continue;
     const double d = std::bit_cast<double>(bits);

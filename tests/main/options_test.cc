@@ -9,8 +9,8 @@
 
 #include "Runtime/errors.h"
 #include "Runtime/extended.h"
-#include "support/run.h"
 #include "support/armed.h"
+#include "support/run.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_EQ(o.Uncertainty.Seed, 1u);
 
   ASSERT_EQ(Parse({"--uncertainty", "0,2.5", "--samples", "10000000", "--seed=18446744073709551615",
-                   "--details"}, o = {}), -1);
+                   "--details"},
+                  o = {}),
+            -1);
   EXPECT_EQ(o.Uncertainty.AngleError, 0.0);
   EXPECT_EQ(o.Uncertainty.DistancePercent, 2.5);
   EXPECT_EQ(o.Uncertainty.Samples, 10000000u);
@@ -250,7 +252,8 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
   testrun::Streams version = testrun::RunArguments({"--version"}, "");
   EXPECT_EQ(version.output, "earthradius " EARTHRADIUS_VERSION "\r\n");
   testrun::Streams help = testrun::RunArguments({"--help"}, "");
-  for (auto arguments : {std::vector<std::string>{"--version", "-h"}, {"-dh"}, {"-h", "--date=2027-03-20"}}) {
+  for (auto arguments :
+       {std::vector<std::string>{"--version", "-h"}, {"-dh"}, {"-h", "--date=2027-03-20"}}) {
     testrun::Streams run = testrun::RunArguments(arguments, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
@@ -266,18 +269,17 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero) {
     EXPECT_EQ(slash.errors.rfind("earthradius: unexpected operand '/?'", 0), 0u) << slash.errors;
   }
   // Every line fits a console of 80 columns without wrapping.
-  for (std::size_t at = 0, end; (end = help.output.find("\r\n", at)) != std::string::npos; at = end + 2)
+  for (std::size_t at = 0, end; (end = help.output.find("\r\n", at)) != std::string::npos;
+       at = end + 2)
     EXPECT_LE(end - at, 79u) << help.output.substr(at, end - at);
   // The angles' conventions side by side, where the manual and the guide are.
-  for (const char *words :
-       {"from the south point, positive", "compass bearing of the shadow",
-        "from the north point, positive toward the east", "bearing - 180", "man earthradius",
-        "earthradius.txt", "guide.txt", "one per core"})
+  for (const char *words : {"from the south point, positive", "compass bearing of the shadow",
+                            "from the north point, positive toward the east", "bearing - 180",
+                            "man earthradius", "earthradius.txt", "guide.txt", "one per core"})
     EXPECT_NE(help.output.find(words), std::string::npos) << words;
-  for (const char *option :
-       {"--details", "--date", "--latitudes", "--uncertainty", "--samples", "--seed", "--batch",
-        "--jobs", "--plot", "--help", "--version", "-d,", "-h,", "--times", "--time1", "--time2",
-        "--stick", "--compass"})
+  for (const char *option : {"--details", "--date", "--latitudes", "--uncertainty", "--samples",
+                             "--seed", "--batch", "--jobs", "--plot", "--help", "--version", "-d,",
+                             "-h,", "--times", "--time1", "--time2", "--stick", "--compass"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 

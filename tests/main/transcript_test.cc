@@ -22,8 +22,10 @@ struct Transcript {
 
 Transcript Load(const std::string &name) {
   std::string base = (std::filesystem::path(TRANSCRIPT_DIR) / name).string();
-  Transcript t{testrun::FileBytes(base + ".in"), testrun::FileBytes(base + ".out"),
-               testrun::FileBytes(base + ".err"), std::stoi(testrun::FileBytes(base + ".status")),
+  Transcript t{testrun::FileBytes(base + ".in"),
+               testrun::FileBytes(base + ".out"),
+               testrun::FileBytes(base + ".err"),
+               std::stoi(testrun::FileBytes(base + ".status")),
                {}};
   t.arguments = testrun::ArgumentLines(testrun::FileBytes(base + ".args"));
   return t;
@@ -90,7 +92,8 @@ TEST(HugeLine, ReadWholeAndShownAgain) {
   auto grow = [&](std::string &s) {
     std::string grown;
     std::size_t from = 0;
-    for (std::size_t at; (at = s.find(shortLine, from)) != std::string::npos; from = at + shortLine.size())
+    for (std::size_t at; (at = s.find(shortLine, from)) != std::string::npos;
+         from = at + shortLine.size())
       grown.append(s, from, at - from).append(longLine);
     s = grown.append(s, from);
   };

@@ -76,8 +76,8 @@ inline bool IsStoreDouble(const unsigned char *p) {
 // function did and became a jump, of the call to that function).
 inline bool IsAfterCall(const unsigned char *p) {
 #if defined(__x86_64__)
-  return p[-5] == 0xE8 ||                                                     // call rel32
-         (p[-2] == 0xFF && ((p[-1] >> 3) & 7) == 2 && (p[-1] >> 6) == 3);     // call *%reg
+  return p[-5] == 0xE8 ||                                                  // call rel32
+         (p[-2] == 0xFF && ((p[-1] >> 3) & 7) == 2 && (p[-1] >> 6) == 3);  // call *%reg
 #elif defined(__aarch64__)
   std::uint32_t word;
   std::memcpy(&word, p - 4, sizeof word);
@@ -102,13 +102,19 @@ struct FaultCase {
 };
 
 inline constexpr FaultCase kFaultCases[] = {
-    {"invalid", InvalidSquareRoot, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.",
+    {"invalid", InvalidSquareRoot, "EInvalidOp",
+     "Ung\xFC"
+     "ltige Gleitkommaoperation.",
      FAULTING_INSTRUCTION(IsFsqrt)},
     {"zerodivide", ZeroDivide, "EZeroDivide", "Gleitkommadivision durch Null.",
      FAULTING_INSTRUCTION(IsX87Division)},
-    {"overflow", Overflow, "EOverflow", "Gleitkomma\xFC" "berlauf.",
+    {"overflow", Overflow, "EOverflow",
+     "Gleitkomma\xFC"
+     "berlauf.",
      FAULTING_INSTRUCTION(IsStoreDouble)},
-    {"worker", InvalidSquareRootOnWorker, "EInvalidOp", "Ung\xFC" "ltige Gleitkommaoperation.",
+    {"worker", InvalidSquareRootOnWorker, "EInvalidOp",
+     "Ung\xFC"
+     "ltige Gleitkommaoperation.",
      FAULTING_INSTRUCTION(IsFsqrt)},
 };
 #undef FAULTING_INSTRUCTION

@@ -17,7 +17,6 @@
 #include "support/run.h"
 #include "support/sanitizer.h"
 
-
 namespace program {
 
 struct Limit {
@@ -77,8 +76,9 @@ inline testrun::Streams Run(const std::vector<std::string> &arguments, const std
 inline std::string Table(int rows, bool bad) {
   std::string table = "azimuth1,altitude1,azimuth2,altitude2,distance,declination\n";
   for (int row = 0; row < rows; ++row)
-    table += bad ? "7.2,39.5,39.1,x,2035,1.13\n" : row % 2 ? "125,4,110,9,2035,20\n"
-                                                            : "7.2,39.5,39.1,43.0,2035,1.13\n";
+    table += bad       ? "7.2,39.5,39.1,x,2035,1.13\n"
+             : row % 2 ? "125,4,110,9,2035,20\n"
+                       : "7.2,39.5,39.1,43.0,2035,1.13\n";
   return table;
 }
 

@@ -28,9 +28,8 @@ inline void ExpectReport(const testrun::Run &run, const std::string &message,
   ASSERT_GE(run.output.size(), pending.size());
   EXPECT_EQ(run.output.substr(0, pending.size()), pending);
   std::string report = run.output.substr(pending.size());
-  EXPECT_TRUE(std::regex_match(
-      report, std::regex("Exception EInOutError in Modul " + program + " bei [0-9A-F]{8}\\.\n" +
-                         message + "\r\n")))
+  EXPECT_TRUE(std::regex_match(report, std::regex("Exception EInOutError in Modul " + program +
+                                                  " bei [0-9A-F]{8}\\.\n" + message + "\r\n")))
       << report;
   EXPECT_EQ(run.status, 1);
 }

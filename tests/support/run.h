@@ -342,8 +342,7 @@ inline std::vector<std::string> ArgumentLines(std::string_view text) {
 
 // Reads until received holds at least size bytes; false when timeoutMs pass without new
 // bytes or the other side closes first.
-inline bool ReadUntil(Handle from, std::string &received, std::size_t size,
-                      int timeoutMs = 20000) {
+inline bool ReadUntil(Handle from, std::string &received, std::size_t size, int timeoutMs = 20000) {
   while (received.size() < size)
     if (!ReadMore(from, received, timeoutMs))
       return false;

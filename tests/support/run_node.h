@@ -100,8 +100,8 @@ inline Streams RunArguments(const std::vector<std::string> &arguments, std::stri
   std::string packed;
   for (const std::string &argument : arguments)
     packed.append(argument).push_back('\0');
-  int status = testrun_run(EARTHRADIUS_EXE, packed.data(), arguments.size(), input.data(),
-                           input.size());
+  int status =
+      testrun_run(EARTHRADIUS_EXE, packed.data(), arguments.size(), input.data(), input.size());
   std::string output = Taken(0);
   return {output, Taken(1), status, 0};
 }

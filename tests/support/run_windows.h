@@ -123,8 +123,8 @@ inline HANDLE Inheritable(HANDLE handle) {
 // Starts program (with the arguments appended to its command line) on the given standard
 // handles, which it inherits as they are (they need not be valid); standard error is this
 // process's. The caller closes its copies.
-inline HANDLE StartProcess(const std::string &program, const std::string &arguments,
-                           HANDLE input, HANDLE output) {
+inline HANDLE StartProcess(const std::string &program, const std::string &arguments, HANDLE input,
+                           HANDLE output) {
   std::string command = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

@@ -89,7 +89,8 @@ TEST(BatchFailure, ReaderGoneIsABrokenPipe) {
   for (std::size_t keep : {std::size_t{0}, std::size_t{100000}}) {
     SCOPED_TRACE(keep);
     Result run = RunIntoClosingPipe(batchtable::ManyRows(50000, -1, true), keep);
-    EXPECT_EQ(run.errors, std::string("earthradius: standard output: ") + std::strerror(EPIPE) + "\r\n");
+    EXPECT_EQ(run.errors,
+              std::string("earthradius: standard output: ") + std::strerror(EPIPE) + "\r\n");
     EXPECT_EQ(run.status, 1);
   }
 }

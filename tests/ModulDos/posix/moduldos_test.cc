@@ -59,7 +59,9 @@ TEST(AskReal, EndOfInputWhileRejected) {
   const std::pair<std::string, std::string> cases[] = {
       {"abc\n", Ask(" 7.2") + "\a" + Ask("abc") + "\a"},
       {"abc", Ask(" 7.2") + "\a"},
-      {"x\x1a" "5\n", Ask(" 7.2") + "\a"},
+      {"x\x1a"
+       "5\n",
+       Ask(" 7.2") + "\a"},
   };
   for (const auto &[input, output] : cases) {
     testrun::Conversation run = testrun::Converse(input, [] { return AskOnce(" 7.2"); });

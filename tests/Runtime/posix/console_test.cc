@@ -61,8 +61,8 @@ testrun::Streams IntoNonBlockingPipe(const Case &c) {
   if (pipe2(ends, O_CLOEXEC) != 0 || fcntl(ends[1], F_SETFL, O_NONBLOCK) != 0)
     std::abort();
   int in = testrun::MemoryFile(c.input), file = testrun::MemoryFile("");
-  pid_t child = program::Start(c.arguments, in, stream == 1 ? ends[1] : file,
-                               stream == 2 ? ends[1] : file);
+  pid_t child =
+      program::Start(c.arguments, in, stream == 1 ? ends[1] : file, stream == 2 ? ends[1] : file);
   for (int i = 0; i < 10000 && HasRoom(ends[1]) && !Ended(child); ++i)
     usleep(1000);
   close(ends[1]);

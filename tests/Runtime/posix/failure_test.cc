@@ -16,7 +16,6 @@
 #include "support/run.h"
 #include "support/sanitizer.h"
 
-
 namespace {
 
 TEST(ReadFailure, ClosedStandardInputIs104) {

@@ -3,18 +3,18 @@
 // through a pipe: the buffered text, then the two-line report, and exit status 1.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Mathe/mathe.h"
 #include "Runtime/console.h"
-#include "Runtime/fault.h"
 #include "Runtime/extended.h"
+#include "Runtime/fault.h"
 #include "support/fault_cases.h"
 
 extern const char __ehdr_start[];

@@ -17,7 +17,7 @@ namespace {
 // space the program may have, no thread starts, while the program itself runs as ever.
 constexpr rlim_t kStack = rlim_t(1) << 30;
 const std::vector<program::Limit> kNoThreads = {{RLIMIT_STACK, kStack},
-                                                 {RLIMIT_AS, rlim_t(256) << 20}};
+                                                {RLIMIT_AS, rlim_t(256) << 20}};
 
 TEST(ThreadsThatCannotStart, LeaveTheWorkToTheCallingThread) {
 #if EARTHRADIUS_SANITIZER_ALLOCATOR
@@ -32,7 +32,8 @@ TEST(ThreadsThatCannotStart, LeaveTheWorkToTheCallingThread) {
     std::string input;
   } cases[] = {
       {"batch table", {"--batch"}, program::Table(6, false)},
-      {"batch table with the spread", {"--batch", "--uncertainty=0.1", "--samples=2000"},
+      {"batch table with the spread",
+       {"--batch", "--uncertainty=0.1", "--samples=2000"},
        program::Table(3, false)},
       {"dialogue with the spread", {"--uncertainty=0.1"}, program::Passes(2)},
   };

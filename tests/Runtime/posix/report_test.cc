@@ -59,8 +59,8 @@ TEST(BatchReport, ARecordThatNeverEndsFitsInTheMemoryBound) {
   // The rows, then a gigabyte of zero bytes without a line end (a hole: no memory here).
   int in = testrun::MemoryFile(rows), out = testrun::MemoryFile(""), err = testrun::MemoryFile("");
   ASSERT_EQ(ftruncate(in, off_t(1) << 30), 0);
-  pid_t child = program::Start({"--batch", "--jobs=1"}, in, out, err,
-                               {{RLIMIT_AS, rlim_t(64) << 20}});
+  pid_t child =
+      program::Start({"--batch", "--jobs=1"}, in, out, err, {{RLIMIT_AS, rlim_t(64) << 20}});
   testrun::Streams run;
   program::Wait(child, run.status, run.signal);
   close(in);
@@ -69,8 +69,7 @@ TEST(BatchReport, ARecordThatNeverEndsFitsInTheMemoryBound) {
 
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors,
-            "earthradius: standard input:5: the record is longer than 65536 bytes\r\n");
+  EXPECT_EQ(run.errors, "earthradius: standard input:5: the record is longer than 65536 bytes\r\n");
   // Six fields empty, the eight results empty, then the note.
   std::string bad(5 + 8 + 1, ',');
   bad += "the record is longer than 65536 bytes\n";

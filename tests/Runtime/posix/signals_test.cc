@@ -2,16 +2,16 @@
 // handled signal that interrupts a blocked read or write makes the call be retried.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <pthread.h>
 #include <string>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "Runtime/console.h"
 #include "support/run.h"

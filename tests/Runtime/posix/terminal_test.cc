@@ -70,8 +70,8 @@ TEST_P(Terminal, QuestionsFlushedAndLettersInTheTerminalsCharset) {
   int answers[2];
   ASSERT_EQ(pipe2(answers, O_CLOEXEC), 0);
   int master;
-  pid_t child = StartOnTerminal(master, EARTHRADIUS_EXE, EARTHRADIUS_EXE, GetParam().locale,
-                                answers[0]);
+  pid_t child =
+      StartOnTerminal(master, EARTHRADIUS_EXE, EARTHRADIUS_EXE, GetParam().locale, answers[0]);
   ASSERT_GE(child, 0);
   close(answers[0]);
   std::string received;
@@ -84,10 +84,10 @@ TEST_P(Terminal, QuestionsFlushedAndLettersInTheTerminalsCharset) {
   EXPECT_EQ(testrun::ExitStatus(waitStatus), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, Terminal,
-    ::testing::Values(Case{"Utf8", "C.UTF-8", "\xC3\xA4"}, Case{"Ascii", "C", "\x84"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, Terminal,
+                         ::testing::Values(Case{"Utf8", "C.UTF-8", "\xC3\xA4"},
+                                           Case{"Ascii", "C", "\x84"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // On a UTF-8 terminal the report's message is the program's own text and shows its letters
 // in UTF-8, but the program's file name is shown as the file system holds it.
@@ -112,7 +112,6 @@ TEST(TerminalReport, ProgramNameKeepsItsBytes) {
   EXPECT_EQ(received.substr(received.size() - message.size()), message);
   EXPECT_EQ(testrun::ExitStatus(waitStatus), 1);
 }
-
 
 // Keys as an xterm sends them.
 const std::string kLeft = "\x1b[D", kRight = "\x1b[C", kUp = "\x1b[A", kDown = "\x1b[B";
@@ -297,17 +296,20 @@ TEST_P(EndOfInput, EndsTheRunOnALineEnd) {
   EXPECT_EQ(typed.status, GetParam().status) << typed.received;
   const std::string &ending = GetParam().ending;
   ASSERT_GE(typed.received.size(), ending.size()) << typed.received;
-  EXPECT_EQ(typed.received.substr(typed.received.size() - ending.size()), ending)
-      << typed.received;
+  EXPECT_EQ(typed.received.substr(typed.received.size() - ending.size()), ending) << typed.received;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtAQuestion, EndOfInput,
-    ::testing::Values(
-        EndCase{"Defaults", {{kAzimuth1, kEndOfInput}}, 0,
-                "\r\r\n=======================\r\r\n\r\r\n" + kOnceMore + " (y) \r\r\n"},
-        EndCase{"RejectedNumber", {{kAzimuth1, "x" + kEnter}, {"\a   azimuth in deg =  (x) ", kEndOfInput}},
-                1, "(x) \a\r\r\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AtAQuestion, EndOfInput,
+                         ::testing::Values(EndCase{"Defaults",
+                                                   {{kAzimuth1, kEndOfInput}},
+                                                   0,
+                                                   "\r\r\n=======================\r\r\n\r\r\n" +
+                                                       kOnceMore + " (y) \r\r\n"},
+                                           EndCase{"RejectedNumber",
+                                                   {{kAzimuth1, "x" + kEnter},
+                                                    {"\a   azimuth in deg =  (x) ", kEndOfInput}},
+                                                   1,
+                                                   "(x) \a\r\r\n"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

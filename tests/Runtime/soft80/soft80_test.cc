@@ -79,7 +79,8 @@ const Outcome kInvalid = Fault(Soft80FaultKind::InvalidOperation);
 const Outcome kZeroDivide = Fault(Soft80FaultKind::ZeroDivide);
 const Outcome kOverflow = Fault(Soft80FaultKind::Overflow);
 
-template <class F> Outcome Attempt(F f) {
+template <class F>
+Outcome Attempt(F f) {
   try {
     return Value(f());
   } catch (const Trap &trap) {
@@ -109,12 +110,9 @@ std::string Text(const Outcome &o) {
   if (!o.Faults)
     return Text(o.Value);
   switch (o.Kind) {
-  case Soft80FaultKind::InvalidOperation:
-    return "invalid operation";
-  case Soft80FaultKind::ZeroDivide:
-    return "zero divide";
-  case Soft80FaultKind::Overflow:
-    return "overflow";
+    case Soft80FaultKind::InvalidOperation: return "invalid operation";
+    case Soft80FaultKind::ZeroDivide: return "zero divide";
+    case Soft80FaultKind::Overflow: return "overflow";
   }
   return "?";
 }
@@ -147,29 +145,22 @@ public:
   std::uint64_t Significand() {
     const int shift = Below(64);
     switch (Below(6)) {
-    case 0:
-      return Bits() & ~std::uint64_t{0} << shift;  // trailing zeros
-    case 1:
-      return kIntegerBit | Bits() >> shift;  // leading zeros after the integer bit
-    case 2:
-      return ~std::uint64_t{0} << shift;  // ones, then zeros
-    case 3:
-      return kIntegerBit | ((std::uint64_t{1} << shift) - 1 + static_cast<std::uint64_t>(Below(3)));
-    default:
-      return Bits();
+      case 0: return Bits() & ~std::uint64_t{0} << shift;  // trailing zeros
+      case 1: return kIntegerBit | Bits() >> shift;        // leading zeros after the integer bit
+      case 2: return ~std::uint64_t{0} << shift;           // ones, then zeros
+      case 3:
+        return kIntegerBit |
+               ((std::uint64_t{1} << shift) - 1 + static_cast<std::uint64_t>(Below(3)));
+      default: return Bits();
     }
   }
 
   int Exponent() {
     switch (Below(5)) {
-    case 0:
-      return 1 + Below(0x7FFE);
-    case 1:
-      return 1 + Below(140);
-    case 2:
-      return 0x7FFE - Below(140);
-    default:
-      return 0x3FFF - 70 + Below(141);
+      case 0: return 1 + Below(0x7FFE);
+      case 1: return 1 + Below(140);
+      case 2: return 0x7FFE - Below(140);
+      default: return 0x3FFF - 70 + Below(141);
     }
   }
 
@@ -200,12 +191,9 @@ public:
   // Finite, or now and then a zero or an infinity.
   Float80 Number() {
     switch (Below(40)) {
-    case 0:
-      return Sign() ? kNegativeZero : kZero;
-    case 1:
-      return Sign() ? kNegativeInfinity : kInfinity;
-    default:
-      return Finite();
+      case 0: return Sign() ? kNegativeZero : kZero;
+      case 1: return Sign() ? kNegativeInfinity : kInfinity;
+      default: return Finite();
     }
   }
 
@@ -217,18 +205,16 @@ public:
       return Number();
     const int edge = Below(2) == 0 ? 0x7FFE - Below(3) : Below(70) - 64;
     switch (Below(6)) {
-    case 0:
-    case 1: {
-      const std::uint64_t m =
-          Below(2) == 0 ? a.Significand + static_cast<std::uint64_t>(Below(5)) - 2 : Significand();
-      return Make(biased + Below(141) - 70, m, Sign());
-    }
-    case 2:
-      return Make(edge - biased + 0x3FFF, Significand(), Sign());  // product near an end
-    case 3:
-      return Make(biased - edge + 0x3FFF, Significand(), Sign());  // quotient near an end
-    default:
-      return Number();
+      case 0:
+      case 1: {
+        const std::uint64_t m = Below(2) == 0
+                                    ? a.Significand + static_cast<std::uint64_t>(Below(5)) - 2
+                                    : Significand();
+        return Make(biased + Below(141) - 70, m, Sign());
+      }
+      case 2: return Make(edge - biased + 0x3FFF, Significand(), Sign());  // product near an end
+      case 3: return Make(biased - edge + 0x3FFF, Significand(), Sign());  // quotient near an end
+      default: return Number();
     }
   }
 
@@ -236,17 +222,14 @@ public:
   Float80 AnyBits() {
     const auto sign = static_cast<std::uint16_t>(Sign() ? 0x8000 : 0);
     switch (Below(16)) {
-    case 0:
-      return {kIntegerBit | Significand() >> 1 | 0x4000000000000000,
-              static_cast<std::uint16_t>(sign | 0x7FFF)};
-    case 1:
-      return {kIntegerBit | (Significand() >> 2 | 1), static_cast<std::uint16_t>(sign | 0x7FFF)};
-    case 2:
-      return {Bits(), static_cast<std::uint16_t>(Bits())};
-    case 3:
-      return {Significand() | kIntegerBit, sign};  // pseudo-denormal
-    default:
-      return Number();
+      case 0:
+        return {kIntegerBit | Significand() >> 1 | 0x4000000000000000,
+                static_cast<std::uint16_t>(sign | 0x7FFF)};
+      case 1:
+        return {kIntegerBit | (Significand() >> 2 | 1), static_cast<std::uint16_t>(sign | 0x7FFF)};
+      case 2: return {Bits(), static_cast<std::uint16_t>(Bits())};
+      case 3: return {Significand() | kIntegerBit, sign};  // pseudo-denormal
+      default: return Number();
     }
   }
 
@@ -299,22 +282,37 @@ const BinaryCase kBinaryCases[] = {
     {"1 - 1", Soft80Sub, kOne, kOne, Value(kZero)},
     {"max + max", Soft80Add, kMax, kMax, kOverflow},
     {"max + half its ulp (tie to even, up)",
-     Soft80Add, kMax, {kIntegerBit, 0x7FFE - 64}, kOverflow},
+     Soft80Add,
+     kMax,
+     {kIntegerBit, 0x7FFE - 64},
+     kOverflow},
     {"max + a quarter ulp", Soft80Add, kMax, {kIntegerBit, 0x7FFE - 65}, Value(kMax)},
     {"1 + 2^-64 (tie, to even)", Soft80Add, kOne, {kIntegerBit, 0x3FFF - 64}, Value(kOne)},
     {"1 + 3 2^-64 (tie, to even)",
-     Soft80Add, kOne, {0xC000000000000000, 0x3FFF - 63}, Value({kIntegerBit + 2, 0x3FFF})},
+     Soft80Add,
+     kOne,
+     {0xC000000000000000, 0x3FFF - 63},
+     Value({kIntegerBit + 2, 0x3FFF})},
     {"1 + 3 2^-65",
-     Soft80Add, kOne, {0xC000000000000000, 0x3FFF - 64}, Value({kIntegerBit + 1, 0x3FFF})},
+     Soft80Add,
+     kOne,
+     {0xC000000000000000, 0x3FFF - 64},
+     Value({kIntegerBit + 1, 0x3FFF})},
     {"max * 2", Soft80Mul, kMax, kTwo, kOverflow},
     {"0 * inf", Soft80Mul, kZero, kInfinity, kInvalid},
     {"-0 * 3", Soft80Mul, kNegativeZero, kThree, Value(kNegativeZero)},
     {"min subnormal / 2 (tie, to 0)", Soft80Div, kMinSubnormal, kTwo, Value(kZero)},
     {"3 min subnormal / 2 (tie, to even)", Soft80Div, {3, 0}, kTwo, Value({2, 0})},
     {"min subnormal * 0.75",
-     Soft80Mul, kMinSubnormal, {0xC000000000000000, 0x3FFE}, Value(kMinSubnormal)},
+     Soft80Mul,
+     kMinSubnormal,
+     {0xC000000000000000, 0x3FFE},
+     Value(kMinSubnormal)},
     {"2^-16382 * (1 - 2^-64): subnormal, rounds up to normal",
-     Soft80Mul, {kIntegerBit, 1}, {0xFFFFFFFFFFFFFFFF, 0x3FFE}, Value({kIntegerBit, 1})},
+     Soft80Mul,
+     {kIntegerBit, 1},
+     {0xFFFFFFFFFFFFFFFF, 0x3FFE},
+     Value({kIntegerBit, 1})},
     {"0 / 0", Soft80Div, kZero, kNegativeZero, kInvalid},
     {"inf / inf", Soft80Div, kInfinity, kNegativeInfinity, kInvalid},
     {"1 / 0", Soft80Div, kOne, kZero, kZeroDivide},
@@ -329,19 +327,29 @@ const BinaryCase kBinaryCases[] = {
     {"remainder(1, inf)", Soft80Remainder, kOne, kInfinity, Value(kOne)},
     {"remainder(-0, 3)", Soft80Remainder, kNegativeZero, kThree, Value(kNegativeZero)},
     {"remainder(5, 2) (2.5: n = 2)",
-     Soft80Remainder, {0xA000000000000000, 0x4001}, kTwo, Value(kOne)},
+     Soft80Remainder,
+     {0xA000000000000000, 0x4001},
+     kTwo,
+     Value(kOne)},
     {"remainder(7, 2) (3.5: n = 4)",
-     Soft80Remainder, {0xE000000000000000, 0x4001}, kTwo, Value(kNegativeOne)},
+     Soft80Remainder,
+     {0xE000000000000000, 0x4001},
+     kTwo,
+     Value(kNegativeOne)},
     {"remainder(-4, 2)", Soft80Remainder, {kIntegerBit, 0xC001}, kTwo, Value(kNegativeZero)},
     {"remainder(3, 2) (1.5: n = 2)", Soft80Remainder, kThree, kTwo, Value(kNegativeOne)},
     {"fmod(7, 2)", Soft80Fmod, {0xE000000000000000, 0x4001}, kTwo, Value(kOne)},
     {"fmod(-7, 2)", Soft80Fmod, {0xE000000000000000, 0xC001}, kTwo, Value(kNegativeOne)},
     {"fmod(1, 0)", Soft80Fmod, kOne, kZero, kInvalid},
     {"qnan + -qnan of a larger significand",
-     Soft80Add, {0xC000000000000001, 0x7FFF}, {0xC000000000000002, 0xFFFF},
+     Soft80Add,
+     {0xC000000000000001, 0x7FFF},
+     {0xC000000000000002, 0xFFFF},
      Value({0xC000000000000002, 0xFFFF})},
     {"-qnan * qnan of the same significand",
-     Soft80Mul, {0xC000000000000001, 0xFFFF}, {0xC000000000000001, 0x7FFF},
+     Soft80Mul,
+     {0xC000000000000001, 0xFFFF},
+     {0xC000000000000001, 0x7FFF},
      Value({0xC000000000000001, 0x7FFF})},
     {"1 - qnan keeps its sign", Soft80Sub, kOne, kQuietNan, Value(kQuietNan)},
     {"qnan / 0", Soft80Div, kQuietNan, kZero, Value(kQuietNan)},
@@ -350,7 +358,10 @@ const BinaryCase kBinaryCases[] = {
     {"qnan + snan", Soft80Add, kQuietNan, kSignallingNan, kInvalid},
     {"unnormal * 1", Soft80Mul, kUnnormal, kOne, kInvalid},
     {"pseudo-denormal + 0: exponent 1",
-     Soft80Add, {0x8000000000000001, 0}, kZero, Value({0x8000000000000001, 1})},
+     Soft80Add,
+     {0x8000000000000001, 0},
+     kZero,
+     Value({0x8000000000000001, 1})},
 };
 
 TEST(Soft80, BinarySpecialCases) {
@@ -379,8 +390,8 @@ const UnaryCase kUnaryCases[] = {
     {"sqrt(-qnan)", Soft80Sqrt, {0xC000000000000000, 0xFFFF}, Value({0xC000000000000000, 0xFFFF})},
     {"sqrt(snan)", Soft80Sqrt, kSignallingNan, kInvalid},
     {"sqrt(2)", Soft80Sqrt, kTwo, Value({0xB504F333F9DE6484, 0x3FFF})},
-    {"sqrt(min subnormal) = 2^-8222.5",
-     Soft80Sqrt, kMinSubnormal, Value({0xB504F333F9DE6484, 0x3FFF - 8223})},
+    {"sqrt(min subnormal) = 2^-8222.5", Soft80Sqrt, kMinSubnormal,
+     Value({0xB504F333F9DE6484, 0x3FFF - 8223})},
     {"sin(inf)", Soft80Sin, kInfinity, kInvalid},
     {"cos(-inf)", Soft80Cos, kNegativeInfinity, kInvalid},
     {"sin(snan)", Soft80Sin, kSignallingNan, kInvalid},
@@ -433,14 +444,16 @@ TEST(Soft80, Conversions) {
     bool Overflows;
     std::uint64_t Bits;
   };
-    const ToDoubleCase toDouble[] = {
+  const ToDoubleCase toDouble[] = {
       {"DBL_MAX + half its ulp (tie, to even: up)", {0xFFFFFFFFFFFFFC00, 0x43FE}, true, 0},
       {"DBL_MAX + a quarter ulp", {0xFFFFFFFFFFFFFA00, 0x43FE}, false, 0x7FEFFFFFFFFFFFFF},
       {"2^1024", {kIntegerBit, 0x43FF}, true, 0},
       {"2^-1075 (tie, to 0)", {kIntegerBit, 0x3FFF - 1075}, false, 0},
       {"-1.5 2^-1075", {0xC000000000000000, 0xBFFF - 1075}, false, 0x8000000000000001},
       {"2^-1022 (1 - 2^-64): rounds up to normal",
-       {0xFFFFFFFFFFFFFFFF, 0x3FFF - 1023}, false, 0x0010000000000000},
+       {0xFFFFFFFFFFFFFFFF, 0x3FFF - 1023},
+       false,
+       0x0010000000000000},
       {"min subnormal extended", kMinSubnormal, false, 0},
       {"-inf", kNegativeInfinity, false, 0xFFF0000000000000},
       {"qnan's fraction truncated", {0xC000000000000FFF, 0xFFFF}, false, 0xFFF8000000000001},
@@ -468,7 +481,7 @@ TEST(Soft80, Conversions) {
     std::uint64_t Bits;
     Outcome Expected;
   };
-    const FromDoubleCase fromDouble[] = {
+  const FromDoubleCase fromDouble[] = {
       {"signalling NaN", 0x7FF0000000000001, kInvalid},
       {"quiet NaN keeps its payload", 0xFFF8000000000001, Value({0xC000000000000800, 0xFFFF})},
       {"min subnormal double, normalized", 1, Value({kIntegerBit, 0x3FFF - 1074})},
@@ -707,14 +720,14 @@ Outcome FromStatus(std::uint16_t status, long double y) {
   return Value(Float80Of(y));
 }
 
-#define X87_BINARY(name, instruction)                                                              \
-  Outcome name(Float80 a, Float80 b) {                                                             \
-    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                                          \
-    std::uint16_t status;                                                                          \
-    asm volatile("fnclex\n\t" instruction " %%st(1), %%st\n\tfnstsw %w1"                           \
-                 : "+t"(x), "=a"(status)                                                           \
-                 : "u"(y));                                                                        \
-    return FromStatus(status, x);                                                                  \
+#define X87_BINARY(name, instruction)                                    \
+  Outcome name(Float80 a, Float80 b) {                                   \
+    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                \
+    std::uint16_t status;                                                \
+    asm volatile("fnclex\n\t" instruction " %%st(1), %%st\n\tfnstsw %w1" \
+                 : "+t"(x), "=a"(status)                                 \
+                 : "u"(y));                                              \
+    return FromStatus(status, x);                                        \
   }
 X87_BINARY(X87Add, "fadd")
 X87_BINARY(X87Sub, "fsub")
@@ -722,16 +735,16 @@ X87_BINARY(X87Mul, "fmul")
 X87_BINARY(X87Div, "fdiv")
 #undef X87_BINARY
 
-#define X87_PARTIAL_REMAINDER(name, instruction)                                                   \
-  Outcome name(Float80 a, Float80 b) {                                                             \
-    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                                          \
-    std::uint16_t status, flags = 0;                                                               \
-    asm volatile("fnclex");                                                                        \
-    do {                                                                                           \
-      asm volatile(instruction "\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));                 \
-      flags |= status;                                                                             \
-    } while ((status & kConditionC2) != 0 && (status & kInvalidFlag) == 0);                        \
-    return FromStatus(flags, x);                                                                   \
+#define X87_PARTIAL_REMAINDER(name, instruction)                                   \
+  Outcome name(Float80 a, Float80 b) {                                             \
+    long double x = LongDoubleOf(a), y = LongDoubleOf(b);                          \
+    std::uint16_t status, flags = 0;                                               \
+    asm volatile("fnclex");                                                        \
+    do {                                                                           \
+      asm volatile(instruction "\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y)); \
+      flags |= status;                                                             \
+    } while ((status & kConditionC2) != 0 && (status & kInvalidFlag) == 0);        \
+    return FromStatus(flags, x);                                                   \
   }
 X87_PARTIAL_REMAINDER(X87RemainderOf, "fprem1")
 X87_PARTIAL_REMAINDER(X87FmodOf, "fprem")
@@ -882,8 +895,7 @@ TEST_P(UnaryAgainstX87, Identical) {
     if (op.Lo == op.Hi) {  // the bits of a double or an integer
       const std::uint64_t bits = operands.Bits() >> operands.Below(64);
       x = {operands.Sign() ? 0 - bits : bits, 0};
-    }
-    else if (i % 2 == 0 && (x.SignExponent & 0x7FFF) != 0 && (x.SignExponent & 0x7FFF) != 0x7FFF)
+    } else if (i % 2 == 0 && (x.SignExponent & 0x7FFF) != 0 && (x.SignExponent & 0x7FFF) != 0x7FFF)
       x = operands.Make(op.Lo + operands.Below(op.Hi - op.Lo), x.Significand, operands.Sign());
     const Outcome got = Attempt([&] { return op.Soft(x); });
     const Outcome want = op.Hard(x);

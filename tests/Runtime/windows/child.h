@@ -9,8 +9,8 @@
 //     program on this console and ends with its exit status.
 #pragma once
 
-#include <string>
 #include <windows.h>
+#include <string>
 
 // Runs the case; 2 for an unknown name.
 int RunChild(const std::string &name);

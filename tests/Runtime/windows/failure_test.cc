@@ -3,8 +3,8 @@
 // report. The standard handles are set up by hand: missing, open the wrong way, closed.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <windows.h>
+#include <string>
 
 #include "support/report.h"
 #include "support/run.h"
@@ -17,8 +17,9 @@ HANDLE TemporaryFile(DWORD access, const char *contents = "") {
   char folder[MAX_PATH], path[MAX_PATH];
   if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "er", 0, path))
     std::abort();
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE file =
+      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE || !testrun::WriteAll(file, contents))
     std::abort();
   CloseHandle(file);

@@ -4,13 +4,13 @@
 // output through a pipe: the buffered text, then the two-line report, and exit status 1.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <cstdint>
 #include <string>
-#include <windows.h>
 
+#include "child.h"
 #include "support/fault_cases.h"
 #include "support/run.h"
-#include "child.h"
 
 // Outside the image, null.
 const unsigned char *InstructionAt(std::uint32_t offset) {
@@ -48,8 +48,8 @@ TEST(FaultNet, ReportAfterTheBufferedOutputAndExitStatusOne) {
 // Memory running out ends the run with the same report as a fault, not an abort.
 TEST(MemoryFailure, ReportAfterTheBufferedOutput) {
   std::string digits;
-  ASSERT_NO_FATAL_FAILURE(ExpectFaultReport(RunInChild("memory"), "EOutOfMemory",
-                                            "Zu wenig Arbeitsspeicher.", digits));
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectFaultReport(RunInChild("memory"), "EOutOfMemory", "Zu wenig Arbeitsspeicher.", digits));
   EXPECT_NE(digits, "00000000") << "the caller is the program's code";
 }
 
