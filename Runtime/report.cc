@@ -2,6 +2,8 @@
 
 #include "Runtime/report_system.h"
 
+#include "Runtime/console.h"
+
 namespace {
 
 // Set once at the start of a run that reports on standard error, before any thread starts.
@@ -68,4 +70,23 @@ void ReportIoError(int errorNumber, const void *address) {
 void ReportFailure(const char *kind, const char *message, const void *address) {
   WriteReport(kind, message, address,
               toStandardError ? ReportForm::ErrorLine : ReportForm::Console);
+}
+
+std::size_t ReportBytes(char out[kReportBytes], const char *kind, ReportForm form, const char *name,
+                        std::uint32_t offset, const char *message) {
+  std::size_t n = ReportHead(out, kind, form);
+  for (std::size_t i = 0; name[i] && i < 255; ++i)
+    out[n++] = name[i];
+  std::size_t messageAt;
+  char tail[kReportPiece];
+  std::size_t t = ReportTail(tail, offset, message, form, messageAt);
+  for (std::size_t i = 0; i < messageAt; ++i)
+    out[n++] = tail[i];
+  if (form == ReportForm::ErrorLine || ConsoleLettersShown() == ConsoleLetters::Utf8) {
+    n += Utf8FromAnsi(tail + messageAt, t - messageAt, out + n);
+  } else {
+    for (std::size_t i = messageAt; i < t; ++i)
+      out[n++] = tail[i];
+  }
+  return n;
 }

@@ -19,6 +19,13 @@ std::size_t ReportHead(char out[kReportPiece], const char *kind, ReportForm form
 std::size_t ReportTail(char out[kReportPiece], std::uint32_t offset, const char *message,
                        ReportForm form, std::size_t &messageAt);
 
+// The whole report in out: Head, name (255 bytes at most), Tail, the message's letters in
+// UTF-8 where they go to standard error or a UTF-8 terminal, else as they are. The name
+// is shown as the file system stores it.
+inline constexpr std::size_t kReportBytes = kReportPiece + 256 + 2 * kReportPiece;
+std::size_t ReportBytes(char out[kReportBytes], const char *kind, ReportForm form, const char *name,
+                        std::uint32_t offset, const char *message);
+
 // The worded message of an error number, nullptr when it has none.
 const char *IoErrorWords(int errorNumber);
 // Writes the report, on the console after its pending output or as the line on standard

@@ -17,18 +17,14 @@ extern const char etext[];
 
 namespace {
 
-std::size_t Append(char *out, std::size_t at, const char *text) {
-  while (*text)
-    out[at++] = *text++;
-  return at;
-}
-
 // The file name of the running executable, without its folder.
-std::size_t AppendProgramName(char *out, std::size_t at) {
+void ProgramName(char name[256]) {
   char path[4096];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0)
-    return Append(out, at, "earthradius");
+  if (n <= 0) {
+    std::memcpy(name, "earthradius", sizeof "earthradius");
+    return;
+  }
   // An executable replaced or removed while it runs reads back with this mark.
   constexpr char kDeleted[] = " (deleted)";
   constexpr std::size_t kDeletedLength = sizeof kDeleted - 1;
@@ -36,13 +32,14 @@ std::size_t AppendProgramName(char *out, std::size_t at) {
       std::memcmp(path + n - kDeletedLength, kDeleted, kDeletedLength) == 0)
     n -= kDeletedLength;
   path[n] = '\0';
-  const char *name = path;
+  const char *base = path;
   for (const char *p = path; *p; ++p)
     if (*p == '/')
-      name = p + 1;
-  for (std::size_t i = 0; name[i] && i < 255; ++i)
-    out[at++] = name[i];
-  return at;
+      base = p + 1;
+  std::size_t i = 0;
+  for (; base[i] && i < 255; ++i)
+    name[i] = base[i];
+  name[i] = '\0';
 }
 
 // An address in the C library (a signal sent from outside while a call waits) is none
@@ -60,23 +57,11 @@ void WriteReport(const char *kind, const char *message, const void *address, Rep
   if (form == ReportForm::Console)
     ConsoleWriteOutNow();
   // One write, so that on standard error no other thread's message comes between the
-  // pieces: the head, the name (255 bytes at most), the tail with its letters in UTF-8.
-  char report[kReportPiece + 256 + 2 * kReportPiece];
-  std::size_t n = ReportHead(report, kind, form);
-  n = AppendProgramName(report, n);
-  std::size_t messageAt;
-  char tail[kReportPiece];
-  std::size_t t = ReportTail(tail, CodeOffset(address), message, form, messageAt);
-  // Only the message is the program's own text; the file name is shown as it is stored.
-  // Standard error takes UTF-8, as the system's messages and the file names on it.
-  for (std::size_t i = 0; i < messageAt; ++i)
-    report[n++] = tail[i];
-  if (form == ReportForm::ErrorLine || ConsoleLettersShown() == ConsoleLetters::Utf8) {
-    n += Utf8FromAnsi(tail + messageAt, t - messageAt, report + n);
-  } else {
-    for (std::size_t i = messageAt; i < t; ++i)
-      report[n++] = tail[i];
-  }
+  // pieces.
+  char name[256];
+  ProgramName(name);
+  char report[kReportBytes];
+  std::size_t n = ReportBytes(report, kind, form, name, CodeOffset(address), message);
   SystemWrite(SystemStandardHandle(form == ReportForm::Console ? StandardStream::Output
                                                                : StandardStream::Error),
               report, n);

@@ -18,25 +18,11 @@
 void WriteReport(const char *kind, const char *message, const void *address, ReportForm form) {
   if (form == ReportForm::Console)
     ConsoleWriteOutNow();
-  char report[kReportPiece + 256 + 2 * kReportPiece];
-  std::size_t n = ReportHead(report, kind, form);
   char name[256];
   earthradius_program(name, sizeof name);
-  for (const char *p = name; *p; ++p)
-    report[n++] = *p;
-  std::size_t messageAt;
-  char tail[kReportPiece];
+  char report[kReportBytes];
   auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address));
-  std::size_t t = ReportTail(tail, offset, message, form, messageAt);
-  for (std::size_t i = 0; i < messageAt; ++i)
-    report[n++] = tail[i];
-  // As on POSIX: standard error and a UTF-8 terminal take the message's letters in UTF-8.
-  if (form == ReportForm::ErrorLine || ConsoleLettersShown() == ConsoleLetters::Utf8) {
-    n += Utf8FromAnsi(tail + messageAt, t - messageAt, report + n);
-  } else {
-    for (std::size_t i = messageAt; i < t; ++i)
-      report[n++] = tail[i];
-  }
+  std::size_t n = ReportBytes(report, kind, form, name, offset, message);
   SystemWrite(SystemStandardHandle(form == ReportForm::Console ? StandardStream::Output
                                                                : StandardStream::Error),
               report, n);

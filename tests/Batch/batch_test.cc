@@ -293,7 +293,7 @@ void ExpectDialogueRadii(const std::string &table, const std::vector<std::string
   for (std::size_t row = 1; row < out.size(); ++row) {
     std::string text = fields(out[row])[radius];
     double re = 0;
-    ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), re).ec, std::errc())
+    ASSERT_EQ(DoubleFromChars(text.data(), text.data() + text.size(), re).ec, std::errc())
         << out[row];
     std::size_t at = dialogue.output.find(" Result: RE =", from);
     ASSERT_NE(at, std::string::npos) << out[row];

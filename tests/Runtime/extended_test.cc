@@ -93,7 +93,7 @@ TEST_F(ExtendedInterface, DoublesConvertAsSoft80Converts) {
         (bits & 0x7FF0000000000000) == 0x7FF0000000000000 && (bits & 0x000FFFFFFFFFFFFF) != 0;
     if (nan && (bits & 0x0008000000000000) == 0)
       continue;
-    const double d = std::bit_cast<double>(bits);
+    const double d = __builtin_bit_cast(double, bits);
     const Float80 want = Soft80FromDouble(d);
     const Float80 got = Extended(d).Bits();
     ASSERT_TRUE(got.Significand == want.Significand && got.SignExponent == want.SignExponent)
