@@ -10,11 +10,14 @@
 //
 // Extended: + - * / and unary -, mixed with doubles and integers, which convert exactly, and
 // with long double constants (hexadecimal literals with at most 64 significant bits; in
-// software, a conversion that is not exact does not build). (double)x rounds once.
+// software, a conversion that is not exact does not build; a long double computed from
+// doubles alone is no constant: cast one operand, (Extended)d / 86400.0L). (double)x
+// rounds once; a conversion to a signed integer truncates, and faults beyond its range.
 // == and != are quiet; order is asked with IsLess, IsLessEqual, IsGreater,
-// IsGreaterEqual and IsUnordered, quiet (no fault for a NaN) and taking doubles as well:
-// never write < or > on an Extended (a signalling comparison in one compiler, and none in
-// software).
+// IsGreaterEqual and IsUnordered, quiet (no fault for a NaN), of two doubles as doubles,
+// of anything else as Extended values (a long double constant beside a double is written
+// (Extended)c): never write < or > on an Extended (a signalling comparison in one
+// compiler, and none in software).
 // ExtendedSin, ExtendedCos: sine and cosine of |x| < 2^63 reduced by the processor's pi,
 // 0 for |x| >= 2^63; ExtendedSinCos both at once, the same values. ExtendedSqrt,
 // ExtendedAtan (atan q in (-pi/2, pi/2)), ExtendedRemainder (x - n y, n nearest x / y,
