@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -151,11 +152,19 @@ bool ReadUntilShown(int fd, std::string &received, std::size_t &from, const std:
 
 // libedit may show the prompt before it takes the terminal into its own mode; keys typed
 // before that would be echoed and edited by the terminal. True once canonical input is off.
-bool WaitForEditor(int master) {
+bool WaitForEditor(int master, pid_t program) {
   for (int i = 0; i < 20000; ++i) {
     termios mode;
-    if (tcgetattr(master, &mode) == 0 && !(mode.c_lflag & ICANON))
+    if (tcgetattr(master, &mode) == 0 && !(mode.c_lflag & ICANON)) {
+#if !defined(EARTHRADIUS_EMULATOR)
+      // The editor sets the terminal up in more than one step, and a key typed before the
+      // last may be flushed: it takes keys once it waits in read.
+      return testrun::WaitInSyscall(program, program, SYS_read);
+#else
+      static_cast<void>(program);
       return true;
+#endif
+    }
     usleep(1000);
   }
   return false;
@@ -172,7 +181,7 @@ Typed TypeAnswers(const std::vector<Step> &steps, int resizeAt = -1) {
   std::size_t from = 0;
   for (std::size_t i = 0; run.inTime && i < steps.size(); ++i) {
     run.inTime = ReadUntilShown(master, run.received, from, steps[i].question) &&
-                 WaitForEditor(master) && testrun::WriteAll(master, steps[i].keys);
+                 WaitForEditor(master, child) && testrun::WriteAll(master, steps[i].keys);
     if (static_cast<int>(i) == resizeAt) {
       winsize size = {30, 100, 0, 0};
       ioctl(master, TIOCSWINSZ, &size);
@@ -261,7 +270,7 @@ TEST(LineEditing, ArmedTrapsSurviveTheEditor) {
   ASSERT_GE(child, 0);
   std::string received;
   std::size_t from = 0;
-  bool inTime = ReadUntilShown(master, received, from, kAzimuth1) && WaitForEditor(master) &&
+  bool inTime = ReadUntilShown(master, received, from, kAzimuth1) && WaitForEditor(master, child) &&
                 testrun::WriteAll(master, "1,5" + kLeft + "2" + kEnter);
   if (!inTime)
     kill(child, SIGKILL);
