@@ -279,3 +279,12 @@ std::string OfferedText(double value, int decimals) {
     text.erase(0, 1);
   return text;
 }
+
+std::string ShortRealText(double value) {
+  std::string text = FixedRealText(value, 1, 6);
+  while (text.back() == '0')
+    text.pop_back();
+  if (text.back() == '.')
+    text.pop_back();
+  return text;
+}

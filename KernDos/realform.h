@@ -20,3 +20,5 @@
 std::string FixedRealText(Extended value, int width, int decimals);
 std::string DefaultRealText(Extended value);
 std::string OfferedText(double value, int decimals);
+// ShortRealText: up to six decimals without the trailing zeros, an option's value as meant.
+std::string ShortRealText(double value);

@@ -29,16 +29,6 @@ std::string Trimmed(std::string_view typed) {
                                          : std::string(typed.substr(first, last + 1 - first));
 }
 
-// Up to six decimals, without the trailing zeros, as the text writes an option's value.
-std::string Short(double value) {
-  std::string text = Fixed(value, 6);
-  while (text.back() == '0')
-    text.pop_back();
-  if (text.back() == '.')
-    text.pop_back();
-  return text;
-}
-
 std::string LatitudeText(double radians) {
   double degrees = Degrees(radians);
   return Fixed(degrees < 0.0 ? -degrees : degrees, 2) + (degrees < 0.0 ? "\xB0 S" : "\xB0 N");
@@ -507,16 +497,18 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
 std::string Sizes(const PassPlot &pass) {
   const UncertaintyOptions &u = *pass.Uncertainty;
   if (!u.Named)
-    return "angles \xB1" + Short(u.AngleError) + "\xB0, distance \xB1" + Short(u.DistancePercent) +
-           " %";
-  auto size = [&](SampledInput input) { return Short(pass.Spread->Size[static_cast<int>(input)]); };
+    return "angles \xB1" + ShortRealText(u.AngleError) + "\xB0, distance \xB1" +
+           ShortRealText(u.DistancePercent) + " %";
+  auto size = [&](SampledInput input) {
+    return ShortRealText(pass.Spread->Size[static_cast<int>(input)]);
+  };
   std::string text = "azimuth \xB1" + size(SampledInput::Azimuth1) + "\xB0, ";
-  text += !pass.Stick.empty() ? "shadow \xB1" + Short(u.ShadowPercent) + " %, "
+  text += !pass.Stick.empty() ? "shadow \xB1" + ShortRealText(u.ShadowPercent) + " %, "
                               : "altitude \xB1" + size(SampledInput::Altitude1) + "\xB0, ";
   text += "declination \xB1" + size(SampledInput::Declination) + "\xB0, ";
   if (pass.Sites)
     text += "time \xB1" + size(SampledInput::Time1) + " s, ";
-  return text + "distance \xB1" + Short(u.DistancePercent) + " %";
+  return text + "distance \xB1" + ShortRealText(u.DistancePercent) + " %";
 }
 
 // The sampled radii: the 95 % and 68 % intervals shaded behind the bars, the median and

@@ -17,16 +17,6 @@ void Line(const std::string &text) {
 
 std::string Fixed(Extended value, int decimals) { return FixedRealText(value, 1, decimals); }
 
-// Up to six decimals, without the trailing zeros: an option's value as it was meant.
-std::string Short(double value) {
-  std::string text = Fixed(value, 6);
-  while (text.back() == '0')
-    text.pop_back();
-  if (text.back() == '.')
-    text.pop_back();
-  return text;
-}
-
 std::string Latitude(double radians) {
   double degrees = Degrees(radians);
   return Fixed(std::fabs(degrees), 2) + (degrees < 0.0 ? " deg S" : " deg N");
@@ -194,6 +184,20 @@ void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
   Line("");
 }
 
+// The median, the 68 % and 95 % intervals and the samples without a radius.
+void ShowQuantiles(const RadiusSpread &spread) {
+  if (spread.Solved == 0) {
+    Line("   no sample has a radius");
+  } else {
+    Line("   median RE = " + Fixed(spread.Median, 1) + " km");
+    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " + Fixed(spread.High68, 1) +
+         " km");
+    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " + Fixed(spread.High95, 1) +
+         " km");
+  }
+  Line("   samples without a radius: " + std::to_string(spread.Unsolved));
+}
+
 }  // namespace
 
 void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
@@ -234,15 +238,17 @@ const char *SampledName(SampledInput input, const Pass &pass) {
 // The sizes by name, as they were taken for this pass.
 std::string NamedSizes(const RadiusSpread &spread, const UncertaintyOptions &options,
                        const Pass &pass) {
-  auto size = [&](SampledInput input) { return Short(spread.Size[static_cast<int>(input)]); };
+  auto size = [&](SampledInput input) {
+    return ShortRealText(spread.Size[static_cast<int>(input)]);
+  };
   std::string text = "azimuth +-" + size(SampledInput::Azimuth1) + " deg, ";
-  text += pass.HasStick ? "shadow +-" + Short(options.ShadowPercent) + " %, "
+  text += pass.HasStick ? "shadow +-" + ShortRealText(options.ShadowPercent) + " %, "
                         : "altitude +-" + size(SampledInput::Altitude1) + " deg, ";
   text += "declination +-" + size(SampledInput::Declination) +
           (pass.HasInstants ? " deg (the ephemeris), " : " deg, ");
   if (pass.HasInstants)
     text += "time +-" + size(SampledInput::Time1) + " s, ";
-  return text + "distance +-" + Short(options.DistancePercent) + " %";
+  return text + "distance +-" + ShortRealText(options.DistancePercent) + " %";
 }
 
 // Lines of at most 79 columns, broken after the commas, the later ones indented.
@@ -271,16 +277,7 @@ void ShowNamedSpread(const RadiusSpread &spread, const UncertaintyOptions &optio
   if (spread.HasRadius && spread.Solved > 0)
     Line(" RE = " + Fixed(spread.Radius, 0) + " +- " +
          Fixed((spread.High68 - spread.Low68) / 2.0, 0) + " km (68 %)");
-  if (spread.Solved == 0) {
-    Line("   no sample has a radius");
-  } else {
-    Line("   median RE = " + Fixed(spread.Median, 1) + " km");
-    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " + Fixed(spread.High68, 1) +
-         " km");
-    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " + Fixed(spread.High95, 1) +
-         " km");
-  }
-  Line("   samples without a radius: " + std::to_string(spread.Unsolved));
+  ShowQuantiles(spread);
   // Largest first; the squares of the changes add up to the linear spread's square.
   int order[kSampledInputCount], count = 0;
   Extended sum = 0.0L;
@@ -317,19 +314,10 @@ void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options, c
     ShowNamedSpread(spread, options, pass);
     return;
   }
-  Line(" uncertainty: angles +-" + Short(options.AngleError) + " deg, distance +-" +
-       Short(options.DistancePercent) + " %, " + std::to_string(options.Samples) +
+  Line(" uncertainty: angles +-" + ShortRealText(options.AngleError) + " deg, distance +-" +
+       ShortRealText(options.DistancePercent) + " %, " + std::to_string(options.Samples) +
        " samples, seed " + std::to_string(options.Seed));
-  if (spread.Solved == 0) {
-    Line("   no sample has a radius");
-  } else {
-    Line("   median RE = " + Fixed(spread.Median, 1) + " km");
-    Line("   68 % of the samples: " + Fixed(spread.Low68, 1) + " km to " + Fixed(spread.High68, 1) +
-         " km");
-    Line("   95 % of the samples: " + Fixed(spread.Low95, 1) + " km to " + Fixed(spread.High95, 1) +
-         " km");
-  }
-  Line("   samples without a radius: " + std::to_string(spread.Unsolved));
+  ShowQuantiles(spread);
   if (!spread.HasMainInput)
     Line("   no input's error alone moves the radius");
   else
