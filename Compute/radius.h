@@ -27,9 +27,9 @@
 
 #include <optional>
 
+#include "Arith/extended.h"
 #include "Compute/observation.h"
 #include "Mathe/vektor.h"
-#include "Runtime/extended.h"
 
 // The earth's mean radius (IUGG), which results are held against.
 inline constexpr double kMeanEarthRadius = 6371.0;  // km

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 std::string FixedRealText(Extended value, int width, int decimals);
 std::string DefaultRealText(Extended value);

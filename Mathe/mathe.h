@@ -3,14 +3,14 @@
 // Angles are radians; arguments and results are doubles. Intermediate values are 80-bit
 // extended (64-bit significand, round to nearest) and are rounded to double only where a
 // step names it; sine, cosine, square root and arctangent are the processor's own
-// instructions (Runtime/x87.h).
+// instructions (Arith/x87.h).
 // Tangens: tan x; where |cos x| < 1e-7 it is +1e7 or -1e7 after the sign of cos x alone.
 // ArcSinus, ArcCosinus: for -1 <= x <= 1; outside, the square root faults (invalid
 // operation), which ends the run. ArcTangens2(y, x): the angle of (x, y) in (-pi, pi],
 // 0 at the origin; faults on no finite argument.
 #pragma once
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // The extended values nearest pi, pi/2 and pi/180, and the double nearest pi/2.
 inline constexpr Extended kPi = 0xc.90fdaa22168c235p-2L;       // 3.14159265358979323851

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "Plot/chart.h"
 #include "Plot/pictures.h"
 #include "Plot/sphere.h"
 #include "Plot/svg.h"
-#include "Runtime/extended.h"
 
 namespace {
 

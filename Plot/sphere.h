@@ -2,7 +2,7 @@
 //
 // A point is a unit vector: x toward latitude 0 and longitude 0, y toward longitude 90
 // degrees east, z toward the north pole. Angles are radians. The arithmetic is extended
-// precision through the extended arithmetic (Runtime/extended.h, never the C library's sine),
+// precision through the extended arithmetic (Arith/extended.h, never the C library's sine),
 // rounded to double only where a point goes onto the page (OnPage), so every build draws
 // the same. A View looks at the sphere from far above Centre, north up: East and North
 // span the page, a sphere of radius R about the page point (X, Y), y growing downward.
@@ -11,7 +11,7 @@
 // poles too (east is then the y axis).
 #pragma once
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 struct Vec3 {
   Extended X, Y, Z;

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 struct Svg {
   std::string Text;

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Arith/extended.h"
 #include "KernDos/kerndos.h"
-#include "Runtime/extended.h"
 #include "fuzz/memory_console.h"
 #include "main/dialog.h"
 

@@ -6,8 +6,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "Arith/extended.h"
 #include "Runtime/console.h"
-#include "Runtime/extended.h"
 #include "Runtime/fault_system.h"
 #include "Runtime/report.h"
 

@@ -2,8 +2,8 @@
 // them itself, fault_soft.cc), no signals, the console streams.
 #include "Runtime/fault.h"
 
+#include "Arith/extended.h"
 #include "Runtime/console.h"
-#include "Runtime/extended.h"
 
 void RuntimeStart() {
   ExtendedArmFaults();

@@ -4,10 +4,10 @@
 #include <xmmintrin.h>
 #include <cstdint>
 
+#include "Arith/x87.h"
 #include "Runtime/console.h"
 #include "Runtime/fault_system.h"
 #include "Runtime/report.h"
-#include "Runtime/x87.h"
 
 namespace {
 

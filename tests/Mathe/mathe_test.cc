@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "Arith/extended.h"
 #include "Mathe/vektor.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 

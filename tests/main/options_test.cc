@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "Runtime/errors.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/run.h"
 

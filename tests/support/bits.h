@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // __builtin_bit_cast: std::bit_cast, which emscripten's library lacks.
 inline std::uint64_t Bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }

@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
 #include "Runtime/parallel.h"
 #include "support/bits.h"
 #include "support/run.h"

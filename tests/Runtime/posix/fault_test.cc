@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
 #include "Runtime/console.h"
-#include "Runtime/extended.h"
 #include "Runtime/fault.h"
 #include "support/fault_cases.h"
 

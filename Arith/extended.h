@@ -2,8 +2,8 @@
 // nearest (ties to even), gradual underflow, and invalid operation, zero divide and
 // overflow as faults that end the run with the report (fault.h). The build chooses its
 // implementation (EARTHRADIUS_ARITHMETIC): the x87 unit itself (x86-64: Extended is long
-// double, every operation the instruction of Runtime/x87.h), or the same operations in
-// software (Runtime/soft80.h: bit for bit the x87's for + - * / and the square root, the
+// double, every operation the instruction of Arith/x87.h), or the same operations in
+// software (Arith/soft80.h: bit for bit the x87's for + - * / and the square root, the
 // remainder and the conversions; sine and cosine reduced by the processor's 66-bit pi and
 // the arctangent as fpatan's, each rounded once, so within 1 ulp of the instructions and
 // mostly equal to them).
@@ -39,7 +39,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "Runtime/soft80.h"
+#include "Arith/soft80.h"
 
 // Not a value of the extended format: a constant that does not convert exactly.
 long double NotExactInTheExtendedFormat(long double x);
@@ -210,7 +210,7 @@ EARTHRADIUS_QUIET_COMPARISON(IsUnordered, __builtin_isunordered, Soft80Unordered
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/x87.h"
+#include "Arith/x87.h"
 
 using Extended = long double;
 

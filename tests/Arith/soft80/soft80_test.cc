@@ -2,7 +2,7 @@
 // (every operation, 100 % identical) and, on x86-64, the x87 itself (the basic operations
 // 100 % identical; fsin, fcos, fsincos and fpatan mostly identical, never more than 1 ulp
 // apart).
-#include "Runtime/soft80.h"
+#include "Arith/soft80.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "mpfr_reference.h"
 
 #if defined(__x86_64__)
-#include "Runtime/x87.h"
+#include "Arith/x87.h"
 #endif
 
 namespace {

@@ -2,7 +2,7 @@
 // integers and constants convert to, bit for bit as the format defines them; the quiet
 // comparisons; the fields the real forms read. In the software arithmetic also its own
 // exact conversion of doubles against soft80's, over every kind of double.
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 #include <gtest/gtest.h>
 

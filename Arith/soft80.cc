@@ -4,7 +4,7 @@
 // in Wide, a float with a 128-bit significand, their series in 0.128 fixed point.
 // Written out here: no packaged library computes the format in software with the
 // processor's reduction by its 66-bit pi and its faults.
-#include "Runtime/soft80.h"
+#include "Arith/soft80.h"
 
 #include <bit>
 #include <cstdint>

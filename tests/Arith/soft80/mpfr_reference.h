@@ -9,7 +9,7 @@
 // Atan is atan x rounded for |x| <= 1 and P - atan(1/x) rounded above, P that pi/2.
 #pragma once
 
-#include "Runtime/soft80.h"
+#include "Arith/soft80.h"
 
 struct Reference {
   bool Faults;
