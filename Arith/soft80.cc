@@ -693,27 +693,16 @@ void NoteCaller(const void *address) { operationCaller = address; }
 
 const void *Soft80Caller() { return operationCaller; }
 
-// Soft80FromDouble
-// Exact: the double's significand moves up 11 bits, a subnormal's is normalized. A
-// signalling NaN is invalid (as fld does), a quiet one keeps its payload.
-Float80 Soft80FromDouble(double x) {
+// Soft80FromNan
+// The NaN of a double: a signalling one is invalid (as fld finds it), a quiet one keeps its
+// payload in the top of the significand.
+Float80 Soft80FromNan(double x) {
   NoteCaller(CALLER_OF_OPERATION);
   const auto bits = BitsOfDouble(x);
-  const bool negative = (bits & kDoubleSign) != 0;
-  const std::uint16_t sign = negative ? kSign : 0;
-  const int biased = static_cast<int>((bits & kDoubleExponent) >> 52);
-  const std::uint64_t fraction = bits & kDoubleFraction;
-  if (biased == 0x7FF) {
-    if (fraction == 0)
-      return Infinity(negative);
-    if ((fraction & kDoubleQuietBit) == 0)
-      Soft80Fault(Soft80FaultKind::InvalidOperation);
-    return {kIntegerBit | fraction << 11, static_cast<std::uint16_t>(sign | kNanBiased)};
-  }
-  if (biased == 0)
-    return fraction == 0 ? Zero(negative) : Round(negative, kDoubleMinExponent, fraction, false);
-  return {kIntegerBit | fraction << 11,
-          static_cast<std::uint16_t>(sign | (biased - kDoubleBias + kBias))};
+  if ((bits & kDoubleQuietBit) == 0)
+    Soft80Fault(Soft80FaultKind::InvalidOperation);
+  return {kIntegerBit | (bits & kDoubleFraction) << 11,
+          static_cast<std::uint16_t>(((bits & kDoubleSign) != 0 ? kSign : 0) | kNanBiased)};
 }
 
 // Soft80ToDouble
@@ -753,14 +742,6 @@ double Soft80ToDouble(Float80 x) {
   if (biased > kDoubleMaxBiased)
     Soft80Fault(Soft80FaultKind::Overflow);
   return DoubleOfBits(sign | std::uint64_t(biased) << 52 | (m & kDoubleFraction));
-}
-
-// Exact: 64 bits fit the significand.
-Float80 Soft80FromInt64(std::int64_t n) {
-  if (n == 0)
-    return Zero(false);
-  const auto magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  return Round(n < 0, 0, magnitude, false);
 }
 
 // Soft80ToInt64

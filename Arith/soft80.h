@@ -33,6 +33,7 @@
 // in radians.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 struct Float80 {
@@ -49,9 +50,16 @@ enum class Soft80FaultKind { InvalidOperation, ZeroDivide, Overflow };
 // to: where the program called it, for the report of its fault.
 const void *Soft80Caller();
 
-Float80 Soft80FromDouble(double x);
+// The exact conversions, constexpr so that a constant converts as a value does: the
+// double's significand moves up 11 bits, a subnormal's is normalized; any integer's 64 bits
+// fit the significand. A NaN goes to Soft80FromNan: a signalling one is invalid (as fld
+// finds it), a quiet one keeps its payload.
+constexpr Float80 Soft80FromDouble(double x);
+constexpr Float80 Soft80FromInteger(bool negative, std::uint64_t magnitude);
+constexpr Float80 Soft80FromInt64(std::int64_t n);
+Float80 Soft80FromNan(double x);
+
 double Soft80ToDouble(Float80 x);
-Float80 Soft80FromInt64(std::int64_t n);
 std::int64_t Soft80ToInt64(Float80 x);  // truncates, as a C++ conversion does
 
 Float80 Soft80Negate(Float80 x);
@@ -80,3 +88,34 @@ Float80 Soft80Sin(Float80 x);
 Float80 Soft80Cos(Float80 x);
 void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine);
 Float80 Soft80Atan(Float80 q);  // in [-pi/2, pi/2], +-pi/2 rounded for +-inf
+
+constexpr Float80 Soft80FromDouble(double x) {
+  const auto bits = __builtin_bit_cast(std::uint64_t, x);
+  const std::uint16_t sign = (bits >> 63) != 0 ? 0x8000 : 0;
+  const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+  const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFF;
+  if (biased == 0x7FF)
+    return fraction == 0 ? Float80{0x8000000000000000, static_cast<std::uint16_t>(sign | 0x7FFF)}
+                         : Soft80FromNan(x);
+  if (biased == 0) {
+    if (fraction == 0)
+      return {0, sign};
+    const int shift = std::countl_zero(fraction);
+    return {fraction << shift, static_cast<std::uint16_t>(sign | (16383 + 63 - 1074 - shift))};
+  }
+  return {0x8000000000000000 | fraction << 11,
+          static_cast<std::uint16_t>(sign | (biased - 1023 + 16383))};
+}
+
+constexpr Float80 Soft80FromInteger(bool negative, std::uint64_t magnitude) {
+  if (magnitude == 0)
+    return {0, 0};
+  const int shift = std::countl_zero(magnitude);
+  return {magnitude << shift,
+          static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (16383 + 63 - shift))};
+}
+
+constexpr Float80 Soft80FromInt64(std::int64_t n) {
+  return Soft80FromInteger(
+      n < 0, n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
+}

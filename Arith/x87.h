@@ -10,8 +10,6 @@
 // X87Fmod fprem, C's remainder and fmod without the library (whose static wrappers set
 // errno through a symbol private to the shared glibc). Inline assembly is never folded
 // at compile time, so these are the processor's results whatever the compiler knows.
-// X87StoreDouble rounds to double and waits for the overflow fault it may raise, so that
-// the fault is not deferred to some later, unrelated x87 instruction.
 // Every instruction that may fault is volatile: the optimiser may neither drop one whose
 // result goes unused nor move it past the output that follows it. The control word's load
 // is a memory barrier, so no arithmetic moves above it. Comparisons of long doubles are
@@ -94,10 +92,4 @@ inline long double X87Fmod(long double x, long double y) {
     asm volatile("fprem\n\tfnstsw %w1" : "+t"(x), "=a"(status) : "u"(y));
   while (status & 0x400);
   return x;
-}
-
-inline double X87StoreDouble(long double x) {
-  double d;
-  asm volatile("fstpl %0\n\tfwait" : "=m"(d) : "t"(x) : "st");
-  return d;
 }

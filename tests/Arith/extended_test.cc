@@ -1,21 +1,39 @@
 // The extended arithmetic's interface on either implementation: the values that doubles,
 // integers and constants convert to, bit for bit as the format defines them; the quiet
-// comparisons; the fields the real forms read. In the software arithmetic also its own
-// exact conversion of doubles against soft80's, over every kind of double.
+// comparisons; the fields the real forms read.
 #include "Arith/extended.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <random>
+#include <type_traits>
 
 #include "support/armed.h"
 #include "support/bits.h"
 
 namespace {
+
+// What both builds refuse, the x87's as the software's: an order written with < or >, a
+// long double beside a double in a quiet comparison, an Extended turned into a double
+// without a cast, an unsigned conversion (the x87 has none).
+template <class A, class B>
+concept Ordered = requires(A a, B b) {
+  a < b;
+};
+template <class A, class B>
+concept QuietlyOrdered = requires(A a, B b) {
+  IsLess(a, b);
+};
+static_assert(!Ordered<Extended, Extended> && !Ordered<Extended, double>);
+static_assert(QuietlyOrdered<Extended, double> && QuietlyOrdered<double, Extended> &&
+              QuietlyOrdered<double, double>);
+static_assert(!QuietlyOrdered<double, long double> && !QuietlyOrdered<long double, double>);
+static_assert(!std::is_convertible_v<Extended, double> &&
+              std::is_constructible_v<double, Extended>);
+static_assert(std::is_constructible_v<long, Extended> &&
+              !std::is_constructible_v<unsigned long, Extended>);
+static_assert(std::is_trivially_copyable_v<Extended>);
 
 class ExtendedInterface : public Armed {};
 
@@ -77,29 +95,5 @@ TEST_F(ExtendedInterface, RemaindersAndIntegersAreExact) {
   EXPECT_EQ(static_cast<int>((Extended)x / 2), 362);  // truncated
   EXPECT_EQ(static_cast<long long>(-(Extended)x), -725);
 }
-
-#if EARTHRADIUS_SOFT_ARITHMETIC
-// Extended's conversion of a double, written out for constants, against soft80's: every
-// double but the signalling NaNs, which fault.
-TEST_F(ExtendedInterface, DoublesConvertAsSoft80Converts) {
-  std::mt19937_64 random(20261225);
-  for (int i = 0; i < 200000; ++i) {
-    std::uint64_t bits = random();
-    if (i % 4 == 0)
-      bits &= 0x800FFFFFFFFFFFFF;  // subnormals and zeros
-    else if (i % 4 == 1)
-      bits |= 0x7FF8000000000000;  // infinities' exponent: quiet NaNs
-    const bool nan =
-        (bits & 0x7FF0000000000000) == 0x7FF0000000000000 && (bits & 0x000FFFFFFFFFFFFF) != 0;
-    if (nan && (bits & 0x0008000000000000) == 0)
-      continue;
-    const double d = __builtin_bit_cast(double, bits);
-    const Float80 want = Soft80FromDouble(d);
-    const Float80 got = Extended(d).Bits();
-    ASSERT_TRUE(got.Significand == want.Significand && got.SignExponent == want.SignExponent)
-        << std::hex << bits;
-  }
-}
-#endif
 
 }  // namespace

@@ -35,7 +35,7 @@ inline Extended ExtendedOfBits(std::uint64_t significand, std::uint16_t signExpo
   bytes[9] = static_cast<unsigned char>(signExponent >> 8);
   long double value;
   std::memcpy(&value, const_cast<unsigned char *>(bytes), 10);
-  return value;
+  return Extended::OfBits(value);
 #endif
 }
 
