@@ -1,6 +1,6 @@
 // The 80-bit extended arithmetic the computation runs in: 64-bit significand, round to
 // nearest (ties to even), gradual underflow, and invalid operation, zero divide and
-// overflow as faults that end the run with the report (Runtime/fault.h). The build chooses
+// overflow as faults that end the run with the report (Runtime/start.h). The build chooses
 // its implementation (EARTHRADIUS_ARITHMETIC): the x87 unit itself (x86-64: an Extended
 // holds a long double, every operation the instruction of Arith/x87.h), or the same
 // operations in software (Arith/soft80.h: bit for bit the x87's for + - * / and the square

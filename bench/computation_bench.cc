@@ -19,8 +19,8 @@
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
 #include "Mathe/mathe.h"
-#include "Runtime/fault.h"
 #include "Runtime/parallel.h"
+#include "Runtime/start.h"
 #include "main/options.h"
 
 namespace {

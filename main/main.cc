@@ -4,8 +4,8 @@
 #include "Batch/batch.h"
 #include "KernDos/kerndos.h"
 #include "Plot/pictures.h"
-#include "Runtime/fault.h"
 #include "Runtime/report.h"
+#include "Runtime/start.h"
 #include "main/dialog.h"
 #include "main/options.h"
 

@@ -1,11 +1,14 @@
+// The batch mode's files on POSIX, and in WebAssembly through emscripten's C library (under
+// node the real file system, in a page an empty one of its own): descriptors of their
+// own, the standard streams the console's.
 #include "Runtime/batchio.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 
 #include "Runtime/console_system.h"
+#include "Runtime/posix/descriptor.h"
 
 int BatchOpen(const std::string &name, BatchSource &source) {
   if (name == "-") {
@@ -23,7 +26,9 @@ int BatchOpen(const std::string &name, BatchSource &source) {
 }
 
 int BatchRead(BatchSource &source, char *block, std::size_t capacity, std::size_t &got) {
-  return SystemRead(source.Handle, block, capacity, got);
+  if (!source.Owned)
+    return SystemRead(source.Handle, block, capacity, got);
+  return DescriptorRead(static_cast<int>(source.Handle), block, capacity, got);
 }
 
 void BatchClose(BatchSource &source) {
@@ -34,10 +39,4 @@ void BatchClose(BatchSource &source) {
 
 int BatchWrite(const char *bytes, std::size_t count) {
   return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
-}
-
-std::string BatchErrorText(int error) {
-  char text[256];
-  // The GNU strerror_r may return its own static text instead of filling the buffer.
-  return strerror_r(error, text, sizeof text);
 }

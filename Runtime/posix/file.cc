@@ -1,3 +1,4 @@
+// A file written whole on POSIX, and in WebAssembly through emscripten's C library.
 #include "Runtime/file.h"
 
 #include <fcntl.h>
@@ -5,7 +6,7 @@
 
 #include <cerrno>
 
-#include "Runtime/console_system.h"
+#include "Runtime/posix/descriptor.h"
 
 int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count) {
   int fd;
@@ -14,7 +15,7 @@ int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count
   while (fd < 0 && errno == EINTR);
   if (fd < 0)
     return errno;
-  int error = SystemWrite(fd, bytes, count);
+  int error = DescriptorWrite(fd, bytes, count);
   // A full disk or a network file may tell only at the close; an interrupted close on
   // Linux has closed the descriptor all the same.
   if (close(fd) != 0 && !error && errno != EINTR)

@@ -43,17 +43,3 @@ void BatchClose(BatchSource &source) {
 int BatchWrite(const char *bytes, std::size_t count) {
   return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
 }
-
-std::string BatchErrorText(int error) {
-  char text[512];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                           text, sizeof text, nullptr);
-  // The system's sentence ends in ".\r\n"; the message it goes into has its own end.
-  while (n &&
-         (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.'))
-    --n;
-  if (n == 0)
-    return "system error " + std::to_string(error);
-  return std::string(text, n);
-}

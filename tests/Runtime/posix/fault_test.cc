@@ -14,7 +14,7 @@
 #include "Arith/extended.h"
 #include "Mathe/mathe.h"
 #include "Runtime/console.h"
-#include "Runtime/fault.h"
+#include "Runtime/start.h"
 #include "support/fault_cases.h"
 
 extern const char __ehdr_start[];
