@@ -1,0 +1,201 @@
+// The transcendental functions of the software arithmetic: sine and cosine reduced by the
+// processor's 66-bit pi/2, the arctangent as fpatan takes it, each computed in Wide to
+// 2^-126 relative and rounded once. Written out here: no packaged library computes the
+// format in software with the processor's reduction by its 66-bit pi and its faults.
+#include "Arith/soft80.h"
+
+#include <cstdint>
+
+#include "Arith/soft80/round.h"
+#include "Arith/soft80/tables.h"
+#include "Arith/soft80/wide.h"
+
+using namespace soft80;
+
+namespace {
+
+// SineKernel, CosineKernel
+// sin r = r (1 - z (1/3! - z (1/5! - ...))), cos r = 1 - z (1/2! - z (1/4! - ...)),
+// z = r^2, |r| <= pi/4: the Taylor series, to 1/33! r^33 and r^34/34! at most.
+Wide SineKernel(const Wide &r) {
+  const U128 z = SquareFixed(r);
+  const U128 t = MulHigh(z, Series(kSineCoefficients, CountOf(kSineCoefficients), z));
+  return t == 0 ? r : Mul(r, OneMinus(t));
+}
+
+Wide CosineKernel(const Wide &r) {
+  const U128 z = SquareFixed(r);
+  return OneMinus(MulHigh(z, Series(kCosineCoefficients, CountOf(kCosineCoefficients), z)));
+}
+
+// AtanKernel
+// atan u = u (1 - w (1/3 - w (1/5 - ...))), w = u^2, |u| <= 1/32: to u^27/27 at most.
+Wide AtanKernel(const Wide &u) {
+  const U128 w = SquareFixed(u);
+  const U128 t = MulHigh(w, Series(kAtanCoefficients, CountOf(kAtanCoefficients), w));
+  return t == 0 ? u : Mul(u, OneMinus(t));
+}
+
+// AtanOfMagnitude
+// atan t for finite t = m * 2^e > 0 (m normalized), as A + atan u with |u| <= 1/32:
+//   t < 1/32:       A = 0, u = t
+//   1/32 <= t <= 1: A = atan(i/16), i = round(16 t), u = (t - i/16) / (1 + t i/16)
+//   1 < t < 32:     A = P - atan(j/16), j = round(16 / t), u = (j t - 16) / (16 t + j)
+//   t >= 32:        A = P, u = -1/t
+// Above 1 it is P - atan(1/t), P the processor's 66-bit pi/2, not the true pi/2: fpatan's
+// results there are that value's, rounded, far more often than the true arctangent's.
+// Numerators and denominators are exact integers (t = m / 2^s); u is their quotient.
+// For t a power of two from 2^64 on, u = -1/t is one bit, its kernel's correction (u^3/3
+// and less) is lost below the 128 bits, and P + u can lie exactly half-way between two
+// results: the arctangent lies above it, as |atan u| < |u|, and above says so.
+Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
+  above = false;
+  using I128 = __int128;
+  const int top = e + 63;  // 2^top <= t < 2^(top + 1)
+  if (top < -5)
+    return AtanKernel(WideOf(m, e, false));
+  const int s = -e;
+  if (top < 0 || (top == 0 && m == kIntegerBit)) {
+    const int i = static_cast<int>(((m >> (s - 5)) + 1) >> 1);
+    const I128 n = I128(U128(m) << 4) - I128(U128(i) << s);
+    const U128 d = (U128(1) << (s + 4)) + U128(i) * m;
+    const Wide a = FromConstant(kAtanOfSixteenths[i - 1]);
+    if (n == 0)
+      return a;
+    return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+  }
+  if (top < 5) {
+    const int j = static_cast<int>(((U128(1) << (s + 5)) / m + 1) >> 1);
+    const I128 n = I128(U128(j) * m) - I128(U128(16) << s);
+    const U128 d = (U128(m) << 4) + (U128(j) << s);
+    const Wide a = Sub(FromConstant(kHalfPiOfProcessor), FromConstant(kAtanOfSixteenths[j - 1]));
+    if (n == 0)
+      return a;
+    return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+  }
+  const Wide u = Quotient(1, m, s, true);
+  const Wide kernel = AtanKernel(u);
+  above = m == kIntegerBit && kernel.Significand == u.Significand && kernel.Exponent == u.Exponent;
+  return Add(FromConstant(kHalfPiOfProcessor), kernel);
+}
+
+// Reduce
+// |x| = m * 2^e < 2^63 as k * P + r, P the processor's pi/2, k nearest |x| / P, exactly:
+// |x| * 2^67 is an integer N (or |x| < 1/2 and k = 0), N mod 4C (C = P * 2^67) is taken
+// by shifting up to 57 bits at a time; its quotient by C is k mod 4. |r| <= P/2 has at
+// most 68 significant bits. N mod C is never C/2 (C/4 is odd, 8 divides N): no ties.
+struct Reduced {
+  Wide R;
+  int Quadrant;  // k mod 4
+};
+
+Reduced Reduce(std::uint64_t m, int e) {
+  if (e + 63 < -1)
+    return {WideOf(m, e, false), 0};
+  const U128 period = kHalfPi66 << 2;
+  U128 rest = m;
+  for (int s = e - kHalfPi66Exponent; s > 0;) {
+    const int step = s < 57 ? s : 57;
+    rest = (rest << step) % period;
+    s -= step;
+  }
+  int quadrant = static_cast<int>(rest / kHalfPi66);
+  rest -= quadrant * kHalfPi66;
+  bool negative = false;
+  if (2 * rest > kHalfPi66) {
+    rest = kHalfPi66 - rest;
+    negative = true;
+    quadrant = (quadrant + 1) & 3;
+  }
+  return {WideOf(rest, kHalfPi66Exponent, negative), quadrant};
+}
+
+enum class Trig { Sine, Cosine };
+
+// What fsin and fcos do before reducing: true when that decides the results.
+bool TrigSpecial(Float80 x, Parts &p, Float80 &sine, Float80 &cosine) {
+  if (NanResult(p)) {
+    sine = cosine = x;
+    return true;
+  }
+  if (p.K == Kind::Infinite)
+    Soft80Fault(Soft80FaultKind::InvalidOperation);
+  if (p.K == Kind::Zero) {
+    sine = x;
+    cosine = {kIntegerBit, kBias};  // 1
+    return true;
+  }
+  Normalize(p);
+  if (p.Exponent >= 0) {  // |x| >= 2^63: X87Sin and X87Cos give +0
+    sine = cosine = Zero(false);
+    return true;
+  }
+  return false;
+}
+
+// sin or cos of x = k P + r from the kernels of r, by k mod 4.
+Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
+  const int quadrant = which == Trig::Cosine ? (reduced.Quadrant + 1) & 3 : reduced.Quadrant;
+  Wide w = (quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R);
+  if ((quadrant & 2) != 0)
+    w = Negated(w);
+  if (negative && which == Trig::Sine)
+    w = Negated(w);
+  return Rounded(w);
+}
+
+}  // namespace
+
+// Soft80Sin, Soft80Cos, Soft80SinCos
+// |x| < 2^63 reduced by the processor's pi/2 (Reduce), then sin or cos of the reduced
+// argument (SineKernel, CosineKernel) by k mod 4, rounded once.
+// sin(+-0) = +-0, cos(+-0) = 1; an infinity is invalid; |x| >= 2^63 gives +0.
+Float80 Soft80Sin(Float80 x) {
+  NoteCaller(CALLER_OF_OPERATION);
+  Parts p = Split(x);
+  Float80 sine, cosine;
+  if (TrigSpecial(x, p, sine, cosine))
+    return sine;
+  return TrigOf(Reduce(p.Significand, p.Exponent), p.Negative, Trig::Sine);
+}
+
+Float80 Soft80Cos(Float80 x) {
+  NoteCaller(CALLER_OF_OPERATION);
+  Parts p = Split(x);
+  Float80 sine, cosine;
+  if (TrigSpecial(x, p, sine, cosine))
+    return cosine;
+  return TrigOf(Reduce(p.Significand, p.Exponent), p.Negative, Trig::Cosine);
+}
+
+void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
+  NoteCaller(CALLER_OF_OPERATION);
+  Parts p = Split(x);
+  if (TrigSpecial(x, p, sine, cosine))
+    return;
+  const Reduced reduced = Reduce(p.Significand, p.Exponent);
+  sine = TrigOf(reduced, p.Negative, Trig::Sine);
+  cosine = TrigOf(reduced, p.Negative, Trig::Cosine);
+}
+
+// Soft80Atan
+// AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-P
+// rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it, and pi/2 rounded too).
+Float80 Soft80Atan(Float80 q) {
+  NoteCaller(CALLER_OF_OPERATION);
+  Parts p = Split(q);
+  if (NanResult(p) || p.K == Kind::Zero)
+    return q;
+  Wide result;
+  bool above = false;
+  if (p.K == Kind::Infinite) {
+    result = FromConstant(kHalfPiOfProcessor);
+  } else {
+    Normalize(p);
+    result = AtanOfMagnitude(p.Significand, p.Exponent, above);
+  }
+  result.Negative = p.Negative;
+  if (above)  // the magnitude lies a little above the Wide's: as a sticky bit
+    return Round(result.Negative, result.Exponent - 127, result.Significand, true);
+  return Rounded(result);
+}
