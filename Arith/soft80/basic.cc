@@ -86,38 +86,77 @@ int Compare(Float80 x, Float80 y) {
   return a.Negative ? -order : order;
 }
 
+// The root's seed: for t in [i 2^56, (i + 1) 2^56), i = 64 .. 255, the least integer at
+// or above sqrt(t), less one, so that it fits 32 bits.
+struct RootSeeds {
+  std::uint32_t Below[192];
+};
+
+constexpr RootSeeds MakeRootSeeds() {
+  RootSeeds seeds{};
+  for (int i = 64; i < 256; ++i) {
+    const U128 end = U128(i + 1) << 56;  // sqrt(end - 1) rounded down, by bisection
+    std::uint64_t low = 0, high = std::uint64_t{1} << 32;
+    while (high - low > 1) {
+      const std::uint64_t middle = (low + high) / 2;
+      (U128(middle) * middle < end ? low : high) = middle;
+    }
+    seeds.Below[i - 64] = static_cast<std::uint32_t>(low);
+  }
+  return seeds;
+}
+
+constexpr RootSeeds kRootSeeds = MakeRootSeeds();
+
 // SquareRoot
-// Floor of sqrt(n), 2^126 <= n < 2^128. Newton's iteration started above the root falls
-// to its floor and then stops falling: first for t, the top 64 bits of n, from the
-// tangent of sqrt at 2^64, t / 2^33 + 2^31 (+ 1 for the truncated shift), then for n
-// from (root(t) + 1) 2^32 - 1, above sqrt(n) and good to 31 bits.
+// Floor of sqrt(n), 2^126 <= n < 2^128. First s, the floor of the root of t, the top 64
+// bits of n: Newton's iteration from the seed, at or above the root, falls to its floor
+// and then stops falling. Then one step of Newton's iteration for n from x0 = s 2^32, at
+// or below the root: x1 = x0 + floor((n - x0^2) / (2 x0)) is at or above the floor of the
+// root (the tangent lies above the curve) and less than 1 above the root, as
+// sqrt(n) - x0 < 2^32; one comparison of x1^2 with n decides.
 std::uint64_t SquareRoot(U128 n) {
-  const auto t = static_cast<std::uint64_t>(n >> 64);
-  std::uint64_t r = (t >> 33) + (std::uint64_t{1} << 31) + 1;
+  const std::uint64_t t = High(n);
+  std::uint64_t r = std::uint64_t{kRootSeeds.Below[(t >> 56) - 64]} + 1;
   for (std::uint64_t next; (next = (r + t / r) >> 1) < r;)
     r = next;
-  U128 x = (U128(r + 1) << 32) - 1;
-  for (U128 next; (next = (x + n / x) >> 1) < x;)
-    x = next;
-  return static_cast<std::uint64_t>(x);
+  // (n - x0^2) / (2 x0) with both halved: (t - s^2) 2^63 + low / 2 over s 2^32.
+  const std::uint64_t rest = t - r * r, low = Low(n);
+  std::uint64_t ignored;
+  const std::uint64_t step = Div128(rest >> 1, rest << 63 | low >> 1, r << 32, ignored);
+  const U128 x = (U128(r) << 32) + step;
+  if (High(x) != 0)  // 2^64: the root is below it
+    return ~std::uint64_t{0};
+  const std::uint64_t root = Low(x);
+  return Mul64(root, root) > n ? root - 1 : root;
+}
+
+// a mod n, for a < n 2^64.
+std::uint64_t ModuloOf(U128 a, std::uint64_t n) {
+  std::uint64_t rest;
+  Div128(High(a), Low(a), n, rest);
+  return rest;
 }
 
 // (m * 2^d) mod n, n >= 2^63: 64 bits at a time, or for a long way (the exponents of
 // the format differ by up to 32829) by 2^d mod n in square-and-multiply.
+
 std::uint64_t ShiftedRemainder(std::uint64_t m, int d, std::uint64_t n) {
-  U128 rest = m % n;
+  std::uint64_t rest = m % n;
   if (d > 256) {
-    U128 power = 1, square = 2;
+    std::uint64_t power = 1, square = 2;
     for (; d != 0; d >>= 1) {
       if ((d & 1) != 0)
-        power = power * square % n;
-      square = square * square % n;
+        power = ModuloOf(Mul64(power, square), n);
+      square = ModuloOf(Mul64(square, square), n);
     }
-    return static_cast<std::uint64_t>(rest * power % n);
+    return ModuloOf(Mul64(rest, power), n);
   }
-  for (; d > 0; d -= 64)
-    rest = (rest << (d < 64 ? d : 64)) % n;
-  return static_cast<std::uint64_t>(rest);
+  for (; d > 0; d -= 64) {
+    const int step = d < 64 ? d : 64;
+    rest = ModuloOf(step == 64 ? U128(rest) << 64 : U128(rest) << step, n);
+  }
+  return rest;
 }
 
 // RemainderOf
@@ -274,12 +313,12 @@ Float80 Soft80Mul(Float80 x, Float80 y) {
   }
   if (a.K == Kind::Zero || b.K == Kind::Zero)
     return Zero(negative);
-  return Round(negative, a.Exponent + b.Exponent, U128(a.Significand) * b.Significand, false);
+  return Round(negative, a.Exponent + b.Exponent, Mul64(a.Significand, b.Significand), false);
 }
 
 // Soft80Div
 // Normalized significands: a 65-bit quotient (the 64 bits and the one below) and whether
-// a remainder is left. 0/0 and inf/inf are invalid, finite nonzero / 0 a zero divide;
+// a remainder is left, in divisions of 128 bits by 64 whose quotients fit 64 bits. 0/0 and inf/inf are invalid, finite nonzero / 0 a zero divide;
 // inf / 0 is inf.
 Float80 Soft80Div(Float80 x, Float80 y) {
   NoteCaller(CALLER_OF_OPERATION);
@@ -301,17 +340,17 @@ Float80 Soft80Div(Float80 x, Float80 y) {
     return Zero(negative);
   Normalize(a);
   Normalize(b);
-  const U128 dividend = U128(a.Significand) << 64;
-  U128 quotient = dividend / b.Significand;
-  U128 rest = dividend - quotient * b.Significand;
+  const std::uint64_t m = a.Significand, d = b.Significand;
   int exp = a.Exponent - b.Exponent - 64;
-  if (a.Significand < b.Significand) {  // one more quotient bit
-    quotient <<= 1;
-    rest <<= 1;
-    if (rest >= b.Significand) {
-      quotient |= 1;
-      rest -= b.Significand;
-    }
+  U128 quotient;
+  std::uint64_t rest;
+  if (m >= d) {  // 1, then the 64 bits of (m - d) 2^64 / d
+    quotient = U128(1) << 64 | Div128(m - d, 0, d, rest);
+  } else {  // 64 bits of m 2^64 / d, and one more: whether twice the remainder reaches d
+    const std::uint64_t q = Div128(m, 0, d, rest);
+    const bool bit = rest >= d - rest;
+    rest = bit ? rest - (d - rest) : 2 * rest;
+    quotient = U128(q) << 1 | (bit ? 1 : 0);
     --exp;
   }
   return Round(negative, exp, quotient, rest != 0);
@@ -334,7 +373,7 @@ Float80 Soft80Sqrt(Float80 x) {
   const int up = (p.Exponent & 1) == 0 ? 64 : 63;
   const U128 n = U128(p.Significand) << up;
   const std::uint64_t root = SquareRoot(n);
-  const U128 rest = n - U128(root) * root;
+  const U128 rest = n - Mul64(root, root);
   const U128 sig = U128(root) << 1 | (rest > root ? 1 : 0);
   return Round(false, (p.Exponent - up) / 2 - 1, sig, rest != 0);
 }

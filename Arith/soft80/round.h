@@ -10,10 +10,9 @@
 #include <cstdint>
 
 #include "Arith/soft80.h"
+#include "Arith/soft80/integer.h"
 
 namespace soft80 {
-
-__extension__ typedef unsigned __int128 U128;
 
 inline constexpr int kBias = 16383;
 inline constexpr int kMaxBiased = 0x7FFE;
@@ -46,11 +45,6 @@ struct Parts {
   int Exponent;
   std::uint64_t Significand;
 };
-
-inline int LeadingZeros(U128 n) {
-  const auto high = static_cast<std::uint64_t>(n >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(n));
-}
 
 // Pseudo-denormals (exponent 0, integer bit set) weigh as exponent 1, as the processor
 // reads them; unnormals, pseudo-infinities and pseudo-NaNs are Unsupported.

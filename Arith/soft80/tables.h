@@ -93,9 +93,53 @@ inline constexpr FixedConstant kAtanCoefficients[] = {
     {0x097B425ED097B425, 0xED097B425ED097B4},  // 1/27
 };
 
+// A series' coefficients, and for z < 2^-zeros the last term c[k] z^k that reaches 2^-133,
+// Last[zeros], decided here once for every zeros.
+struct SeriesTable {
+  const FixedConstant *C;
+  std::uint8_t Last[129];
+};
+
 template <int N>
-constexpr int CountOf(const FixedConstant (&)[N]) {
-  return N;
+constexpr SeriesTable SeriesOf(const FixedConstant (&c)[N]) {
+  SeriesTable table{c, {}};
+  for (int zeros = 0; zeros <= 128; ++zeros) {
+    int last = 0;
+    while (last + 1 < N &&
+           -zeros * (last + 1) - 1 - LeadingZeros(U128(c[last + 1].High) << 64 | c[last + 1].Low) >=
+               -133)
+      ++last;
+    table.Last[zeros] = static_cast<std::uint8_t>(last);
+  }
+  return table;
+}
+
+inline constexpr SeriesTable kSineSeries = SeriesOf(kSineCoefficients);
+inline constexpr SeriesTable kCosineSeries = SeriesOf(kCosineCoefficients);
+inline constexpr SeriesTable kAtanSeries = SeriesOf(kAtanCoefficients);
+
+// c[0] - z (c[1] - z (c[2] - ...)), 0 <= z < 1, to the last term that reaches 2^-133.
+inline U128 Series(const SeriesTable &t, U128 z) {
+  const int last = t.Last[LeadingZeros(z)];
+  U128 s = FixedOf(t.C[last]);
+  for (int k = last - 1; k >= 0; --k)
+    s = FixedOf(t.C[k]) - MulHigh(z, s);
+  return s;
+}
+
+// Two series at one z, side by side: each the value Series gives, in two chains that do not
+// wait for each other, so the processor overlaps them.
+inline void SeriesPair(const SeriesTable &c, const SeriesTable &d, U128 z, U128 &sc, U128 &sd) {
+  const int zeros = LeadingZeros(z);
+  const int lastC = c.Last[zeros], lastD = d.Last[zeros];
+  sc = FixedOf(c.C[lastC]);
+  sd = FixedOf(d.C[lastD]);
+  for (int k = (lastC > lastD ? lastC : lastD) - 1; k >= 0; --k) {
+    if (k < lastC)
+      sc = FixedOf(c.C[k]) - MulHigh(z, sc);
+    if (k < lastD)
+      sd = FixedOf(d.C[k]) - MulHigh(z, sd);
+  }
 }
 
 }  // namespace soft80

@@ -19,20 +19,30 @@ namespace {
 // z = r^2, |r| <= pi/4: the Taylor series, to 1/33! r^33 and r^34/34! at most.
 Wide SineKernel(const Wide &r) {
   const U128 z = SquareFixed(r);
-  const U128 t = MulHigh(z, Series(kSineCoefficients, CountOf(kSineCoefficients), z));
+  const U128 t = MulHigh(z, Series(kSineSeries, z));
   return t == 0 ? r : Mul(r, OneMinus(t));
 }
 
 Wide CosineKernel(const Wide &r) {
   const U128 z = SquareFixed(r);
-  return OneMinus(MulHigh(z, Series(kCosineCoefficients, CountOf(kCosineCoefficients), z)));
+  return OneMinus(MulHigh(z, Series(kCosineSeries, z)));
+}
+
+// Both kernels of one r, their series side by side: SineKernel's and CosineKernel's values.
+void Kernels(const Wide &r, Wide &sine, Wide &cosine) {
+  const U128 z = SquareFixed(r);
+  U128 s, c;
+  SeriesPair(kSineSeries, kCosineSeries, z, s, c);
+  const U128 t = MulHigh(z, s);
+  sine = t == 0 ? r : Mul(r, OneMinus(t));
+  cosine = OneMinus(MulHigh(z, c));
 }
 
 // AtanKernel
 // atan u = u (1 - w (1/3 - w (1/5 - ...))), w = u^2, |u| <= 1/32: to u^27/27 at most.
 Wide AtanKernel(const Wide &u) {
   const U128 w = SquareFixed(u);
-  const U128 t = MulHigh(w, Series(kAtanCoefficients, CountOf(kAtanCoefficients), w));
+  const U128 t = MulHigh(w, Series(kAtanSeries, w));
   return t == 0 ? u : Mul(u, OneMinus(t));
 }
 
@@ -58,15 +68,16 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
   if (top < 0 || (top == 0 && m == kIntegerBit)) {
     const int i = static_cast<int>(((m >> (s - 5)) + 1) >> 1);
     const I128 n = I128(U128(m) << 4) - I128(U128(i) << s);
-    const U128 d = (U128(1) << (s + 4)) + U128(i) * m;
+    const U128 d = (U128(1) << (s + 4)) + Mul64(i, m);
     const Wide a = FromConstant(kAtanOfSixteenths[i - 1]);
     if (n == 0)
       return a;
     return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
   if (top < 5) {
-    const int j = static_cast<int>(((U128(1) << (s + 5)) / m + 1) >> 1);
-    const I128 n = I128(U128(j) * m) - I128(U128(16) << s);
+    U128 ignored;
+    const int j = static_cast<int>((Divide(U128(1) << (s + 5), m, ignored) + 1) >> 1);
+    const I128 n = I128(Mul64(j, m)) - I128(U128(16) << s);
     const U128 d = (U128(m) << 4) + (U128(j) << s);
     const Wide a = Sub(FromConstant(kHalfPiOfProcessor), FromConstant(kAtanOfSixteenths[j - 1]));
     if (n == 0)
@@ -81,9 +92,9 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
 
 // Reduce
 // |x| = m * 2^e < 2^63 as k * P + r, P the processor's pi/2, k nearest |x| / P, exactly:
-// |x| * 2^67 is an integer N (or |x| < 1/2 and k = 0), N mod 4C (C = P * 2^67) is taken
-// by shifting up to 57 bits at a time; its quotient by C is k mod 4. |r| <= P/2 has at
-// most 68 significant bits. N mod C is never C/2 (C/4 is odd, 8 divides N): no ties.
+// |x| * 2^67 is an integer N (or |x| < 1/2 and k = 0), N mod C (C = P * 2^67) is taken
+// by shifting up to 57 bits at a time, and k mod 4 with it. |r| <= P/2 has at most 68
+// significant bits. N mod C is never C/2 (C/4 is odd, 8 divides N): no ties.
 struct Reduced {
   Wide R;
   int Quadrant;  // k mod 4
@@ -92,15 +103,16 @@ struct Reduced {
 Reduced Reduce(std::uint64_t m, int e) {
   if (e + 63 < -1)
     return {WideOf(m, e, false), 0};
-  const U128 period = kHalfPi66 << 2;
+  // N = k C + rest, taken up to 57 bits of N at a time: (rest 2^step) by C, its quotient
+  // below 2^57; k mod 4 follows along.
   U128 rest = m;
+  int quadrant = 0;
   for (int s = e - kHalfPi66Exponent; s > 0;) {
     const int step = s < 57 ? s : 57;
-    rest = (rest << step) % period;
+    const std::uint64_t k = Divide(rest << step, kHalfPi66, rest);
+    quadrant = ((step >= 2 ? 0 : quadrant << step) + static_cast<int>(k & 3)) & 3;
     s -= step;
   }
-  int quadrant = static_cast<int>(rest / kHalfPi66);
-  rest -= quadrant * kHalfPi66;
   bool negative = false;
   if (2 * rest > kHalfPi66) {
     rest = kHalfPi66 - rest;
@@ -133,22 +145,32 @@ bool TrigSpecial(Float80 x, Parts &p, Float80 &sine, Float80 &cosine) {
   return false;
 }
 
-// sin or cos of x = k P + r from the kernels of r, by k mod 4.
-Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
-  const int quadrant = which == Trig::Cosine ? (reduced.Quadrant + 1) & 3 : reduced.Quadrant;
-  Wide w = (quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R);
+// The quadrant of sin or cos of x = k P + r among the kernels of r: the cosine kernel
+// where it is odd, the negated kernel where it is 2 or 3.
+int QuadrantOf(const Reduced &reduced, Trig which) {
+  return which == Trig::Cosine ? (reduced.Quadrant + 1) & 3 : reduced.Quadrant;
+}
+
+// sin or cos of x = k P + r from its kernel of r, by k mod 4.
+Float80 TrigOf(Wide kernel, int quadrant, bool negative, Trig which) {
   if ((quadrant & 2) != 0)
-    w = Negated(w);
+    kernel = Negated(kernel);
   if (negative && which == Trig::Sine)
-    w = Negated(w);
-  return Rounded(w);
+    kernel = Negated(kernel);
+  return Rounded(kernel);
+}
+
+Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
+  const int quadrant = QuadrantOf(reduced, which);
+  return TrigOf((quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R), quadrant,
+                negative, which);
 }
 
 }  // namespace
 
 // Soft80Sin, Soft80Cos, Soft80SinCos
 // |x| < 2^63 reduced by the processor's pi/2 (Reduce), then sin or cos of the reduced
-// argument (SineKernel, CosineKernel) by k mod 4, rounded once.
+// argument (SineKernel, CosineKernel; both at once for SinCos) by k mod 4, rounded once.
 // sin(+-0) = +-0, cos(+-0) = 1; an infinity is invalid; |x| >= 2^63 gives +0.
 Float80 Soft80Sin(Float80 x) {
   NoteCaller(CALLER_OF_OPERATION);
@@ -174,8 +196,11 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
   if (TrigSpecial(x, p, sine, cosine))
     return;
   const Reduced reduced = Reduce(p.Significand, p.Exponent);
-  sine = TrigOf(reduced, p.Negative, Trig::Sine);
-  cosine = TrigOf(reduced, p.Negative, Trig::Cosine);
+  Wide sineKernel, cosineKernel;
+  Kernels(reduced.R, sineKernel, cosineKernel);
+  const int s = QuadrantOf(reduced, Trig::Sine), c = QuadrantOf(reduced, Trig::Cosine);
+  sine = TrigOf((s & 1) != 0 ? cosineKernel : sineKernel, s, p.Negative, Trig::Sine);
+  cosine = TrigOf((c & 1) != 0 ? cosineKernel : sineKernel, c, p.Negative, Trig::Cosine);
 }
 
 // Soft80Atan

@@ -11,13 +11,11 @@ namespace soft80 {
 
 // The 256-bit product a b in two halves.
 inline void Product(U128 a, U128 b, U128 &high, U128 &low) {
-  const auto a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
-  const auto b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
-  const U128 bottom = U128(a0) * b0, cross1 = U128(a1) * b0, cross2 = U128(a0) * b1;
-  const U128 middle =
-      (bottom >> 64) + static_cast<std::uint64_t>(cross1) + static_cast<std::uint64_t>(cross2);
-  high = U128(a1) * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
-  low = middle << 64 | static_cast<std::uint64_t>(bottom);
+  const std::uint64_t a1 = High(a), a0 = Low(a), b1 = High(b), b0 = Low(b);
+  const U128 bottom = Mul64(a0, b0), cross1 = Mul64(a1, b0), cross2 = Mul64(a0, b1);
+  const U128 middle = (bottom >> 64) + Low(cross1) + Low(cross2);
+  high = Mul64(a1, b1) + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+  low = middle << 64 | Low(bottom);
 }
 
 // Wide: (-1)^Negative * Significand * 2^(Exponent - 127), Significand with bit 127 set,
@@ -100,7 +98,7 @@ inline Wide Add(Wide a, Wide b) {
 inline Wide Sub(const Wide &a, const Wide &b) { return Add(a, Negated(b)); }
 
 // n / d * 2^exp for integers 0 < n, d < 2^100, truncated to 128 bits: long division,
-// as many quotient bits per step as the divisor leaves room for.
+// as many quotient bits per step as the divisor leaves room for, 64 at most.
 inline Wide Quotient(U128 n, U128 d, int exp, bool negative) {
   const int topN = 127 - LeadingZeros(n), topD = 127 - LeadingZeros(d);
   if (topN > topD) {
@@ -114,13 +112,11 @@ inline Wide Quotient(U128 n, U128 d, int exp, bool negative) {
     n <<= 1;
     --exp;
   }
-  const int room = LeadingZeros(d);
+  const int room = LeadingZeros(d) < 64 ? LeadingZeros(d) : 64;
   U128 q = 1, rest = n - d;
   for (int bits = 127; bits > 0;) {
     const int step = bits < room ? bits : room;
-    const U128 w = rest << step;
-    const U128 digit = w / d;
-    rest = w - digit * d;
+    const std::uint64_t digit = Divide(rest << step, d, rest);
     q = q << step | digit;
     bits -= step;
   }
@@ -141,24 +137,15 @@ struct FixedConstant {
 
 inline U128 FixedOf(const FixedConstant &c) { return U128(c.High) << 64 | c.Low; }
 
-// floor(a b / 2^128)
+// floor(a b / 2^128). Where b has no bits above 2^64 (a series' later terms), a b is
+// a1 b0 2^64 + a0 b0, and two products give it.
 inline U128 MulHigh(U128 a, U128 b) {
+  if ((b >> 64) == 0) {
+    return (Mul64(High(a), Low(b)) + (Mul64(Low(a), Low(b)) >> 64)) >> 64;
+  }
   U128 high, low;
   Product(a, b, high, low);
   return high;
-}
-
-// c[0] - z (c[1] - z (c[2] - ...)), 0 <= z < 1, from the last term c[k] z^k that reaches
-// 2^-133 (z < 2^-zeros bounds it).
-inline U128 Series(const FixedConstant *c, int count, U128 z) {
-  const int zeros = LeadingZeros(z);
-  int last = 0;
-  while (last + 1 < count && -zeros * (last + 1) - 1 - LeadingZeros(FixedOf(c[last + 1])) >= -133)
-    ++last;
-  U128 s = FixedOf(c[last]);
-  for (int k = last - 1; k >= 0; --k)
-    s = FixedOf(c[k]) - MulHigh(z, s);
-  return s;
 }
 
 // r^2 in fixed point, |r| < 1.
