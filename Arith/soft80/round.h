@@ -116,6 +116,17 @@ inline Float80 Round(bool negative, int exp, U128 sig, bool sticky) {
   return {significand, static_cast<std::uint16_t>(sign | biased)};
 }
 
+// The biased exponent of a normal operand (1 to 0x7FFE, its integer bit set), 0 for any
+// other: the operations' fast paths take normal operands, and leave the rest to Split.
+inline int NormalBiased(Float80 x) {
+  const int biased = x.SignExponent & kExponentMask;
+  return static_cast<unsigned>(biased - 1) < kMaxBiased && (x.Significand & kIntegerBit) != 0
+             ? biased
+             : 0;
+}
+
+inline bool IsNormalBiased(int biased) { return static_cast<unsigned>(biased - 1) < kMaxBiased; }
+
 inline Float80 Exact(const Parts &p) { return Round(p.Negative, p.Exponent, p.Significand, false); }
 
 // Operands of two-operand instructions: a signalling NaN or an unsupported encoding is an
