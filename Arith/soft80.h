@@ -59,26 +59,28 @@ constexpr Float80 Soft80FromInteger(bool negative, std::uint64_t magnitude);
 constexpr Float80 Soft80FromInt64(std::int64_t n);
 Float80 Soft80FromNan(double x);
 
-double Soft80ToDouble(Float80 x);
+// Inline where the operands are normal and so is the result (soft80/fast.h).
+inline double Soft80ToDouble(Float80 x);
 std::int64_t Soft80ToInt64(Float80 x);  // truncates, as a C++ conversion does
 
 Float80 Soft80Negate(Float80 x);
 Float80 Soft80Fabs(Float80 x);
-Float80 Soft80Add(Float80 a, Float80 b);
-Float80 Soft80Sub(Float80 a, Float80 b);
-Float80 Soft80Mul(Float80 a, Float80 b);
-Float80 Soft80Div(Float80 a, Float80 b);
+inline Float80 Soft80Add(Float80 a, Float80 b);  // these four: as Soft80ToDouble
+inline Float80 Soft80Sub(Float80 a, Float80 b);
+inline Float80 Soft80Mul(Float80 a, Float80 b);
+inline Float80 Soft80Div(Float80 a, Float80 b);
 Float80 Soft80Sqrt(Float80 x);
 Float80 Soft80Remainder(Float80 x, Float80 y);  // x - n y, n nearest x / y (ties even)
 Float80 Soft80Fmod(Float80 x, Float80 y);       // x - n y, n = x / y truncated
 
 // Quiet comparisons: false with a quiet NaN operand, a fault only for a signalling one.
-bool Soft80Less(Float80 a, Float80 b);
-bool Soft80LessEqual(Float80 a, Float80 b);
-bool Soft80Greater(Float80 a, Float80 b);
-bool Soft80GreaterEqual(Float80 a, Float80 b);
-bool Soft80Equal(Float80 a, Float80 b);
-bool Soft80Unordered(Float80 a, Float80 b);
+// Inline for normal operands and zeros.
+inline bool Soft80Less(Float80 a, Float80 b);
+inline bool Soft80LessEqual(Float80 a, Float80 b);
+inline bool Soft80Greater(Float80 a, Float80 b);
+inline bool Soft80GreaterEqual(Float80 a, Float80 b);
+inline bool Soft80Equal(Float80 a, Float80 b);
+inline bool Soft80Unordered(Float80 a, Float80 b);
 
 bool Soft80IsNan(Float80 x);
 bool Soft80IsInf(Float80 x);
@@ -119,3 +121,5 @@ constexpr Float80 Soft80FromInt64(std::int64_t n) {
   return Soft80FromInteger(
       n < 0, n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
 }
+
+#include "Arith/soft80/fast.h"

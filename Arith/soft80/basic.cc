@@ -25,29 +25,6 @@ namespace {
 // place (the sum has at least 124 bits whenever anything was shifted out).
 // inf - inf is invalid; an exact zero sum is +0 unless both operands are -0.
 Float80 AddSigned(Float80 x, Float80 y, bool subtract) {
-  if (int ea = NormalBiased(x), eb = NormalBiased(y); ea != 0 && eb != 0) {
-    // Both normal: the same sum, without the operands' kinds.
-    bool na = (x.SignExponent & kSign) != 0, nb = ((y.SignExponent & kSign) != 0) != subtract;
-    std::uint64_t ma = x.Significand, mb = y.Significand;
-    if (ea < eb || (ea == eb && ma < mb)) {
-      std::swap(ea, eb);
-      std::swap(ma, mb);
-      std::swap(na, nb);
-    }
-    const int d = ea - eb;
-    const U128 big = U128(ma) << 62;
-    U128 small = U128(mb) << 62;
-    if (d >= 128) {
-      small = 1;
-    } else if (d > 0) {
-      const bool lost = (small & ((U128(1) << d) - 1)) != 0;
-      small = (small >> d) | (lost ? 1 : 0);
-    }
-    const U128 sum = na == nb ? big + small : big - small;
-    if (sum == 0)
-      return Zero(false);
-    return Round(na, ea - kBias - 63 - 62, sum, false);
-  }
   Parts a = Split(x), b = Split(y);
   Float80 nan;
   if (NanResult(a, b, x, y, nan))
@@ -244,25 +221,9 @@ Float80 Soft80FromNan(double x) {
 // Round to 53 bits, ties to even, at the subnormal double's fixed last place below
 // 2^-1022 (underflow masked). Beyond DBL_MAX after rounding: overflow, as fstpl faults.
 // A quiet NaN keeps the top 52 bits of its fraction; a signalling NaN is invalid.
-double Soft80ToDouble(Float80 x) {
+double Soft80ToDoubleGeneral(Float80 x) {
   NoteCaller(CALLER_OF_OPERATION);
   const std::uint64_t sign = (x.SignExponent & kSign) != 0 ? kDoubleSign : 0;
-  if (const int e = NormalBiased(x); e != 0) {
-    // A normal double: 53 bits, rounded by the 11 below them.
-    int biased = e - kBias + kDoubleBias;
-    if (static_cast<unsigned>(biased - 1) < kDoubleMaxBiased) {
-      std::uint64_t m = x.Significand >> 11;
-      const std::uint64_t rest = x.Significand & 0x7FF;
-      if (rest > 0x400 || (rest == 0x400 && (m & 1) != 0))
-        ++m;
-      if ((m >> 53) != 0) {
-        m >>= 1;
-        ++biased;
-      }
-      if (biased <= kDoubleMaxBiased)
-        return DoubleOfBits(sign | std::uint64_t(biased) << 52 | (m & kDoubleFraction));
-    }
-  }
   Parts p = Split(x);
   if (NanResult(p))
     return DoubleOfBits(sign | kDoubleExponent | ((x.Significand >> 11) & kDoubleFraction));
@@ -326,37 +287,21 @@ Float80 Soft80Fabs(Float80 x) {
   return {x.Significand, static_cast<std::uint16_t>(x.SignExponent & kExponentMask)};
 }
 
-Float80 Soft80Add(Float80 a, Float80 b) {
+Float80 Soft80AddGeneral(Float80 a, Float80 b) {
   NoteCaller(CALLER_OF_OPERATION);
   return AddSigned(a, b, false);
 }
 
 // A quiet NaN b keeps its sign: it is the result, not -b.
-Float80 Soft80Sub(Float80 a, Float80 b) {
+Float80 Soft80SubGeneral(Float80 a, Float80 b) {
   NoteCaller(CALLER_OF_OPERATION);
   return AddSigned(a, b, true);
 }
 
 // Soft80Mul
 // The 128-bit product of the significands, rounded once. 0 * inf is invalid.
-Float80 Soft80Mul(Float80 x, Float80 y) {
+Float80 Soft80MulGeneral(Float80 x, Float80 y) {
   NoteCaller(CALLER_OF_OPERATION);
-  if (const int ex = NormalBiased(x), ey = NormalBiased(y); ex != 0 && ey != 0) {
-    // Both normal: the product's top bit is 127 or 126, the bits below the 64 kept round.
-    const U128 p = Mul64(x.Significand, y.Significand);
-    const bool top = (High(p) >> 63) != 0;
-    std::uint64_t m = top ? High(p) : High(p) << 1 | Low(p) >> 63;
-    const std::uint64_t rest = top ? Low(p) : Low(p) << 1;
-    int biased = ex + ey - kBias + (top ? 1 : 0);
-    if (rest > kIntegerBit || (rest == kIntegerBit && (m & 1) != 0)) {
-      if (++m == 0) {
-        m = kIntegerBit;
-        ++biased;
-      }
-    }
-    if (IsNormalBiased(biased))
-      return {m, static_cast<std::uint16_t>(((x.SignExponent ^ y.SignExponent) & kSign) | biased)};
-  }
   const Parts a = Split(x), b = Split(y);
   Float80 nan;
   if (NanResult(a, b, x, y, nan))
@@ -376,7 +321,7 @@ Float80 Soft80Mul(Float80 x, Float80 y) {
 // Normalized significands: a 65-bit quotient (the 64 bits and the one below) and whether
 // a remainder is left, in divisions of 128 bits by 64 whose quotients fit 64 bits. 0/0 and inf/inf are invalid, finite nonzero / 0 a zero divide;
 // inf / 0 is inf.
-Float80 Soft80Div(Float80 x, Float80 y) {
+Float80 Soft80DivGeneral(Float80 x, Float80 y) {
   NoteCaller(CALLER_OF_OPERATION);
   Parts a = Split(x), b = Split(y);
   Float80 nan;
@@ -444,30 +389,9 @@ Float80 Soft80Fmod(Float80 x, Float80 y) {
   return RemainderOf(x, y, false);
 }
 
-bool Soft80Less(Float80 a, Float80 b) {
+int Soft80CompareGeneral(Float80 a, Float80 b) {
   NoteCaller(CALLER_OF_OPERATION);
-  return Compare(a, b) == -1;
-}
-bool Soft80LessEqual(Float80 a, Float80 b) {
-  NoteCaller(CALLER_OF_OPERATION);
-  return Compare(a, b) <= 0;
-}
-bool Soft80Greater(Float80 a, Float80 b) {
-  NoteCaller(CALLER_OF_OPERATION);
-  return Compare(a, b) == 1;
-}
-bool Soft80GreaterEqual(Float80 a, Float80 b) {
-  NoteCaller(CALLER_OF_OPERATION);
-  const int order = Compare(a, b);
-  return order == 0 || order == 1;
-}
-bool Soft80Equal(Float80 a, Float80 b) {
-  NoteCaller(CALLER_OF_OPERATION);
-  return Compare(a, b) == 0;
-}
-bool Soft80Unordered(Float80 a, Float80 b) {
-  NoteCaller(CALLER_OF_OPERATION);
-  return Compare(a, b) == 2;
+  return Compare(a, b);
 }
 
 // Classification reads the bits and never faults: every encoding under exponent 0x7FFF

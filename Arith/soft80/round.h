@@ -10,30 +10,10 @@
 #include <cstdint>
 
 #include "Arith/soft80.h"
+#include "Arith/soft80/format.h"
 #include "Arith/soft80/integer.h"
 
 namespace soft80 {
-
-inline constexpr int kBias = 16383;
-inline constexpr int kMaxBiased = 0x7FFE;
-inline constexpr int kNanBiased = 0x7FFF;
-inline constexpr std::uint16_t kSign = 0x8000;
-inline constexpr std::uint16_t kExponentMask = 0x7FFF;
-inline constexpr std::uint64_t kIntegerBit = 0x8000000000000000;
-inline constexpr std::uint64_t kQuietBit = 0x4000000000000000;
-inline constexpr int kMinExponent = 1 - kBias - 63;  // weight of bit 0 of the smallest subnormal
-
-inline constexpr int kDoubleBias = 1023;
-inline constexpr int kDoubleMaxBiased = 0x7FE;
-inline constexpr int kDoubleMinExponent = 1 - kDoubleBias - 52;
-inline constexpr std::uint64_t kDoubleFraction = 0x000FFFFFFFFFFFFF;
-inline constexpr std::uint64_t kDoubleQuietBit = 0x0008000000000000;
-inline constexpr std::uint64_t kDoubleExponent = 0x7FF0000000000000;
-inline constexpr std::uint64_t kDoubleSign = 0x8000000000000000;
-
-// std::bit_cast, which emscripten's library lacks.
-inline std::uint64_t BitsOfDouble(double x) { return __builtin_bit_cast(std::uint64_t, x); }
-inline double DoubleOfBits(std::uint64_t bits) { return __builtin_bit_cast(double, bits); }
 
 enum class Kind { Zero, Finite, Infinite, QuietNan, SignallingNan, Unsupported };
 
@@ -115,17 +95,6 @@ inline Float80 Round(bool negative, int exp, U128 sig, bool sticky) {
     Soft80Fault(Soft80FaultKind::Overflow);
   return {significand, static_cast<std::uint16_t>(sign | biased)};
 }
-
-// The biased exponent of a normal operand (1 to 0x7FFE, its integer bit set), 0 for any
-// other: the operations' fast paths take normal operands, and leave the rest to Split.
-inline int NormalBiased(Float80 x) {
-  const int biased = x.SignExponent & kExponentMask;
-  return static_cast<unsigned>(biased - 1) < kMaxBiased && (x.Significand & kIntegerBit) != 0
-             ? biased
-             : 0;
-}
-
-inline bool IsNormalBiased(int biased) { return static_cast<unsigned>(biased - 1) < kMaxBiased; }
 
 inline Float80 Exact(const Parts &p) { return Round(p.Negative, p.Exponent, p.Significand, false); }
 

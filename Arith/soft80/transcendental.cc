@@ -100,6 +100,20 @@ struct Reduced {
   int Quadrant;  // k mod 4
 };
 
+// floor(n / C) and the remainder, for n < 2^125 (the quotient below 2^58): from the top
+// 64 bits of n times R = floor(2^125 / C), at most 2 below the quotient, then corrected.
+constexpr std::uint64_t kHalfPi66Reciprocal = Low((~U128(0) >> 3) / kHalfPi66);
+
+std::uint64_t DivideByHalfPi(U128 n, U128 &rest) {
+  std::uint64_t q = High(Mul64(Low(n >> 61), kHalfPi66Reciprocal));
+  rest = n - (Mul64(q, Low(kHalfPi66)) + (U128(q * High(kHalfPi66)) << 64));
+  while (rest >= kHalfPi66) {
+    ++q;
+    rest -= kHalfPi66;
+  }
+  return q;
+}
+
 Reduced Reduce(std::uint64_t m, int e) {
   if (e + 63 < -1)
     return {WideOf(m, e, false), 0};
@@ -109,7 +123,7 @@ Reduced Reduce(std::uint64_t m, int e) {
   int quadrant = 0;
   for (int s = e - kHalfPi66Exponent; s > 0;) {
     const int step = s < 57 ? s : 57;
-    const std::uint64_t k = Divide(rest << step, kHalfPi66, rest);
+    const std::uint64_t k = DivideByHalfPi(rest << step, rest);
     quadrant = ((step >= 2 ? 0 : quadrant << step) + static_cast<int>(k & 3)) & 3;
     s -= step;
   }

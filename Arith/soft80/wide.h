@@ -123,9 +123,24 @@ inline Wide Quotient(U128 n, U128 d, int exp, bool negative) {
   return {q, exp, negative};
 }
 
+// Round's result for a Wide: its top bit is bit 127, so the 64 below the result's round it
+// wherever the result is normal.
 inline Float80 Rounded(const Wide &w) {
   if (w.Significand == 0)
     return Zero(w.Negative);
+  int biased = w.Exponent + kBias;
+  if (IsNormalBiased(biased)) {
+    std::uint64_t m = High(w.Significand);
+    const std::uint64_t rest = Low(w.Significand);
+    if (rest > kIntegerBit || (rest == kIntegerBit && (m & 1) != 0)) {
+      if (++m == 0) {
+        m = kIntegerBit;
+        ++biased;
+      }
+    }
+    if (biased <= kMaxBiased)
+      return {m, static_cast<std::uint16_t>((w.Negative ? kSign : 0) | biased)};
+  }
   return Round(w.Negative, w.Exponent - 127, w.Significand, false);
 }
 
