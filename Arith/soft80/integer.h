@@ -84,7 +84,7 @@ inline std::uint64_t Div128(std::uint64_t high, std::uint64_t low, std::uint64_t
 // floor(n / d) and the remainder, for a quotient below 2^64 (n < d 2^64). A divisor of
 // 64 bits or less divides at once; a wider one gives an estimate from the top 64 bits of
 // both, by the divisor's top word plus one, so that it is never above the quotient and
-// below it by at most 2, which the remainder then corrects.
+// below it by at most 3, which the remainder then corrects.
 inline std::uint64_t Divide(U128 n, U128 d, U128 &remainder) {
   if (High(d) == 0) {
     std::uint64_t rest;
@@ -103,9 +103,11 @@ inline std::uint64_t Divide(U128 n, U128 d, U128 &remainder) {
     q = Div128(High(m), Low(m), top + 1, ignored);
   }
   U128 rest = n - (Mul64(q, Low(d)) + (U128(q * High(d)) << 64));
-  while (rest >= d) {
-    ++q;
-    rest -= d;
+  // Three steps written out: a loop of them a compiler may turn back into a division.
+  for (int step = 0; step < 3; ++step) {
+    const bool more = rest >= d;
+    q += more ? 1 : 0;
+    rest -= more ? d : 0;
   }
   remainder = rest;
   return q;

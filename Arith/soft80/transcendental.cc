@@ -107,9 +107,10 @@ constexpr std::uint64_t kHalfPi66Reciprocal = Low((~U128(0) >> 3) / kHalfPi66);
 std::uint64_t DivideByHalfPi(U128 n, U128 &rest) {
   std::uint64_t q = High(Mul64(Low(n >> 61), kHalfPi66Reciprocal));
   rest = n - (Mul64(q, Low(kHalfPi66)) + (U128(q * High(kHalfPi66)) << 64));
-  while (rest >= kHalfPi66) {
-    ++q;
-    rest -= kHalfPi66;
+  for (int step = 0; step < 2; ++step) {  // written out, as in Divide
+    const bool more = rest >= kHalfPi66;
+    q += more ? 1 : 0;
+    rest -= more ? kHalfPi66 : 0;
   }
   return q;
 }
