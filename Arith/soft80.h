@@ -2,8 +2,12 @@
 // with the control word kX87ControlWord: 64-bit significand, round to nearest (ties to
 // even), underflow masked (gradual: subnormal results rounded once), invalid operation,
 // zero divide and overflow faults. Builds where no x87 exists (long double there is
-// binary128 or binary64); needs only 64-bit integers and unsigned __int128. No state:
-// any thread may call any function.
+// binary128 or binary64); needs only 64-bit integers and unsigned __int128, whose products
+// and quotients it builds from 64-bit pieces (soft80/integer.h). No state: any thread may
+// call any function. The layers are in soft80/: the operands and the rounding (round.h),
+// the basic operations (basic.cc, their common case inline in fast.h), the wide arithmetic
+// (wide.h), the constant tables (tables.h), the transcendental functions
+// (transcendental.cc).
 //
 // A Float80 holds the ten bytes of the format: Significand with its integer bit 63
 // explicit, SignExponent with the sign in bit 15 and the exponent biased by 16383 below.

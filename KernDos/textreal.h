@@ -10,7 +10,7 @@
 // The value is the decimal number correctly rounded to double; too small for a double it
 // becomes a subnormal or 0 (sign kept). Too large for a double (beyond DBL_MAX after
 // rounding) it is rejected with errorPosition length + 1. Time is linear in the length.
-// The locale plays no part, and nothing traps under the armed x87 control word.
+// The locale plays no part, and nothing traps with the arithmetic's faults armed.
 // On failure value is left as it was.
 // TypedToReal reads a typed answer or a table's field: each "," is taken as "." (in a
 // copy; the text is not changed), then as TextToReal.
