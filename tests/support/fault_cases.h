@@ -50,9 +50,10 @@ inline void ZeroDivide() {
 }
 
 inline void Overflow() {
-  volatile double largest = 0x1p1023;
-  // 2^1024, the first power of two beyond the double range
-  (void)StoredDouble((Extended)largest * 2);
+  // 2^1024, the first power of two beyond the double range. The factor is volatile too: a
+  // compiler that sees a product by 2 rounded to double may double in the SSE unit instead.
+  volatile double largest = 0x1p1023, two = 2;
+  (void)StoredDouble((Extended)largest * two);
 }
 
 // The same fault on a thread that ParallelFor started (on Windows a new thread starts with
