@@ -123,7 +123,7 @@ void DrawSunGlyph(Svg &svg, PagePoint q, Extended scale, const std::string &disc
 void DrawSun(Svg &svg, PagePoint q, const std::string &suffix = "") {
   SvgOpen(svg, "g", Attr("id", "sun" + suffix));
   SvgEmpty(svg, "circle",
-           Attr("class", "clear") + Attr("cx", Num(q.X)) + Attr("cy", Num(q.Y)) + Attr("r", "18"));
+           Attr("fill", "#f4f4f4") + Attr("cx", Num(q.X)) + Attr("cy", Num(q.Y)) + Attr("r", "18"));
   DrawSunGlyph(svg, q, 1.0L, "subsolar" + suffix);
   SvgClose(svg, "g");
 }

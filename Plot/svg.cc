@@ -29,7 +29,6 @@ constexpr std::string_view kStyle =
     ".site{fill:#000;stroke:#000;stroke-width:1.5}\n"
     ".other{fill:#fff;stroke:#000;stroke-width:2}\n"
     ".sun{fill:#fff;stroke:#000;stroke-width:2}\n"
-    ".clear{fill:#f4f4f4;stroke:none}\n"
     ".bar{fill:#fff;fill-opacity:0.35;stroke:#000;stroke-width:1}\n"
     ".band68{fill:#b4b4b4}\n"
     ".band95{fill:url(#hatch)}\n"
