@@ -391,8 +391,12 @@ async function compute(event) {
   } else {
     showPass(pass, call);
     showPicture(run.files['/picture.svg']);
+    // After the result is painted: making the Worker takes the thread a moment.
     if (form.elements.margin.checked)
-      sampleMargin(invocation(v, true), number);
+      requestAnimationFrame(() => setTimeout(() => {
+        if (number === runNumber)
+          sampleMargin(invocation(v, true), number);
+      }, 0));
     else
       margin.textContent = '(not asked for)';
   }

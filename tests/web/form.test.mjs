@@ -155,6 +155,18 @@ describe('form view', () => {
                                                     '--samples=2000'], answers)).split(/\n\n(?= uncertainty)/)[1]);
   });
 
+  test('the page answers while the error margin is sampled', async () => {
+    await load(page);
+    await setField('samples', '2000000');
+    await compute();
+    await page.waitForFunction(() => document.body.dataset.margin === 'running', {timeout: 30000});
+    await setField('altitude1', '40');
+    await compute();
+    assert.equal(await page.evaluate(() => document.body.dataset.margin), 'running');
+    const expected = passOf(cli([], '\n40\n\n\n\n\nn\n'));
+    assert.equal(await text('#result'), expected.match(/RE = [\d.]+ km/)[0]);
+  });
+
   test('a refused value says why beside its field', async () => {
     await load(page);
     await setField('altitude2', '4x');
