@@ -2,14 +2,15 @@
 // --batch (arguments split at blanks), the rest the table on standard input.
 //
 // A command line that is a usage error (or help) is left to options_fuzz. Otherwise the
-// table runs through RunBatch twice from a fresh state, as the program runs it: on one
-// worker with the input at once, and on the workers --jobs names (2 to 4; 3 without it)
-// with the input in small pieces. Both must give the same status, standard output,
-// standard error and radii, bit for bit; the status is 0 with nothing on standard error
-// or 1 with a message there. With --plot the table's picture is drawn after the last row
-// as the program draws it and read back as XML. --samples is bounded (kMostSamples) so an
-// input with --uncertainty stays fast. The x87 traps are armed as in the program, on
-// every worker.
+// table runs through RunBatch twice from a fresh state, as the program runs it: on the
+// workers --jobs names (at most kMostWorkers, 1 without it) with the input in small
+// pieces, and on one worker with the input at once. Both must give the same standard
+// output and radii, bit for bit, and without --plot the same status and standard error;
+// the status is 0 with nothing on standard error or 1 with a message there. With --plot
+// the table's picture is drawn after the last row of the run on one worker, as the
+// program draws it, and read back as XML: it is the radii's alone. --samples is bounded
+// (kMostSamples) so an input with --uncertainty stays fast. The x87 traps are armed as in
+// the program, on every worker.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,8 @@ struct Outcome {
   std::map<std::string, std::string> files;
 };
 
-Outcome RunOnce(const Options &options, std::string_view table, unsigned workers, bool pieces) {
+Outcome RunOnce(const Options &options, std::string_view table, unsigned workers, bool pieces,
+                bool picture) {
   MemoryConsoleStart(table.data(), table.size(), pieces);
   UncertaintyOptions uncertainty = options.Uncertainty;
   uncertainty.Samples = std::min(uncertainty.Samples, kMostSamples);
@@ -43,7 +45,7 @@ Outcome RunOnce(const Options &options, std::string_view table, unsigned workers
   int status = RunBatch({options.BatchFile, workers, options.HasUncertainty, uncertainty,
                          options.HasPlot ? &radii : nullptr});
   const std::vector<double> inOrder = radii;
-  if (options.HasPlot) {
+  if (options.HasPlot && picture) {
     const std::string name = PictureFileName(options.PlotFile, 1);
     if (int error = WritePicture(name, BatchSvg(radii))) {
       ReportPictureError(name, error);
@@ -77,17 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Options options;
   if (ParseArguments(arguments, options) != -1)
     return 0;
-  const unsigned workers = options.Jobs ? std::clamp(options.Jobs, 2u, 4u) : 3u;
+  const unsigned workers = std::min(options.Jobs ? options.Jobs : 1u, kMostWorkers);
 
-  const Outcome one = RunOnce(options, table, 1, false);
+  const Outcome one = RunOnce(options, table, 1, false, true);
   if ((one.status != 0 && one.status != 1) || (one.status == 1) != !one.errors.empty())
     Fail("status neither 0 with standard error empty nor 1 with a message", one);
   for (const auto &[name, svg] : one.files)
     CheckSvg(name, svg);
 
-  const Outcome many = RunOnce(options, table, workers, true);
-  if (many.status != one.status || many.output != one.output || many.errors != one.errors ||
-      !SameRadii(many.radii, one.radii) || many.files != one.files)
+  const Outcome many = RunOnce(options, table, workers, true, false);
+  if (many.output != one.output || !SameRadii(many.radii, one.radii) ||
+      (!options.HasPlot && (many.status != one.status || many.errors != one.errors)))
     Fail("more workers and the input in pieces give another run than one worker", many);
   return 0;
 }

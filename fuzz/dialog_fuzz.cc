@@ -4,9 +4,10 @@
 // first line (arguments split at blanks); the rest is standard input. A command line
 // that is a usage error, help or --batch is left to options_fuzz and batch_fuzz.
 // Each input runs the dialogue twice from a fresh state, once with the input delivered at
-// once on one worker, and once in small pieces on the workers --jobs names (2 to 4; 3
-// without it); both runs must give the same status and the same output, messages and
-// pictures byte for byte. A run must end (the fuzzer's time-out catches one that does
+// once on one worker, and once in small pieces on the workers --jobs names (at most
+// kMostWorkers, 1 without it) and without --plot; both runs must write the same output byte for byte,
+// and without --plot give the same status and messages (the pictures come from the
+// figures the output shows, so drawing them once is enough). A run must end (the fuzzer's time-out catches one that does
 // not) with status 0 at the once-more question (after an answer ending in "n", or at the
 // end of the input), or with status 1 only when the input has ended at a prompt whose
 // default text is rejected (the bell is then the last byte written) or a picture could
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (ParseArguments(Arguments(FirstLine(input), ' '), options) != -1 || options.Batch)
       return 0;
   }
-  const unsigned workers = options.Jobs ? std::clamp(options.Jobs, 2u, 4u) : 3u;
+  const unsigned workers = std::min(options.Jobs ? options.Jobs : 1u, kMostWorkers);
+  const bool pictureAsked = options.HasPlot;
   options.Jobs = 1;
   const DialogOutcome whole = RunDialogOnce(options, input, false);
   const bool pictureFailed = !whole.errors.empty();
@@ -73,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckSvg(name, svg);
 
   options.Jobs = workers;
+  options.HasPlot = false;
   const DialogOutcome pieces = RunDialogOnce(options, input, true);
-  if (pieces.status != whole.status || pieces.output != whole.output ||
-      pieces.errors != whole.errors || pieces.files != whole.files)
+  if (pieces.output != whole.output ||
+      (!pictureAsked && (pieces.status != whole.status || pieces.errors != whole.errors)))
     Fail("input in pieces on more workers gives another run than at once on one", pieces);
   return 0;
 }

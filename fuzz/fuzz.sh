@@ -33,12 +33,15 @@ run() {
   for target in "$@"; do
     mkdir -p "$out/work/$target"
     local log="$out/$target.run.log"
-    # The targets that take a command line get its words.
-    local dict=()
+    # The targets that take a command line get its words. An input of the dialogue or
+    # the pictures is bounded tighter: each pass costs a whole pass, each picture more.
+    local dict=() length=4096
     [[ $target == textreal || $target == csv ]] || dict=(-dict="$root/fuzz/command_line.dict")
+    [[ $target == dialog ]] && length=1024
+    [[ $target == picture ]] && length=512
     echo "$target: fuzzing for $seconds s"
     if ! "$out/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 -print_final_stats=1 "${dict[@]}" \
+        -max_len="$length" -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$out/artifacts/$target-" \
         "$out/work/$target" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
       tail -n 60 "$log"

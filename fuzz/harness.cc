@@ -15,7 +15,7 @@
 
 std::vector<std::string> Arguments(std::string_view text, char separator) {
   std::vector<std::string> arguments;
-  while (arguments.size() < kMostArguments) {
+  while (!text.empty() && arguments.size() < kMostArguments) {
     const std::size_t end = text.find(separator);
     arguments.emplace_back(text.substr(0, end));
     if (end == std::string_view::npos)

@@ -2,8 +2,8 @@
 // read back as XML.
 //
 // Arguments splits a text into the arguments between separator bytes (empty ones
-// included, so "--batch=" can be given); at most kMostArguments are taken, the rest of
-// the text dropped. ParseArguments runs the program's ParseOptions on "earthradius" and
+// included, so "--date" "" can be given; an empty text has none); at most
+// kMostArguments are taken, the rest of the text dropped. ParseArguments runs the program's ParseOptions on "earthradius" and
 // them, with the console in memory started afresh on no input: its status as
 // ParseOptions returns it, the usage error or help in the memory streams.
 // FirstLine splits the input at its first LF: the line before it, the rest after it (an
@@ -28,6 +28,8 @@
 
 inline constexpr std::size_t kMostArguments = 24;
 inline constexpr std::uint64_t kMostSamples = 8;
+// The workers a run takes at the most: each costs a thread start.
+inline constexpr unsigned kMostWorkers = 4;
 
 struct DialogOutcome {
   int status;
