@@ -5,10 +5,11 @@
 // table runs through RunBatch twice from a fresh state, as the program runs it: on the
 // workers --jobs names (at most kMostWorkers, 1 without it) with the input in small
 // pieces, and on one worker with the input at once. Both must give the same standard
-// output and radii, bit for bit, and without --plot the same status and standard error;
-// the status is 0 with nothing on standard error or 1 with a message there. With --plot
-// the table's picture is drawn after the last row of the run on one worker, as the
-// program draws it, and read back as XML: it is the radii's alone. --samples is bounded
+// output, radii (bit for bit) and rows' names, and without --plot the same status and
+// standard error; the status is 0 with nothing on standard error or 1 with a message
+// there. With --plot the table's picture is drawn after the last row of the run on one
+// worker, as the program draws it, and read back as XML: it is the radii's and names'
+// alone. --samples is bounded
 // (kMostSamples) so an input with --uncertainty stays fast. The x87 traps are armed as in
 // the program, on every worker.
 #include <algorithm>
@@ -32,6 +33,7 @@ struct Outcome {
   int status;
   std::string output, errors;
   std::vector<double> radii;
+  std::vector<std::string> names;
   std::map<std::string, std::string> files;
 };
 
@@ -41,19 +43,21 @@ Outcome RunOnce(const Options &options, std::string_view table, unsigned workers
   UncertaintyOptions uncertainty = options.Uncertainty;
   uncertainty.Samples = std::min(uncertainty.Samples, kMostSamples);
   std::vector<double> radii;
+  std::vector<std::string> names;
   ExtendedArmFaults();
   int status = RunBatch({options.BatchFile, workers, options.HasUncertainty, uncertainty,
-                         options.HasPlot ? &radii : nullptr});
+                         options.HasPlot ? &radii : nullptr, options.HasPlot ? &names : nullptr,
+                         kStripNames});
   const std::vector<double> inOrder = radii;
   if (options.HasPlot && picture) {
     const std::string name = PictureFileName(options.PlotFile, 1);
-    if (int error = WritePicture(name, BatchSvg(radii))) {
+    if (int error = WritePicture(name, BatchSvg(radii, names))) {
       ReportPictureError(name, error);
       status = 1;
     }
   }
   ExtendedMaskFaults();
-  return {status, MemoryConsoleOutput(), MemoryErrorOutput(), inOrder, MemoryFiles()};
+  return {status, MemoryConsoleOutput(), MemoryErrorOutput(), inOrder, names, MemoryFiles()};
 }
 
 [[noreturn]] void Fail(const char *what, const Outcome &run) {
@@ -88,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckSvg(name, svg);
 
   const Outcome many = RunOnce(options, table, workers, true, false);
-  if (many.output != one.output || !SameRadii(many.radii, one.radii) ||
+  if (many.output != one.output || !SameRadii(many.radii, one.radii) || many.names != one.names ||
       (!options.HasPlot && (many.status != one.status || many.errors != one.errors)))
     Fail("more workers and the input in pieces give another run than one worker", many);
   return 0;
