@@ -229,9 +229,10 @@ std::string ReadRow(const Table &table, std::string_view record, const RowFields
       double bearing;
       std::size_t column = first ? kBearing1 : kBearing2;
       problem = ReadNumber(text(column), ColumnName(column), bearing);
-      FieldValue(typed, field) = CompassAzimuth(bearing);
+      pass.How.Azimuth = AzimuthBy::SunBearing;
+      FieldValue(typed, field) = SunAzimuth(pass.How.Azimuth, bearing);
     } else if ((field == Field::Altitude1 || field == Field::Altitude2) && table.Shadows) {
-      pass.HasStick = true;
+      pass.How.Altitude = AltitudeBy::Shadow;
       if (first) {
         problem = ReadNumber(text(kStick), ColumnName(kStick), pass.StickHeight);
         if (problem.empty() && !(pass.StickHeight > 0.0))
@@ -241,7 +242,7 @@ std::string ReadRow(const Table &table, std::string_view record, const RowFields
       if (problem.empty())
         problem = ReadNumber(text(column), ColumnName(column), first ? pass.Shadow1 : pass.Shadow2);
     } else if (field == Field::Declination && table.Instants) {
-      pass.HasInstants = true;
+      pass.How.Sun = SunBy::Instants;
       for (std::size_t column : {kTime1, kTime2}) {
         std::string_view time = text(column);
         if (Blank(time))
@@ -339,13 +340,16 @@ void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool dec
 
 // The radii of the choices of triangles not taken, where a site with two was left to the
 // default choice: "radius with site 1 first and site 2 second: ... km".
-void AppendChoicesNote(std::string &note, const RadiusSolution &r, const ApproxLatitudes &approx,
+void AppendChoicesNote(std::string &note, const PassResult &result, const ApproxLatitudes &approx,
                        bool decimalComma) {
-  if (!((r.Site1.HasOther && !approx.Has1) || (r.Site2.HasOther && !approx.Has2)))
+  const RadiusSolution &r = result.Radius;
+  if (r.Reason == NoRadius::Site1 || r.Reason == NoRadius::Site2 ||
+      !((r.Site1.HasOther && !approx.Has1) || (r.Site2.HasOther && !approx.Has2)))
     return;
-  for (int i = 0; i < r.ChoiceCount; ++i) {
-    const Choice &c = r.Choices[i];
-    if (i == r.Chosen || c.Reason != NoRadius::None)
+  const Choices choices = EveryChoice(result);
+  for (int i = 0; i < choices.Count; ++i) {
+    const Choice &c = choices.Of[i];
+    if (i == choices.Chosen || c.Reason != NoRadius::None)
       continue;
     NotePart(note) += "radius with ";
     if (r.Site1.HasOther)
@@ -436,8 +440,9 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
       piece.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
     out.append(ResultFields(table, options), table.Separator);
   } else {
-    SitesSolution sites = ComputePass(pass);
-    const RadiusSolution &r = sites.Radius;
+    const PassResult result = ComputePass(pass);
+    const RadiusSolution &r = result.Radius;
+    const SitesSolution &sites = result.Sites;
     if (options.Radii)
       piece.Radii.push_back(r.Reason == NoRadius::None ? r.RE
                                                        : std::numeric_limits<double>::quiet_NaN());
@@ -465,7 +470,7 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
       NotePart(note) += "the radius is beyond the range of a double";
     else if (r.Reason == NoRadius::Distance)
       NotePart(note) += "the distance is not above 0 km";
-    AppendChoicesNote(note, r, approx, table.DecimalComma);
+    AppendChoicesNote(note, result, approx, table.DecimalComma);
     if (options.HasUncertainty) {
       RadiusSpread spread = SampleRadius(pass, options.Uncertainty, sampleWorkers);
       for (double value :

@@ -1,0 +1,15 @@
+// The picture of a batch table's radii, as SVG.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+inline constexpr std::size_t kStripRows = 400;
+
+// The radii, one a row in input order (NaN for a row without one): their histogram with
+// the median, the interquartile range and the mean earth radius, the count of rows
+// without a radius, and a strip of the rows' radii in input order; beyond kStripRows rows
+// the strip shows kStripRows groups of neighbouring rows, each as the span of its radii.
+// It reorders radii. A4 across.
+std::string BatchSvg(std::span<double> radii);
