@@ -23,18 +23,19 @@ PassResult ComputePass(const Pass &pass) {
       typed.Altitude2 = ShadowAltitude(pass.StickHeight, pass.Shadow2);
       break;
   }
-  const TakenObservation taken = TakeObservation(typed);
   switch (pass.How.Sun) {
     case SunBy::Declination: break;
     case SunBy::Instants:
-      return ComputeSites(taken, SunSeenAt(pass.Time1, pass.EphemerisOffset),
+      return ComputeSites(TakeObservation(typed), SunSeenAt(pass.Time1, pass.EphemerisOffset),
                           SunSeenAt(pass.Time2, pass.EphemerisOffset), pass.Approx);
   }
-  PassResult result{};
-  result.Taken = taken;
-  result.Radius = ComputeRadius(taken, pass.Approx);
-  result.Sites.SameSun = true;
-  result.Sites.Declination1 = result.Sites.Declination2 = taken.Radians.Declination;
+  // Each part written once, in place: a pass costs no more than its computation.
+  PassResult result;
+  result.Taken.Degrees = typed;
+  result.Taken.Radians = ObservationInRadians(typed);
+  result.Radius = ComputeRadius(result.Taken, pass.Approx);
+  const double declination = result.Taken.Radians.Declination;
+  result.Sites = {true, declination, declination, 0.0, 0.0, false, false, 0.0, 0.0};
   return result;
 }
 
