@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Batch/batch.h"
+#include "Plot/batchplot.h"
 #include "Plot/pictures.h"
 #include "Runtime/extended.h"
 #include "fuzz/harness.h"

@@ -36,15 +36,18 @@ bool OneUsageError(const std::string &text) {
 }
 
 void CheckGoingOn(const Options &o) {
-  if (o.HasStick && !(o.StickHeight > 0.0 && std::isfinite(o.StickHeight)))
+  const bool stick = o.How.Altitude == AltitudeBy::Shadow;
+  if (stick && !(o.StickHeight > 0.0 && std::isfinite(o.StickHeight)))
     Fail("a stick not above 0 accepted", -1);
-  if (o.HasStick && o.Compass)
-    Fail("--stick and --compass accepted together", -1);
+  if (stick != (o.How.Azimuth == AzimuthBy::ShadowBearing))
+    Fail("a stick's shadow without its bearing, or --compass with --stick, accepted", -1);
   if (o.Uncertainty.Samples < 1 || o.Uncertainty.Samples > 10000000)
     Fail("samples out of range accepted", -1);
   if (o.Jobs > 1024)
     Fail("more than 1024 jobs accepted", -1);
-  if (o.Batch && (o.Times || o.HasStick || o.Compass || o.Latitudes.Has1 || o.Latitudes.Has2))
+  const bool measured = o.How.Azimuth != AzimuthBy::Azimuth ||
+                        o.How.Altitude != AltitudeBy::Altitude || o.How.Sun != SunBy::Declination;
+  if (o.Batch && (measured || o.Latitudes.Has1 || o.Latitudes.Has2))
     Fail("--batch accepted with an option of the dialogue", -1);
   if (o.HasPlot && !PictureNameValid(o.PlotFile))
     Fail("a picture name with a bad % accepted", -1);

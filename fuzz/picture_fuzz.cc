@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Plot/batchplot.h"
 #include "Plot/pictures.h"
 #include "Runtime/extended.h"
 #include "fuzz/harness.h"
