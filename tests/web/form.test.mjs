@@ -167,6 +167,15 @@ describe('form view', () => {
     assert.equal(await text('#result'), expected.match(/RE = [\d.]+ km/)[0]);
   });
 
+  test('the approximate latitudes take a decimal comma', async () => {
+    await load(page);
+    const {args, spec} = await formOf('guide_latitudes');
+    await fill({...spec, values: {...spec.values, latitude1: '53,5', latitude2: '41,9'}});
+    await compute();
+    assert.equal(passOf(await text('#dialogue')), passOf(cli(args, read('guide_latitudes', '.in'))));
+    assert.match(await text('#result'), /\(second triangle\)/);
+  });
+
   test('a refused value says why beside its field', async () => {
     await load(page);
     await setField('altitude2', '4x');
