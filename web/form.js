@@ -46,28 +46,6 @@ function fieldBlock(field, site) {
       element('p', {class: 'why', id: 'e-' + name, role: 'alert'}));
 }
 
-// Local time with the device's offset for it, as the program reads an instant.
-function isoLocal(date, seconds) {
-  const two = n => String(Math.abs(n)).padStart(2, '0');
-  const offset = -date.getTimezoneOffset();
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}T` +
-         `${two(date.getHours())}:${two(date.getMinutes())}${seconds ? ':' + two(date.getSeconds()) : ''}` +
-         `${offset < 0 ? '-' : '+'}${two(Math.trunc(offset / 60))}:${two(offset % 60)}`;
-}
-
-function instantPicker(input, site) {
-  const picker = element('input', {type: 'datetime-local', step: '1', class: 'picker',
-                                   'aria-label': `pick the instant at site ${site} (local time of this device)`});
-  picker.addEventListener('change', () => {
-    if (picker.value)
-      input.value = isoLocal(new Date(picker.value), true);
-  });
-  const now = element('button', {type: 'button', class: 'now', text: 'Now',
-                                 'aria-label': `the instant at site ${site}: now, by this device's clock`});
-  now.addEventListener('click', () => { input.value = isoLocal(new Date(), true); });
-  return element('span', {class: 'time-tools'}, picker, now);
-}
-
 function buildForm() {
   const ways = document.getElementById('ways');
   for (const [group, {legend, ways: choices}] of Object.entries(WAYS)) {

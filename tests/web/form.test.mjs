@@ -176,6 +176,28 @@ describe('form view', () => {
     assert.match(await text('#result'), /\(second triangle\)/);
   });
 
+  test("an instant from the picker in a site's time zone, and Now by the device's clock and zone", async () => {
+    await page.emulateTimezone('Asia/Tokyo');
+    await load(page);
+    await page.click('input[name="way-time"][value="instants"]');
+    assert.equal(await page.$eval('[name=zone1]', e => e.value), 'Asia/Tokyo');
+    const pick = async (site, zone, local) => {
+      await page.select(`[name=zone${site}]`, zone);
+      await page.$eval(`#site${site} .picker`, (e, v) => {
+        e.value = v;
+        e.dispatchEvent(new Event('change', {bubbles: true}));
+      }, local);
+      return page.$eval(`[name=time${site}]`, e => e.value);
+    };
+    assert.equal(await pick(1, 'Europe/Rome', '2026-04-22T14:45:00'), '2026-04-22T14:45:00+02:00');
+    assert.equal(await pick(2, 'America/Sao_Paulo', '2026-06-21T09:00'), '2026-06-21T09:00:00-03:00');
+    assert.equal(await pick(2, 'Europe/London', '2026-12-21T09:00'), '2026-12-21T09:00:00+00:00');
+    await page.click('#site1 button.now');
+    assert.match(await page.$eval('[name=time1]', e => e.value), /^20\d\d-\d\d-\d\dT\d\d:\d\d:\d\d\+09:00$/);
+    assert.equal(await page.$eval('[name=zone1]', e => e.value), 'Asia/Tokyo');
+    await page.emulateTimezone();
+  });
+
   test('a refused value says why beside its field', async () => {
     await load(page);
     await setField('altitude2', '4x');
