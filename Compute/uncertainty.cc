@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Compute/radius.h"
+#include "Compute/sampleradius.h"
 #include "Runtime/parallel.h"
 
 namespace {
@@ -179,15 +180,45 @@ RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, u
   ParallelFor(blocks, workers, [&](std::size_t block) {
     NormalSource normal = BlockSource(options.Seed, block);
     std::uint64_t first = block * kBlock, end = std::min(n, first + kBlock), count = 0;
-    for (std::uint64_t i = first; i < end; ++i) {
-      Pass sample = pass;
-      for (int input = 0; input < inputs; ++input) {
-        double deviate = Normal(normal), s = sigma[input];
-        if (s > 0.0)
-          Move(sample, static_cast<SampledInput>(input), s * deviate);
+    if (pass.HasInstants) {
+      // Each instant's sun: the extended computation, one sample at a time.
+      for (std::uint64_t i = first; i < end; ++i) {
+        Pass sample = pass;
+        for (int input = 0; input < inputs; ++input) {
+          double deviate = Normal(normal), s = sigma[input];
+          if (s > 0.0)
+            Move(sample, static_cast<SampledInput>(input), s * deviate);
+        }
+        if (RadiusOf(sample, radii[first + count]))
+          ++count;
       }
-      if (RadiusOf(sample, radii[first + count]))
-        ++count;
+    } else {
+      // The block's samples drawn, then solved in vectors of doubles.
+      double values[kFieldCount + 2][kBlock], radius[kBlock];
+      const std::size_t size = end - first;
+      for (std::size_t i = 0; i < size; ++i) {
+        Pass sample = pass;
+        for (int input = 0; input < inputs; ++input) {
+          double deviate = Normal(normal), s = sigma[input];
+          if (s > 0.0)
+            Move(sample, static_cast<SampledInput>(input), s * deviate);
+        }
+        for (Field field : kFields)
+          values[static_cast<int>(field)][i] = FieldValue(sample.Typed, field);
+        values[kFieldCount][i] = sample.Shadow1;
+        values[kFieldCount + 1][i] = sample.Shadow2;
+      }
+      SampleColumns columns;
+      for (int field = 0; field < kFieldCount; ++field)
+        columns.Field[field] = values[field];
+      columns.HasStick = pass.HasStick;
+      columns.StickHeight = pass.StickHeight;
+      columns.Shadow1 = values[kFieldCount];
+      columns.Shadow2 = values[kFieldCount + 1];
+      SampleRadii(columns, size, pass.Approx, radius);
+      for (std::size_t i = 0; i < size; ++i)
+        if (radius[i] == radius[i])
+          radii[first + count++] = radius[i];
     }
     solved[block] = count;
   });
