@@ -8,9 +8,10 @@
 // lane's result is the same bits for every N, on every build, as the one-lane code's.
 // The methods are the classic minimax kernels (Cody and Waite's reduction by pi/2 in
 // three pieces; Sun's fdlibm polynomials for the sine, the cosine and the arctangent):
-// within 2 ulp of the true value where |x| < 2^20 (tests/Mathe/lanes_test.cc holds them
-// against MPFR); beyond that the reduction loses bits, though the result stays the same
-// everywhere. NaN gives NaN; the sign of a NaN is not kept.
+// within 2 ulp of the true value for angles of a few pi and for every argument of the
+// inverse functions, 2.5 ulp for angles up to 1e6 (tests/Mathe/mpfr/lanes_test.cc holds
+// them against MPFR); beyond 2^20 the reduction loses bits, though the result stays the
+// same everywhere. NaN gives NaN; the sign of a NaN is not kept.
 #pragma once
 
 #include <cstdint>

@@ -89,7 +89,7 @@ TEST_F(SampleRadiusTest, EveryLaneIsTheOneLaneCode) {
 
 // Where the extended computation has a radius, the doubles have it too, within 1e-10 of
 // it (the worst of these observations is 4.5e-11: a triangle near a case's boundary
-// magnifies the doubles' rounding; the default observation's samples stay within 1e-13),
+// magnifies the doubles' rounding; the default observation's samples stay within 6e-15),
 // and where it has none, neither do they; apart from the few observations that lie
 // within rounding of a case's boundary.
 TEST_F(SampleRadiusTest, AgreesWithTheExtendedComputation) {
