@@ -324,7 +324,7 @@ RowDone WriteRow(const Table &table, const RowSettings &settings, std::string_vi
   std::string &scratch = buffers.Text;
   SplitRow(table, record, row);
   if (!row.Unclosed && row.Blank)
-    return {RowKind::Blank, std::numeric_limits<double>::quiet_NaN()};
+    return {RowKind::Blank, std::numeric_limits<double>::quiet_NaN(), {}};
   // Fields beyond the table's columns follow the note, so that the results stay under
   // their names and nothing of the row is lost.
   std::string_view beyond;
@@ -356,12 +356,14 @@ RowDone WriteRow(const Table &table, const RowSettings &settings, std::string_vi
   if (note.empty())
     note = ReadApprox(table, record, row, scratch, Column::ApproxLatitude2, approx.Has2,
                       approx.Latitude2);
-  RowDone done{RowKind::Bad, std::numeric_limits<double>::quiet_NaN()};
-  if (!note.empty()) {
+  RowDone done{RowKind::Bad, std::numeric_limits<double>::quiet_NaN(), {}};
+  if (!note.empty())
     out.append(ResultFields(table, settings.HasUncertainty), table.Separator);
-  } else {
-    done = {RowKind::Good, AppendResults(table, settings, pass, note, out)};
-  }
+  else
+    done = {RowKind::Good, AppendResults(table, settings, pass, note, out), {}};
+  if (const std::size_t name = table.Position[Index(Column::Name)];
+      name != kAbsent && name < row.Count)
+    done.Name = CsvFieldText(record, row.Named[Index(Column::Name)], buffers.Name);
   EndRow(out, table, note, beyond);
   return done;
 }

@@ -176,14 +176,6 @@ void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, doubl
   MarkLine(marks, from.X, from.Y, tipX, tipY);
 }
 
-// The width of a text of n letters, about: DejaVu Sans's letters average 0.6 em, bold ones
-// a little more.
-Extended TextWidth(std::size_t letters, Extended size, bool bold) {
-  // 0.66 and 0.6 to the extended format's 64 bits
-  return (bold ? (Extended)0xa.8f5c28f5c28f5c3p-4L : (Extended)0x9.99999999999999ap-4L) * size *
-         (Extended)letters;
-}
-
 // The globe's side of the page, which labels stay within.
 constexpr Box kGlobePanel = {8.0L, 92.0L, 592.0L, 572.0L};
 
@@ -539,12 +531,12 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   DrawBand(svg, scale, s.Low68, s.High68, barsTop, base, "band68");
   DrawBars(svg, h, scale, base, base - barsTop, "samples");
   DrawAxis(svg, h, scale, base);
-  int medianSide, meanSide;
-  MarkSides(s.Median, kMeanEarthRadius, medianSide, meanSide);
-  DrawMark(svg, scale, s.Median, barsTop - 18.0L, base, "line", "median " + Km(s.Median),
-           barsTop - 8.0L, medianSide);
-  DrawMark(svg, scale, kMeanEarthRadius, barsTop - 18.0L, base, "dashed",
-           "mean earth radius " + Km(kMeanEarthRadius), barsTop - 8.0L, meanSide);
+  MarkLabel medianLabel{"median " + Km(s.Median), 0.0L, 0};
+  MarkLabel meanLabel{"mean earth radius " + Km(kMeanEarthRadius), 0.0L, 0};
+  PlaceMarkLabels(scale, s.Median, medianLabel, kMeanEarthRadius, meanLabel, barsTop - 8.0L,
+                  kWidth);
+  DrawMark(svg, scale, s.Median, barsTop - 18.0L, base, "line", medianLabel);
+  DrawMark(svg, scale, kMeanEarthRadius, barsTop - 18.0L, base, "dashed", meanLabel);
   legend = "68 % of them: " + Km(s.Low68) + " to " + Km(s.High68) +
            " (grey) \xB7 95 %: " + Km(s.Low95) + " to " + Km(s.High95) + " (hatched) \xB7 " +
            legend;

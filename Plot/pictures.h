@@ -24,7 +24,10 @@
 // their histogram with the median, the interquartile range and the mean earth radius, the
 // count of rows without a radius, and a strip of the rows' radii in input order; beyond
 // kStripRows rows the strip shows kStripRows groups of neighbouring rows, each as the span
-// of its radii. It reorders radii. A4 across.
+// of its radii. It reorders radii. The histogram's bins are as many as fit the count of
+// radii (BinsForCount). With names, one a row and no more than kStripNames rows, the
+// strip labels each row by its name (a table's UTF-8, its first 16 letters) and each dot
+// has it in its title; else the strip numbers the rows. A4 across.
 // PictureNameValid says whether every % of a --plot file name is followed by n or %;
 // PictureFileName puts the pass number for %n and % for %%. WritePicture writes the
 // picture to the file name and returns 0 or the system's error number;
@@ -43,6 +46,7 @@
 #include "Compute/uncertainty.h"
 
 inline constexpr std::size_t kStripRows = 400;
+inline constexpr std::size_t kStripNames = 40;
 
 struct PassPlot {
   std::uint64_t Pass;                               // from 1
@@ -62,7 +66,7 @@ struct PassPlot {
 };
 
 std::string PassSvg(const PassPlot &pass);
-std::string BatchSvg(std::span<double> radii);
+std::string BatchSvg(std::span<double> radii, std::span<const std::string> names = {});
 
 bool PictureNameValid(std::string_view pattern);
 std::string PictureFileName(std::string_view pattern, std::uint64_t pass);

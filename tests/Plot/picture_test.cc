@@ -411,6 +411,111 @@ TEST_F(Picture, ManyRowsInGroups) {
   EXPECT_EQ(lines, kStripRows);
 }
 
+// The marks' labels over the bars stay on the page and apart, wherever the median falls
+// against the mean earth radius: radii from 1e-300 to 1e300 put both near an edge.
+TEST_F(Picture, MarkLabelsOnThePageAndApart) {
+  const std::vector<std::vector<double>> tables = {
+      {1e-300, 1e-200, 1e-100, 1.0, 1e100, 1e200, 1e300},  // the median left of the mean
+      {1e-300, 1e-100, 1e20, 1e26, 1e27, 1e100, 1e300},    // the median right of it
+      {6371.0, 6371.5, 6372.0},                            // the two close together
+      {1e300, 1.1e300, 1.2e300},                           // the mean beyond the scale
+  };
+  for (const auto &table : tables) {
+    std::vector<double> radii = table;
+    struct Box {
+      double left, right, y;
+    };
+    std::vector<Box> labels;
+    for (const Element &e : Elements(BatchSvg(radii))) {
+      const bool mark =
+          e.Content.rfind("median ", 0) == 0 || e.Content.rfind("mean earth radius", 0) == 0;
+      if (e.Tag != "text" || !mark || e.Attributes.count("class") == 0 ||
+          e.Attributes.at("class").find("small") == std::string::npos)
+        continue;
+      // DejaVu Sans at 12 px: no letter of these is wider than 0.65 em.
+      const double width = 0.65 * 12.0 * static_cast<double>(e.Content.size());
+      const double x = e.Number("x");
+      const bool ends = e.Attributes.at("class").find("end") != std::string::npos;
+      labels.push_back({ends ? x - width : x, ends ? x : x + width, e.Number("y")});
+    }
+    ASSERT_EQ(labels.size(), 2u) << table[0];
+    for (const Box &b : labels) {
+      EXPECT_GE(b.left, 0.0) << table[0];
+      EXPECT_LE(b.right, 1188.0) << table[0];
+    }
+    const bool apart = labels[0].right <= labels[1].left || labels[1].right <= labels[0].left ||
+                       std::fabs(labels[0].y - labels[1].y) >= 12.0;
+    EXPECT_TRUE(apart) << table[0];
+  }
+}
+
+// A few rows get a few bins, most of them holding rows; many rows get bins of 40 across
+// the range as before.
+TEST_F(Picture, BinsThatFitTheCountOfRows) {
+  for (int rows : {12, 30, 100, 20000}) {
+    std::vector<double> radii;
+    for (int i = 0; i < rows; ++i)  // evenly over 6200 to 6500 km
+      radii.push_back(6200.0 + 300.0 * i / (rows - 1));
+    std::vector<double> copy = radii;
+    std::size_t bars = 0, empty = 0;
+    std::vector<Element> svg = Elements(BatchSvg(copy));
+    ExpectBars(svg, static_cast<std::uint64_t>(rows), "rows");
+    double step = 0.0;
+    static const std::regex edges(" from ([0-9.]+) to ([0-9.]+) km");
+    for (const Element &e : svg) {
+      std::smatch m;
+      if (e.Tag == "rect" && std::regex_search(e.Content, m, edges)) {
+        ++bars;
+        step = std::stod(m[2]) - std::stod(m[1]);
+      }
+    }
+    const double bins = 300.0 / step;  // over the range the radii span
+    SCOPED_TRACE(rows);
+    EXPECT_LE(bins, 2.0 * std::cbrt(static_cast<double>(rows)) + 1.0);
+    EXPECT_GE(bins, std::min(5.0, 0.8 * std::cbrt(static_cast<double>(rows))));
+    empty = static_cast<std::size_t>(std::ceil(bins)) + 1 - bars;
+    EXPECT_LE(empty, 1u);
+  }
+}
+
+// Rows with names: each row's tick has its name, cut to 16 letters, escaped, the table's
+// UTF-8 kept and bytes that are none replaced; each dot has it in its title. Beyond
+// kStripNames rows, or names not one a row, the rows are numbered.
+TEST_F(Picture, RowsNamedWhereTheTableNamesThem) {
+  std::vector<double> radii = {6385.4, 6250.0, std::numeric_limits<double>::quiet_NaN(), 6400.0};
+  const std::vector<std::string> names = {
+      "Lyc\xC3\xA9"
+      "e <Voltaire>",
+      "Gymnasium Z\xC3\xBCrich-Nord", "none", "bad \xFF byte"};
+  std::vector<Element> svg = Elements(BatchSvg(radii, names));
+  std::vector<std::string> rotated, titles;
+  for (const Element &e : svg)
+    if (e.Tag == "text" && e.Attributes.count("transform"))
+      rotated.push_back(e.Content);
+  const Element *strip = ById(svg, "strip");
+  ASSERT_NE(strip, nullptr);
+  for (const Element &e : Elements(strip->Content))
+    if (e.Tag == "circle")
+      titles.push_back(e.Content);
+  EXPECT_EQ(rotated, (std::vector<std::string>{"Lyc\xC3\xA9"
+                                               "e &lt;Voltaire&gt;",
+                                               "Gymnasium Z\xC3\xBCrich\xE2\x80\xA6", "none",
+                                               "bad ? byte"}));
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[0],
+            "<title>Lyc\xC3\xA9"
+            "e &lt;Voltaire&gt;: 6385.4 km</title>");
+  EXPECT_EQ(titles[2], "<title>bad ? byte: 6400.0 km</title>");
+
+  std::vector<double> many(kStripNames + 1, 6371.0);
+  std::vector<std::string> manyNames(many.size(), "x");
+  std::vector<double> again = radii;
+  for (const std::string &text :
+       {BatchSvg(many, manyNames), BatchSvg(again, std::vector<std::string>{"one"})})
+    for (const Element &e : Elements(text))
+      EXPECT_FALSE(e.Tag == "text" && e.Attributes.count("transform")) << e.Content;
+}
+
 TEST(PictureName, PassNumberAndPercent) {
   EXPECT_EQ(PictureFileName("pass%n.svg", 12), "pass12.svg");
   EXPECT_EQ(PictureFileName("%n-%n%%.svg", 3), "3-3%.svg");
