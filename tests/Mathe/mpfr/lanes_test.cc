@@ -15,31 +15,27 @@ namespace {
 
 enum class Kernel { Sin, Cos, Atan, Asin, Acos };
 
+template <int N>
+Lanes<N> Apply(Kernel kernel, Lanes<N> v) {
+  Lanes<N> s = {}, c = {}, r = {};
+  switch (kernel) {
+    case Kernel::Sin: LaneSinCos<N>(v, r, c); break;
+    case Kernel::Cos: LaneSinCos<N>(v, s, r); break;
+    case Kernel::Atan: r = LaneAtan<N>(v); break;
+    case Kernel::Asin: r = LaneAsin<N>(v); break;
+    case Kernel::Acos: r = LaneAcos<N>(v); break;
+  }
+  return r;
+}
+
+// x in the given lane of four, the others other arguments.
 double Lane(Kernel kernel, double x, int lane) {
   Lanes<4> v = {x * 0.5, x * 0.25, x, -x};
   v[lane] = x;
-  Lanes<4> s = {}, c = {}, r = {};
-  switch (kernel) {
-    case Kernel::Sin: LaneSinCos<4>(v, r, c); break;
-    case Kernel::Cos: LaneSinCos<4>(v, s, r); break;
-    case Kernel::Atan: r = LaneAtan<4>(v); break;
-    case Kernel::Asin: r = LaneAsin<4>(v); break;
-    case Kernel::Acos: r = LaneAcos<4>(v); break;
-  }
-  return r[lane];
+  return Apply<4>(kernel, v)[lane];
 }
 
-double One(Kernel kernel, double x) {
-  Lanes<1> v = {x}, s = {}, c = {}, r = {};
-  switch (kernel) {
-    case Kernel::Sin: LaneSinCos<1>(v, r, c); break;
-    case Kernel::Cos: LaneSinCos<1>(v, s, r); break;
-    case Kernel::Atan: r = LaneAtan<1>(v); break;
-    case Kernel::Asin: r = LaneAsin<1>(v); break;
-    case Kernel::Acos: r = LaneAcos<1>(v); break;
-  }
-  return r[0];
-}
+double One(Kernel kernel, double x) { return Apply<1>(kernel, Lanes<1>{x})[0]; }
 
 // The error of y against the true value at x, in ulp of that value.
 double UlpError(Kernel kernel, double x, double y) {
