@@ -195,26 +195,29 @@ int Candidates(const SiteSolution &s, Candidate out[2]) {
   return 2;
 }
 
+// What the radius of every choice shares: each site's vertical plane for each of its
+// triangles, and the sines and cosines of the two altitudes, each computed once.
+struct Planes {
+  Vektor Normal1[2], Normal2[2];  // by Choice::Triangle1, Triangle2
+  Extended Sin1, Cos1, Sin2, Cos2;
+};
+
 // H is at right angles to the zenith R and to the sun S, which is the same for both
 // sites, and R . S = sin h; so R1 . R2 = sin h1 sin h2 + cos h1 cos h2 (H1 . H2) = cos D.
 // Rounding may carry k just past +-1: it is held to the arccosine's domain. Sites of the
 // same latitude and hour angle share their zenith: D is 0 there, though the rounding of
 // H . H may leave k a little below 1 and D near 1e-8.
-NoRadius RadiusFrom(const Observation &o, const Choice &c, double &q, double &k, double &d,
-                    double &re) {
+NoRadius RadiusFrom(const Observation &o, const Choice &c, const Planes &planes, double &q,
+                    double &k, double &d, double &re) {
   bool sameZenith = c.Latitude1 == c.Latitude2 && c.HourAngle1 == c.HourAngle2;
   q = 0.0;
   k = 1.0;
   d = 0.0;
   if (!sameZenith) {
-    Vektor h1 = VerticalPlaneNormal(c.Latitude1, c.HourAngle1, o.Azimuth1);
-    Vektor h2 = VerticalPlaneNormal(c.Latitude2, c.HourAngle2, o.Azimuth2);
-    q = DotVektor(h1, h2);
-    Extended sin1, cos1, sin2, cos2;
-    ExtendedSinCos(o.Altitude1, sin1, cos1);
-    ExtendedSinCos(o.Altitude2, sin2, cos2);
-    Extended sines = sin1 * sin2;
-    Extended cosines = cos1 * cos2 * q;
+    q = DotVektor(planes.Normal1[static_cast<int>(c.Triangle1)],
+                  planes.Normal2[static_cast<int>(c.Triangle2)]);
+    Extended sines = planes.Sin1 * planes.Sin2;
+    Extended cosines = planes.Cos1 * planes.Cos2 * q;
     k = (double)(cosines + sines);
     if (k > 1.0)
       k = 1.0;
@@ -283,16 +286,30 @@ RadiusSolution SolveSites(const TypedObservation &typed, double declination1, do
   return r;
 }
 
-// Each choice of triangles gets its radius, and the result is the choice the sites took.
+// Each choice of triangles gets its radius, and the result is the choice the sites took;
+// each site's plane for each triangle and the altitudes' sines are computed once.
 RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx) {
   RadiusSolution r = SolveSites(typed, typed.Declination, typed.Declination, approx);
   if (r.Reason != NoRadius::None)
     return r;
   const Observation o = ObservationInRadians(typed);
+  Planes planes;
+  bool has1[2] = {false, false}, has2[2] = {false, false};
+  for (int i = 0; i < r.ChoiceCount; ++i) {
+    const Choice &c = r.Choices[i];
+    const int t1 = static_cast<int>(c.Triangle1), t2 = static_cast<int>(c.Triangle2);
+    if (!has1[t1])
+      planes.Normal1[t1] = VerticalPlaneNormal(c.Latitude1, c.HourAngle1, o.Azimuth1);
+    if (!has2[t2])
+      planes.Normal2[t2] = VerticalPlaneNormal(c.Latitude2, c.HourAngle2, o.Azimuth2);
+    has1[t1] = has2[t2] = true;
+  }
+  ExtendedSinCos(o.Altitude1, planes.Sin1, planes.Cos1);
+  ExtendedSinCos(o.Altitude2, planes.Sin2, planes.Cos2);
   for (int i = 0; i < r.ChoiceCount; ++i) {
     Choice &c = r.Choices[i];
     double q, k;
-    c.Reason = RadiusFrom(o, c, q, k, c.D, c.RE);
+    c.Reason = RadiusFrom(o, c, planes, q, k, c.D, c.RE);
     if (i == r.Chosen) {
       r.Reason = c.Reason;
       r.Q = q;
