@@ -123,7 +123,9 @@ void Sizes(const Pass &pass, const UncertaintyOptions &u, double size[kSampledIn
   at(SampledInput::Azimuth1) = at(SampledInput::Azimuth2) = u.Named ? u.AzimuthError : u.AngleError;
   double &altitude1 = at(SampledInput::Altitude1), &altitude2 = at(SampledInput::Altitude2);
   switch (pass.How.Altitude) {
-    case AltitudeBy::Altitude: altitude1 = altitude2 = u.Named ? u.AltitudeError : u.AngleError; break;
+    case AltitudeBy::Altitude:
+      altitude1 = altitude2 = u.Named ? u.AltitudeError : u.AngleError;
+      break;
     case AltitudeBy::Shadow: altitude1 = altitude2 = u.Named ? u.ShadowPercent : 0.0; break;
   }
   at(SampledInput::Distance) = std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);
@@ -205,6 +207,73 @@ double Quantile(std::span<const double> values, double q, std::size_t above) {
   return low + (high - low) * fraction;
 }
 
+// A block of samples through ComputePass, one at a time: the radii of those that have
+// one, in their order, into radii; how many.
+std::uint64_t SampleExtended(const Pass &pass, const double sigma[kSampledInputCount],
+                             NormalSource &normal, std::uint64_t size, double *radii) {
+  const int inputs = SampledInputs(pass);
+  std::uint64_t count = 0;
+  for (std::uint64_t i = 0; i < size; ++i) {
+    Pass sample = pass;
+    for (int input = 0; input < inputs; ++input) {
+      double deviate = Normal(normal), s = sigma[input];
+      if (s > 0.0)
+        Move(sample, static_cast<SampledInput>(input), s * deviate);
+    }
+    if (RadiusOf(sample, radii[count]))
+      ++count;
+  }
+  return count;
+}
+
+// The same block (of at most kBlock samples) with one declination for both sites: drawn
+// at once, each input moved as Move moves it (a field by its deviate times its size, a
+// shadow by that percent of itself), then solved in doubles on vector lanes.
+std::uint64_t SampleInDoubles(const Pass &pass, const double sigma[kSampledInputCount],
+                              NormalSource &normal, std::uint64_t size, double *radii) {
+  bool byShadow = false;
+  switch (pass.How.Altitude) {
+    case AltitudeBy::Altitude: break;
+    case AltitudeBy::Shadow: byShadow = true; break;
+  }
+  // The six fields, then the two shadows.
+  double values[kFieldCount + 2][kBlock], radius[kBlock], deviates[kBlock * kFieldCount];
+  Normals(normal, deviates, size * kFieldCount);
+  for (Field field : kFields)
+    std::fill_n(values[static_cast<int>(field)], size, FieldValue(pass.Typed, field));
+  std::fill_n(values[kFieldCount], size, pass.Shadow1);
+  std::fill_n(values[kFieldCount + 1], size, pass.Shadow2);
+  for (int input = 0; input < kFieldCount; ++input) {
+    const double s = sigma[input];
+    if (!(s > 0.0))
+      continue;
+    const bool altitude = input == static_cast<int>(SampledInput::Altitude1) ||
+                          input == static_cast<int>(SampledInput::Altitude2);
+    const bool shadow = byShadow && altitude;
+    double *column =
+        shadow ? values[input == static_cast<int>(SampledInput::Altitude1) ? kFieldCount
+                                                                           : kFieldCount + 1]
+               : values[input];
+    for (std::size_t i = 0; i < size; ++i) {
+      const double amount = s * deviates[i * kFieldCount + input];
+      column[i] = shadow ? column[i] + column[i] * (amount / 100.0) : column[i] + amount;
+    }
+  }
+  SampleColumns columns;
+  for (int field = 0; field < kFieldCount; ++field)
+    columns.Field[field] = values[field];
+  columns.HasStick = byShadow;
+  columns.StickHeight = pass.StickHeight;
+  columns.Shadow1 = values[kFieldCount];
+  columns.Shadow2 = values[kFieldCount + 1];
+  SampleRadii(columns, size, pass.Approx, radius);
+  std::uint64_t count = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    if (radius[i] == radius[i])
+      radii[count++] = radius[i];
+  return count;
+}
+
 }  // namespace
 
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
@@ -228,63 +297,14 @@ RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, u
   std::vector<std::uint64_t> solved(blocks);
   ParallelFor(blocks, workers, [&](std::size_t block) {
     NormalSource normal = BlockSource(options.Seed, block);
-    std::uint64_t first = block * kBlock, end = std::min(n, first + kBlock), count = 0;
-    if (pass.HasInstants) {
-      // Each instant's sun: the extended computation, one sample at a time.
-      for (std::uint64_t i = first; i < end; ++i) {
-        Pass sample = pass;
-        for (int input = 0; input < inputs; ++input) {
-          double deviate = Normal(normal), s = sigma[input];
-          if (s > 0.0)
-            Move(sample, static_cast<SampledInput>(input), s * deviate);
-        }
-        if (RadiusOf(sample, radii[first + count]))
-          ++count;
-      }
-    } else {
-      // The block's samples drawn, then solved in vectors of doubles. Each input moves
-      // as Move moves it: the field by its deviate times its size, a shadow by that
-      // percent of itself.
-      double values[kFieldCount + 2][kBlock], radius[kBlock], deviates[kBlock * kFieldCount];
-      const std::size_t size = end - first;
-      Normals(normal, deviates, size * kFieldCount);
-      double typed[kFieldCount + 2];
-      for (Field field : kFields)
-        typed[static_cast<int>(field)] = FieldValue(pass.Typed, field);
-      typed[kFieldCount] = pass.Shadow1;
-      typed[kFieldCount + 1] = pass.Shadow2;
-      for (int input = 0; input < kFieldCount + 2; ++input)
-        std::fill_n(values[input], size, typed[input]);
-      for (int input = 0; input < kFieldCount; ++input) {
-        const double s = sigma[input];
-        if (!(s > 0.0))
-          continue;
-        double *column = values[input];
-        bool shadow = false;
-        if (pass.HasStick && (input == static_cast<int>(SampledInput::Altitude1) ||
-                              input == static_cast<int>(SampledInput::Altitude2))) {
-          column = values[input == static_cast<int>(SampledInput::Altitude1) ? kFieldCount
-                                                                             : kFieldCount + 1];
-          shadow = true;
-        }
-        for (std::size_t i = 0; i < size; ++i) {
-          const double amount = s * deviates[i * kFieldCount + input];
-          column[i] = shadow ? column[i] + column[i] * (amount / 100.0) : column[i] + amount;
-        }
-      }
-      SampleColumns columns;
-      for (int field = 0; field < kFieldCount; ++field)
-        columns.Field[field] = values[field];
-      columns.HasStick = pass.HasStick;
-      columns.StickHeight = pass.StickHeight;
-      columns.Shadow1 = values[kFieldCount];
-      columns.Shadow2 = values[kFieldCount + 1];
-      SampleRadii(columns, size, pass.Approx, radius);
-      for (std::size_t i = 0; i < size; ++i)
-        if (radius[i] == radius[i])
-          radii[first + count++] = radius[i];
+    const std::uint64_t first = block * kBlock, size = std::min(n, first + kBlock) - first;
+    double *out = radii.get() + first;
+    switch (pass.How.Sun) {
+      case SunBy::Declination:
+        solved[block] = SampleInDoubles(pass, sigma, normal, size, out);
+        break;
+      case SunBy::Instants: solved[block] = SampleExtended(pass, sigma, normal, size, out); break;
     }
-    solved[block] = count;
   });
 
   RadiusSpread spread{};

@@ -103,7 +103,7 @@ TEST_F(SampleRadiusTest, AgreesWithTheExtendedComputation) {
       Pass pass;
       for (int f = 0; f < kFieldCount; ++f)
         FieldValue(pass.Typed, static_cast<Field>(f)) = s.field[f][i];
-      pass.HasStick = stick;
+      pass.How.Altitude = stick ? AltitudeBy::Shadow : AltitudeBy::Altitude;
       pass.StickHeight = 1.5;
       pass.Shadow1 = s.shadow1[i];
       pass.Shadow2 = s.shadow2[i];
