@@ -107,7 +107,7 @@ int RunBatchOn(const BatchOptions &options, const std::string &source, BatchStre
   if (int error = Refill(in))
     return fatal(source, error);
   std::string out;
-  if (in.End >= 3 && std::memcmp(in.Buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
+  if (in.End >= 3 && std::memcmp(in.Buffer.get(), "\xEF\xBB\xBF", 3) == 0) {
     in.Begin = 3;
     out = "\xEF\xBB\xBF";  // kept, so a spreadsheet reads the output as UTF-8 too
   }
