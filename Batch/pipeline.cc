@@ -41,11 +41,12 @@ struct Task {
 };
 
 // What a task makes of its records: their output, the bad rows' notes with the line ends
-// before them in the task, and the line ends of the whole task.
+// before them in the task, the line ends of the whole task, and those before its last row.
 struct TaskOutput {
   std::string Output;
   std::vector<std::pair<std::uint64_t, std::string>> Bad;
   std::uint64_t LineEnds;
+  std::uint64_t LastRow;           // where Output holds a row
   std::vector<double> Radii;       // with options.Radii: each row's, NaN for none
   std::vector<std::string> Names;  // with options.Names and a name column: each row's
 };
@@ -84,6 +85,7 @@ void ComputeTask(const Table &table, const BatchOptions &options, const RowSetti
   done.Output.clear();
   done.Bad.clear();
   done.LineEnds = 0;
+  done.LastRow = 0;
   done.Radii.clear();
   done.Names.clear();
   const bool names =
@@ -104,6 +106,8 @@ void ComputeTask(const Table &table, const BatchOptions &options, const RowSetti
   // The reader has found these records whole: the input's end is the text's end here.
   while (CsvNextRecord(text, table.Separator, true, kCsvRecordBytes, record) == CsvStep::Record) {
     RowDone row = WriteRow(table, settings, text.substr(0, record.Size), buffers, done.Output);
+    if (row.Kind != RowKind::Blank)
+      done.LastRow = done.LineEnds;
     if (row.Kind == RowKind::Bad)
       done.Bad.emplace_back(done.LineEnds, buffers.Note);
     if (options.Radii && row.Kind != RowKind::Blank)
@@ -130,7 +134,8 @@ struct Block {
 // Every worker takes what is to be done next: writing out the oldest block once it is
 // computed, reading the next block while fewer than kBlocks are in hand, or a task of
 // the oldest block that has one left (with --uncertainty, while fewer than sampleRows
-// are being sampled). So the cores never wait for one another at the end of a block, and
+// are being sampled). A read that would wait (a live feed) waits for the blocks in hand
+// to go out first. So the cores never wait for one another at the end of a block, and
 // reading and writing overlap the computation. Under the lock: all but what a role's
 // holder does outside it (the input to the reader, a block's outputs to the writer, a
 // task's output to its worker).
@@ -146,10 +151,11 @@ struct Pipeline {
   std::deque<std::unique_ptr<Block>> blocks{};  // oldest first
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
-  std::size_t sampling = 0;   // rows being sampled
-  std::uint64_t line = 1;     // the writer's: the first line of the next block
-  std::string output{};       // the writer's: what goes out in the next write
-  bool tooManyNames = false;  // the writer's: more rows than options.NamedRows
+  std::size_t sampling = 0;       // rows being sampled
+  std::uint64_t line = 1;         // the writer's: the first line of the next block
+  std::string output{};           // the writer's: what goes out in the next write
+  bool tooManyNames = false;      // the writer's: more rows than options.NamedRows
+  std::uint64_t gatheredRow = 0;  // the writer's: the line of the last row in output
   PipelineEnd end{};
 };
 
@@ -213,19 +219,32 @@ bool ReadBlock(Pipeline &p, Block &block) {
   return true;
 }
 
+// Writes bytes of whole rows, the last of which begins at input line lastRow (0: none),
+// and keeps the record of what went out whole.
+void WriteRows(Pipeline &p, std::string_view bytes, std::uint64_t lastRow) {
+  if (bytes.empty() || p.end.WriteError)
+    return;
+  if ((p.end.WriteError = p.in.Streams.Write(bytes.data(), bytes.size())) != 0)
+    return;
+  p.end.Written += bytes.size();
+  if (lastRow)
+    p.end.LastRowLine = lastRow;
+}
+
 // Writes a block's outputs, the bad rows' notes with their line numbers on standard
 // error. The outputs go out gathered in writes of kWriteBytes or more; one as long goes
 // out by itself, not copied.
 void WriteBlock(Pipeline &p, Block &block) {
   std::string &out = p.output;
   BatchStreams &streams = p.in.Streams;
-  int &error = p.end.WriteError;
-  for (std::size_t t = 0; t < block.Tasks.size() && !error; ++t) {
+  for (std::size_t t = 0; t < block.Tasks.size() && !p.end.WriteError; ++t) {
     const TaskOutput &done = block.Outputs[t];
     for (const auto &[before, note] : done.Bad) {
       streams.Message(p.source + ":" + std::to_string(p.line + before) + ": " + note);
       p.end.Bad = true;
     }
+    // The first line of this task's last row, if it has one.
+    const std::uint64_t lastRow = done.Output.empty() ? 0 : p.line + done.LastRow;
     p.line += done.LineEnds;
     if (p.options.Radii)
       p.options.Radii->insert(p.options.Radii->end(), done.Radii.begin(), done.Radii.end());
@@ -237,17 +256,19 @@ void WriteBlock(Pipeline &p, Block &block) {
       }
     }
     if (done.Output.size() >= kWriteBytes) {
-      if (!out.empty())
-        error = streams.Write(out.data(), out.size());
+      WriteRows(p, out, p.gatheredRow);
+      WriteRows(p, done.Output, lastRow);
       out.clear();
-      if (!error)
-        error = streams.Write(done.Output.data(), done.Output.size());
+      p.gatheredRow = 0;
       continue;
     }
     out += done.Output;
+    if (lastRow)
+      p.gatheredRow = lastRow;
     if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
-      error = streams.Write(out.data(), out.size());
+      WriteRows(p, out, p.gatheredRow);
       out.clear();
+      p.gatheredRow = 0;
     }
   }
 }
@@ -272,7 +293,9 @@ void TakeTurns(Pipeline &p) {
       p.changed.notify_all();
       continue;
     }
-    if (!p.reading && !p.inputDone && p.blocks.size() < kBlocks) {
+    // A live feed's next rows may be long in coming: the rows in hand go out first.
+    if (!p.reading && !p.inputDone && p.blocks.size() < kBlocks &&
+        (p.blocks.empty() || !p.in.Streams.ReadWouldWait())) {
       p.reading = true;
       std::unique_ptr<Block> block;
       if (p.spare.empty())

@@ -1,6 +1,8 @@
 #include "Runtime/batchio.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -40,4 +42,52 @@ std::string BatchErrorText(int error) {
   char text[256];
   // The GNU strerror_r may return its own static text instead of filling the buffer.
   return strerror_r(error, text, sizeof text);
+}
+
+int BatchSourceState(const BatchSource &source, BatchFileState &state) {
+  struct stat st;
+  state = {false, 0, 0};
+  if (fstat(static_cast<int>(source.Handle), &st) != 0)
+    return errno;
+  if (!S_ISREG(st.st_mode))
+    return 0;
+  state = {true, static_cast<std::uint64_t>(st.st_size),
+           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return 0;
+}
+
+bool BatchReadWouldWait(const BatchSource &source) {
+  pollfd ready = {static_cast<int>(source.Handle), POLLIN, 0};
+  int n;
+  do
+    n = poll(&ready, 1, 0);
+  while (n < 0 && errno == EINTR);
+  return n == 0;
+}
+
+int BatchOutputStart(BatchOutputPlace &place) {
+  const int fd = static_cast<int>(SystemStandardHandle(StandardStream::Output));
+  struct stat st;
+  place = {false, 0};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return 0;
+  int flags = fcntl(fd, F_GETFL);
+  off_t at = flags >= 0 && (flags & O_APPEND) ? st.st_size : lseek(fd, 0, SEEK_CUR);
+  if (at < 0)
+    return errno;
+  place = {true, static_cast<std::uint64_t>(at)};
+  return 0;
+}
+
+int BatchOutputCut(std::uint64_t offset) {
+  const int fd = static_cast<int>(SystemStandardHandle(StandardStream::Output));
+  int result;
+  do
+    result = ftruncate(fd, static_cast<off_t>(offset));
+  while (result != 0 && errno == EINTR);
+  if (result != 0)
+    return errno;
+  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0)
+    return errno;
+  return 0;
 }
