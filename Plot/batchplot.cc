@@ -1,13 +1,15 @@
 // The picture of a batch table: the rows' radii as a histogram and as a strip.
+#include "Plot/batchplot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Compute/histogram.h"
+#include "Compute/radius.h"
 #include "KernDos/realform.h"
 #include "Plot/chart.h"
-#include "Plot/pictures.h"
 #include "Plot/svg.h"
 
 namespace {

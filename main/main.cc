@@ -3,6 +3,7 @@
 
 #include "Batch/batch.h"
 #include "KernDos/kerndos.h"
+#include "Plot/batchplot.h"
 #include "Plot/pictures.h"
 #include "Runtime/fault.h"
 #include "Runtime/report.h"

@@ -375,29 +375,33 @@ int ParseOptions(int argc, char **argv, Options &options) {
                         " is not a date (and time) in ISO 8601 from 1900 to 2100");
     (option == kTime1 ? options.Time1Text : options.Time2Text) = when;
   }
-  options.Times = given[kTimes].present || given[kTime1].present || given[kTime2].present;
+  if (given[kTimes].present || given[kTime1].present || given[kTime2].present)
+    options.How.Sun = SunBy::Instants;
   if (given[kStick].present) {
     const std::string &height = given[kStick].value;
     std::int32_t errorPosition;
     TypedToReal(height, options.StickHeight, errorPosition);
     if (errorPosition != 0 || !(options.StickHeight > 0.0))
       return UsageError("--stick: " + Quoted(height) + " is not a height above 0");
-    options.HasStick = true;
+    options.How.Azimuth = AzimuthBy::ShadowBearing;
+    options.How.Altitude = AltitudeBy::Shadow;
     options.StickText = height;
   }
-  options.Compass = given[kCompass].present;
-  if (options.Compass && options.HasStick)
+  if (given[kCompass].present && given[kStick].present)
     return UsageError(
         "options '--compass' and '--stick' exclude each other: with a stick "
         "the azimuth is the shadow's bearing");
+  if (given[kCompass].present)
+    options.How.Azimuth = AzimuthBy::SunBearing;
   if (given[kUncertainty].present) {
     if (uncertainty.find(':') != std::string::npos) {
       if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
           !error.empty())
         return UsageError("--uncertainty: " + error);
-      if (options.Uncertainty.ShadowPercent > 0.0 && !options.HasStick)
+      const bool shadows = options.How.Altitude == AltitudeBy::Shadow;
+      if (options.Uncertainty.ShadowPercent > 0.0 && !shadows)
         return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
-      if (options.Uncertainty.AltitudeError > 0.0 && options.HasStick)
+      if (options.Uncertainty.AltitudeError > 0.0 && shadows)
         return UsageError(
             "--uncertainty: with --stick the altitude's size is a percent of "
             "the shadow's length, altitude:PERCENT%");

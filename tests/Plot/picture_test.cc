@@ -2,6 +2,8 @@
 // own geometry puts them (worked out here with the C library, independently of the
 // program's projection), the arrows along the great circle toward the sun, the bars
 // adding up to the samples and the rows.
+#include "Plot/batchplot.h"
+#include "Plot/passplot.h"
 #include "Plot/pictures.h"
 
 #include "Compute/pass.h"
@@ -18,6 +20,14 @@
 #include "support/armed.h"
 
 namespace {
+
+// A pass measured plainly, the six values as typed.
+PassResult Plain(const TypedObservation &typed) {
+  Pass pass;
+  pass.Typed = typed;
+  return ComputePass(pass);
+}
+
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
@@ -156,10 +166,10 @@ TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
     const V p1 = On(w.lat1 * kDeg, 0.0), p2 = On(w.lat2 * kDeg, w.east * kDeg);
     const double distance = std::acos(Dot(p1, p2)) * 6371.0;
     TypedObservation typed{a1 / kDeg, h1 / kDeg, a2 / kDeg, h2 / kDeg, distance, w.declination};
-    Observation values = ObservationInRadians(typed);
-    RadiusSolution r = ComputeRadius(typed);
+    const PassResult result = Plain(typed);
+    const RadiusSolution &r = result.Radius;
     ASSERT_EQ(r.Reason, NoRadius::None) << w.lat1;
-    PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
+    PassPlot plot{1, {}, {"1", "1", "1", "1", "1", "1"}, {}, {}, result, nullptr, nullptr};
     std::vector<Element> svg = Elements(PassSvg(plot));
 
     const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
@@ -210,7 +220,7 @@ TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
   };
   for (const Case &c : cases) {
     Pass pass;
-    pass.HasInstants = true;
+    pass.How.Sun = SunBy::Instants;
     ASSERT_TRUE(ParseInstant(c.when1, pass.Time1));
     ASSERT_TRUE(ParseInstant(c.when2, pass.Time2));
     const double lat[2] = {c.lat1 * kDeg, c.lat2 * kDeg}, lon[2] = {c.lon1 * kDeg, c.lon2 * kDeg};
@@ -228,14 +238,10 @@ TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
                   seen[1][1] / kDeg,
                   std::acos(Dot(p1, p2)) * 6371.0,
                   0.0};
-    SitesSolution sites = ComputePass(pass);
+    PassResult sites = ComputePass(pass);
     ASSERT_EQ(sites.Radius.Reason, NoRadius::None) << c.when1;
-    Observation values = ObservationInRadians(pass.Typed);
-    PassPlot plot{1,       {"1", "1", "1", "1", "1", ""},
-                  values,  sites.Radius,
-                  nullptr, nullptr,
-                  &sites,  false,
-                  {},      {c.when1, c.when2}};
+    PassPlot plot{1,  pass.How, {"1", "1", "1", "1", "1", ""}, {}, {c.when1, c.when2},
+                  sites, nullptr,  nullptr};
     std::string text = PassSvg(plot);
     std::vector<Element> svg = Elements(text);
     const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
@@ -268,15 +274,15 @@ TEST_F(Picture, ArrowsPointAlongTheGreatCircleToTheSun) {
       {60.0, 10.0, -60.0, 10.0, 10000.0, 0.0},
   };
   for (const TypedObservation &typed : cases) {
-    Observation values = ObservationInRadians(typed);
-    RadiusSolution r = ComputeRadius(typed);
+    const PassResult result = Plain(typed);
+    const RadiusSolution &r = result.Radius;
     ASSERT_EQ(r.Reason, NoRadius::None) << typed.Azimuth1;
-    PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
+    PassPlot plot{1, {}, {"1", "1", "1", "1", "1", "1"}, {}, {}, result, nullptr, nullptr};
     std::vector<Element> svg = Elements(PassSvg(plot));
     const double t1 = r.Site1.HourAngle;
     const V p[2] = {On(r.Site1.Latitude, 0.0), On(r.Site2.Latitude, r.Site2.HourAngle - t1)};
     const Ortho view = ViewOf(svg, Unit(Plus(p[0], p[1])));
-    const V sun = On(values.Declination, -t1);
+    const V sun = On(result.Taken.Radians.Declination, -t1);
     for (int k = 0; k < 2; ++k) {
       const Element *arrow = ById(svg, "arrow" + std::to_string(k + 1));
       ASSERT_NE(arrow, nullptr) << k;
@@ -342,9 +348,9 @@ TEST_F(Picture, HistogramOfTheSamples) {
   const UncertaintyOptions options{10.0, 5.0, 20001, 17};
   RadiusSpread spread = SampleRadius(typed, options, 3);
   ASSERT_GT(spread.Unsolved, 0u);
-  Observation values = ObservationInRadians(typed);
-  RadiusSolution r = ComputeRadius(typed);
-  PassPlot plot{1, {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, values, r, &spread, &options};
+  const PassResult result = Plain(typed);
+  PassPlot plot{1,  {},     {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, {}, {}, result,
+                &spread, &options};
   std::string text = PassSvg(plot);
   ExpectBars(Elements(text), spread.Solved - spread.Histogram.Below - spread.Histogram.Above,
              "samples");
