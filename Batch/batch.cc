@@ -1,6 +1,7 @@
 #include "Batch/batch.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Batch/input.h"
 #include "Batch/pipeline.h"
@@ -21,11 +22,18 @@ public:
   BatchSource Source{};
   BatchOutputPlace Output{};
   bool Waits = false;  // the source is no regular file: a read may wait
+  std::vector<BatchPiece> gathered;
 
   int Read(char *block, std::size_t capacity, std::size_t &got) override {
     return BatchRead(Source, block, capacity, got);
   }
   int Write(const char *bytes, std::size_t count) override { return BatchWrite(bytes, count); }
+  int WriteGather(const std::string_view *pieces, std::size_t count) override {
+    gathered.clear();
+    for (std::size_t i = 0; i < count; ++i)
+      gathered.push_back({pieces[i].data(), pieces[i].size()});
+    return BatchWriteGather(gathered.data(), gathered.size());
+  }
   void Message(const std::string &text) override {
     std::string line = "earthradius: " + text + "\r\n";
     ErrorWrite(line.data(), line.size());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Compute/uncertainty.h"
@@ -49,6 +50,13 @@ public:
   virtual int Write(const char *bytes, std::size_t count) = 0;
   virtual void Message(const std::string &text) = 0;
   virtual std::string ErrorText(int error) = 0;
+  // The pieces as Write would write them joined.
+  virtual int WriteGather(const std::string_view *pieces, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (int error = Write(pieces[i].data(), pieces[i].size()))
+        return error;
+    return 0;
+  }
   virtual bool ReadWouldWait() { return false; }
   virtual int InputState(TableFileState &state) {
     state = {};

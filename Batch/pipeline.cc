@@ -24,8 +24,8 @@ constexpr std::size_t kBlockBytes = 1 << 22;
 constexpr std::uint64_t kSampleDoubles = 1 << 21;
 // Blocks in hand: one read, one computed, one written.
 constexpr std::size_t kBlocks = 3;
-// The output goes out in writes of this much or more: small writes cost a file on disk
-// twice the time.
+// The output goes out in gathered writes of this much or more: small writes cost a file on
+// disk twice the time.
 constexpr std::size_t kWriteBytes = 1 << 17;
 
 // A task of a block: whole records of the buffer, from the start of one to the end of
@@ -151,11 +151,10 @@ struct Pipeline {
   std::deque<std::unique_ptr<Block>> blocks{};  // oldest first
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
-  std::size_t sampling = 0;       // rows being sampled
-  std::uint64_t line = 1;         // the writer's: the first line of the next block
-  std::string output{};           // the writer's: what goes out in the next write
-  bool tooManyNames = false;      // the writer's: more rows than options.NamedRows
-  std::uint64_t gatheredRow = 0;  // the writer's: the line of the last row in output
+  std::size_t sampling = 0;                // rows being sampled
+  std::uint64_t line = 1;                  // the writer's: the first line of the next block
+  std::vector<std::string_view> pieces{};  // the writer's: what goes out in the next write
+  bool tooManyNames = false;               // the writer's: more rows than options.NamedRows
   PipelineEnd end{};
 };
 
@@ -219,32 +218,37 @@ bool ReadBlock(Pipeline &p, Block &block) {
   return true;
 }
 
-// Writes bytes of whole rows, the last of which begins at input line lastRow (0: none),
-// and keeps the record of what went out whole.
-void WriteRows(Pipeline &p, std::string_view bytes, std::uint64_t lastRow) {
-  if (bytes.empty() || p.end.WriteError)
-    return;
-  if ((p.end.WriteError = p.in.Streams.Write(bytes.data(), bytes.size())) != 0)
-    return;
-  p.end.Written += bytes.size();
-  if (lastRow)
-    p.end.LastRowLine = lastRow;
+// Writes what the gathered pieces hold, whole rows the last of which begins at input line
+// lastRow (0: none), and keeps the record of what went out whole.
+void WriteRows(Pipeline &p, std::size_t bytes, std::uint64_t lastRow) {
+  std::vector<std::string_view> &pieces = p.pieces;
+  if (!pieces.empty() && !p.end.WriteError &&
+      (p.end.WriteError = p.in.Streams.WriteGather(pieces.data(), pieces.size())) == 0) {
+    p.end.Written += bytes;
+    if (lastRow)
+      p.end.LastRowLine = lastRow;
+  }
+  pieces.clear();
 }
 
 // Writes a block's outputs, the bad rows' notes with their line numbers on standard
-// error. The outputs go out gathered in writes of kWriteBytes or more; one as long goes
-// out by itself, not copied.
+// error. The outputs go out gathered, each where its task left it, in writes of
+// kWriteBytes or more.
 void WriteBlock(Pipeline &p, Block &block) {
-  std::string &out = p.output;
   BatchStreams &streams = p.in.Streams;
+  std::size_t gathered = 0;
+  std::uint64_t gatheredRow = 0;  // the line of the last row among them
   for (std::size_t t = 0; t < block.Tasks.size() && !p.end.WriteError; ++t) {
     const TaskOutput &done = block.Outputs[t];
     for (const auto &[before, note] : done.Bad) {
       streams.Message(p.source + ":" + std::to_string(p.line + before) + ": " + note);
       p.end.Bad = true;
     }
-    // The first line of this task's last row, if it has one.
-    const std::uint64_t lastRow = done.Output.empty() ? 0 : p.line + done.LastRow;
+    if (!done.Output.empty()) {
+      p.pieces.push_back(done.Output);
+      gathered += done.Output.size();
+      gatheredRow = p.line + done.LastRow;
+    }
     p.line += done.LineEnds;
     if (p.options.Radii)
       p.options.Radii->insert(p.options.Radii->end(), done.Radii.begin(), done.Radii.end());
@@ -255,22 +259,13 @@ void WriteBlock(Pipeline &p, Block &block) {
         p.tooManyNames = true;
       }
     }
-    if (done.Output.size() >= kWriteBytes) {
-      WriteRows(p, out, p.gatheredRow);
-      WriteRows(p, done.Output, lastRow);
-      out.clear();
-      p.gatheredRow = 0;
-      continue;
-    }
-    out += done.Output;
-    if (lastRow)
-      p.gatheredRow = lastRow;
-    if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
-      WriteRows(p, out, p.gatheredRow);
-      out.clear();
-      p.gatheredRow = 0;
+    if (gathered >= kWriteBytes || t + 1 == block.Tasks.size()) {
+      WriteRows(p, gathered, gatheredRow);
+      gathered = 0;
+      gatheredRow = 0;
     }
   }
+  p.pieces.clear();
 }
 
 // One worker's turns at the roles above, until the table is done or a stream failed.

@@ -26,6 +26,13 @@ int BatchRead(BatchSource &source, char *block, std::size_t capacity, std::size_
 void BatchClose(BatchSource &source);
 
 int BatchWrite(const char *bytes, std::size_t count);
+// The pieces one after the other, as BatchWrite would write them joined, without joining
+// them: on POSIX in writev's gathered writes.
+struct BatchPiece {
+  const char *Bytes;
+  std::size_t Count;
+};
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count);
 std::string BatchErrorText(int error);
 
 // A regular file's size and modification time, to tell a table that changed while it was

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -36,6 +37,41 @@ void BatchClose(BatchSource &source) {
 
 int BatchWrite(const char *bytes, std::size_t count) {
   return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
+}
+
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count) {
+  const SystemHandle out = SystemStandardHandle(StandardStream::Output);
+  constexpr int kVectors = 64;     // well within IOV_MAX
+  std::size_t next = 0, done = 0;  // the piece under way and its bytes written
+  while (next < count) {
+    iovec vectors[kVectors];
+    int n = 0;
+    for (std::size_t i = next; i < count && n < kVectors; ++i) {
+      const std::size_t skip = i == next ? done : 0;
+      vectors[n++] = {const_cast<char *>(pieces[i].Bytes + skip), pieces[i].Count - skip};
+    }
+    ssize_t written = writev(static_cast<int>(out), vectors, n);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+      return errno;
+    if (written <= 0) {  // a stream made non-blocking: the piece under way as BatchWrite does
+      if (int error = SystemWrite(out, pieces[next].Bytes + done, pieces[next].Count - done))
+        return error;
+      ++next, done = 0;
+      continue;
+    }
+    for (auto left = static_cast<std::size_t>(written); next < count;) {
+      const std::size_t rest = pieces[next].Count - done;
+      if (left < rest) {
+        done += left;
+        break;
+      }
+      left -= rest;
+      ++next, done = 0;
+    }
+  }
+  return 0;
 }
 
 std::string BatchErrorText(int error) {

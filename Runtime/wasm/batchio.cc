@@ -46,6 +46,13 @@ int BatchWrite(const char *bytes, std::size_t count) {
   return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
 }
 
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (int error = BatchWrite(pieces[i].Bytes, pieces[i].Count))
+      return error;
+  return 0;
+}
+
 std::string BatchErrorText(int error) { return std::strerror(error); }
 
 // Under node the real file system's; standard input and output are the host's streams,

@@ -44,6 +44,13 @@ int BatchWrite(const char *bytes, std::size_t count) {
   return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
 }
 
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (int error = BatchWrite(pieces[i].Bytes, pieces[i].Count))
+      return error;
+  return 0;
+}
+
 std::string BatchErrorText(int error) {
   char text[512];
   DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -63,9 +70,11 @@ int BatchSourceState(const BatchSource &source, BatchFileState &state) {
   HANDLE handle = AsHandle(source.Handle);
   if (GetFileType(handle) != FILE_TYPE_DISK)
     return 0;
+  // A handle that does not tell (one inherited without the right to ask) is taken as no
+  // file: its reads say what is wrong with it.
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info))
-    return static_cast<int>(GetLastError());
+    return 0;
   state = {true, (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
            static_cast<std::int64_t>(
                (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
@@ -92,7 +101,7 @@ int BatchOutputStart(BatchOutputPlace &place) {
     return 0;
   LARGE_INTEGER zero{}, at{};
   if (!SetFilePointerEx(handle, zero, &at, FILE_CURRENT))
-    return static_cast<int>(GetLastError());
+    return 0;  // as above: no file to cut back
   place = {true, static_cast<std::uint64_t>(at.QuadPart)};
   return 0;
 }
