@@ -417,6 +417,16 @@ TEST_F(Picture, ManyRowsInGroups) {
   EXPECT_EQ(lines, kStripRows);
 }
 
+// Radii up to near the largest double have no bins to draw; the picture says so, under
+// the armed traps.
+TEST_F(Picture, RadiiUpToTheLargestDouble) {
+  std::vector<double> radii = {1e-300, 1.7976931315198606e308,
+                               std::numeric_limits<double>::quiet_NaN()};
+  const std::string svg = BatchSvg(radii);
+  EXPECT_NE(svg.find("The radii lie too far apart to draw."), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
 // The marks' labels over the bars stay on the page and apart, wherever the median falls
 // against the mean earth radius: radii from 1e-300 to 1e300 put both near an edge.
 TEST_F(Picture, MarkLabelsOnThePageAndApart) {
