@@ -188,7 +188,8 @@ std::string StartTable(std::string_view record, char separator, bool crLf, Table
   table.LineEnd = crLf ? "\r\n" : "\n";
   PlainColumns(table);
   if (record.substr(0, 3) == "\xEF\xBB\xBF")
-    return "the table begins with two byte order marks, where UTF-8 has one at the most";
+    return "the first record begins with a byte order mark (a second one, or one after blank "
+           "lines): a UTF-8 table has one at its start at the most";
   if (std::string problem = LineEndProblem(record); !problem.empty())
     return problem;
   std::string problem = ReadHeader(record, table);

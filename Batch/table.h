@@ -73,8 +73,9 @@ struct Table {
 // Without a header the rows hold the six in their order. The separator is decided from
 // what stands outside quotes (CsvSeparator), so a header name with a separator in it must
 // be quoted. Returns what is wrong, empty when nothing: a column needed and not named,
-// one named twice, lines that end in CR alone, a second byte order mark, a record that
-// would name columns with another separator than the one a name holds outside quotes.
+// one named twice, lines that end in CR alone, a byte order mark that does not start the
+// table, a record that would name columns with another separator than the one a name
+// holds outside quotes.
 std::string StartTable(std::string_view record, char separator, bool crLf, Table &table);
 
 // Lines that end in CR alone, told from the table's first record (too long or not): a CR
