@@ -101,6 +101,8 @@ void ComputeTask(const Table &table, const BatchOptions &options, const RowSetti
     done.LineEnds = task.LineEnds;
     return;
   }
+  // The task's whole output fits what CutTasks allowed it: no row reallocates.
+  done.Output.reserve(task.Output);
   thread_local RowBuffers buffers;  // kept from task to task of a thread
   CsvRecord record;
   // The reader has found these records whole: the input's end is the text's end here.
