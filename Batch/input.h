@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ static_assert(kReadBytes >= kCsvRecordBytes + 2);
 
 struct TableInput {
   BatchStreams &Streams;
-  std::string Buffer = std::string(kReadBytes, '\0');
+  // Left uninitialised: only the bytes read into it are looked at, and a run on a short
+  // table touches no more of it than that.
+  std::unique_ptr<char[]> Buffer{new char[kReadBytes]};
   std::size_t Begin = 0, End = 0;
   bool AtEnd = false;
   bool Skipping = false;  // what is left of the line a record too long passed its bound in
@@ -27,7 +30,7 @@ struct TableInput {
 
 // What the buffer holds that is not taken yet.
 inline std::string_view Unread(const TableInput &in) {
-  return {in.Buffer.data() + in.Begin, in.End - in.Begin};
+  return {in.Buffer.get() + in.Begin, in.End - in.Begin};
 }
 
 // Moves what is left to the front and reads until the buffer is full, the input ends, or

@@ -206,7 +206,7 @@ bool ReadBlock(Pipeline &p, Block &block) {
       return false;
   }
   std::size_t first = block.Tasks.front().Begin, last = block.Tasks.back().End;
-  block.Input.assign(in.Buffer, first, last - first);
+  block.Input.assign(in.Buffer.get() + first, last - first);
   for (Task &task : block.Tasks)
     task.Begin -= first, task.End -= first;
   KeepOutputs(block);
