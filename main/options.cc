@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 #include "KernDos/doubletext.h"
@@ -237,23 +238,7 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
 // start-up), arguments or none.
 enum class Takes { Nothing, Value, OptionalValue };
 
-struct OptionName {
-  std::string_view name;  // after "--"
-  char letter;            // after "-", or 0
-  Takes takes;
-};
-
-constexpr OptionName kOptions[] = {
-    {"details", 'd', Takes::Nothing}, {"help", 'h', Takes::Nothing},
-    {"version", 0, Takes::Nothing},   {"date", 0, Takes::Value},
-    {"uncertainty", 0, Takes::Value}, {"samples", 0, Takes::Value},
-    {"seed", 0, Takes::Value},        {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},        {"times", 0, Takes::Nothing},
-    {"time1", 0, Takes::Value},       {"time2", 0, Takes::Value},
-    {"stick", 0, Takes::Value},       {"compass", 0, Takes::Nothing},
-    {"latitudes", 0, Takes::Value},   {"plot", 0, Takes::Value},
-};
-enum {
+enum Option {
   kDetails,
   kHelp,
   kVersion,
@@ -272,6 +257,69 @@ enum {
   kPlot,
   kOptionCount
 };
+
+// Each row names its option: the rows may come in any order (as ninja's getopt rows name
+// the value they return).
+struct OptionName {
+  Option id;
+  std::string_view name;  // after "--"
+  char letter;            // after "-", or 0
+  Takes takes;
+};
+
+constexpr OptionName kOptions[] = {
+    {kDetails, "details", 'd', Takes::Nothing},
+    {kHelp, "help", 'h', Takes::Nothing},
+    {kVersion, "version", 0, Takes::Nothing},
+    {kDate, "date", 0, Takes::Value},
+    {kUncertainty, "uncertainty", 0, Takes::Value},
+    {kSamples, "samples", 0, Takes::Value},
+    {kSeed, "seed", 0, Takes::Value},
+    {kBatch, "batch", 0, Takes::OptionalValue},
+    {kJobs, "jobs", 0, Takes::Value},
+    {kTimes, "times", 0, Takes::Nothing},
+    {kTime1, "time1", 0, Takes::Value},
+    {kTime2, "time2", 0, Takes::Value},
+    {kStick, "stick", 0, Takes::Value},
+    {kCompass, "compass", 0, Takes::Nothing},
+    {kLatitudes, "latitudes", 0, Takes::Value},
+    {kPlot, "plot", 0, Takes::Value},
+};
+
+// Every option has its row, and one only.
+constexpr bool EachOptionOnce() {
+  for (int id = 0; id < kOptionCount; ++id) {
+    int rows = 0;
+    for (const OptionName &option : kOptions)
+      rows += option.id == id ? 1 : 0;
+    if (rows != 1)
+      return false;
+  }
+  return std::size(kOptions) == kOptionCount;
+}
+static_assert(EachOptionOnce(), "each option has one row in kOptions");
+
+// The row of the option called name (after "--"), or of letter; nullptr where none is.
+const OptionName *Named(std::string_view name) {
+  for (const OptionName &option : kOptions)
+    if (option.name == name)
+      return &option;
+  return nullptr;
+}
+
+const OptionName *Lettered(char letter) {
+  for (const OptionName &option : kOptions)
+    if (option.letter != 0 && option.letter == letter)
+      return &option;
+  return nullptr;
+}
+
+const OptionName &RowOf(Option id) {
+  const OptionName *row = kOptions;
+  while (row->id != id)
+    ++row;
+  return *row;
+}
 
 struct Given {
   bool present = false;
@@ -299,39 +347,34 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
       std::size_t equals = argument.find('=');
       std::string_view name =
           argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
-      int option = 0;
-      while (option < kOptionCount && kOptions[option].name != name)
-        ++option;
-      if (option == kOptionCount)
+      const OptionName *option = Named(name);
+      if (!option)
         return "unknown option " + Quoted(argument.substr(0, equals));
       const std::string shown = "option " + Quoted("--" + std::string(name));
-      Given &g = given[option];
+      Given &g = given[option->id];
       g.present = true;
       g.value.clear();
       bool valued = false;
       if (equals != std::string_view::npos) {
-        if (kOptions[option].takes == Takes::Nothing)
+        if (option->takes == Takes::Nothing)
           return shown + " takes no value";
         g.value = argument.substr(equals + 1);
         valued = true;
-      } else if (kOptions[option].takes != Takes::Nothing && i + 1 < argc &&
-                 !LooksLikeOption(argv[i + 1]) &&
-                 (kOptions[option].takes == Takes::Value || argv[i + 1][0] != '-' ||
+      } else if (option->takes != Takes::Nothing && i + 1 < argc && !LooksLikeOption(argv[i + 1]) &&
+                 (option->takes == Takes::Value || argv[i + 1][0] != '-' ||
                   std::string_view(argv[i + 1]) == "-")) {
         g.value = argv[++i];
         valued = true;
       }
       // A value given is never empty, whether the option needs one or may go without.
-      if ((valued || kOptions[option].takes == Takes::Value) && g.value.empty())
+      if ((valued || option->takes == Takes::Value) && g.value.empty())
         return shown + " needs a value";
     } else if (argument.size() > 1 && argument[0] == '-') {
       for (char letter : argument.substr(1)) {
-        int option = 0;
-        while (option < kOptionCount && kOptions[option].letter != letter)
-          ++option;
-        if (option == kOptionCount)
+        const OptionName *option = Lettered(letter);
+        if (!option)
           return "unknown option " + Quoted(std::string{'-', letter});
-        given[option].present = true;
+        given[option->id].present = true;
       }
     } else {
       return "unexpected operand " + Quoted(argument);
@@ -365,7 +408,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.HasDate = true;
     options.DateText = date;
   }
-  for (int option : {kTime1, kTime2}) {
+  for (Option option : {kTime1, kTime2}) {
     const std::string &when = given[option].value;
     Instant instant;
     if (!given[option].present)
@@ -452,9 +495,9 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.Batch = true;
     options.BatchFile = given[kBatch].value.empty() ? "-" : given[kBatch].value;
     // A table says in its columns how its sites measured.
-    for (int option : {kTimes, kTime1, kTime2, kStick, kCompass})
+    for (Option option : {kTimes, kTime1, kTime2, kStick, kCompass})
       if (given[option].present)
-        return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
+        return UsageError("option " + Quoted("--" + std::string(RowOf(option).name)) +
                           " is for the dialogue: a table names its columns (see --help)");
   }
 
