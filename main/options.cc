@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::uint64_t kMostSamples = 10'000'000;
 constexpr std::uint64_t kMostJobs = 1024;
+// A stick's bounds: its shadows at the default altitudes (39.5 and 43 degrees) stay normal
+// doubles, so that each default shadow gives back its altitude (questions.cc).
+constexpr double kShortestStick = 1e-307, kTallestStick = 1e308;
 
 // The same text in both builds, so that one transcript serves them both.
 constexpr std::string_view kHelpText[] = {
@@ -56,10 +59,10 @@ constexpr std::string_view kHelpText[] = {
     "      --time1=WHEN, --time2=WHEN",
     "                       the first defaults of the two instants (either implies",
     "                       --times); without them --date's WHEN, if given",
-    "      --stick=H        a vertical stick of height H (any unit): each altitude",
-    "                       question asks for the length of its shadow (in the same",
-    "                       unit), each azimuth question for the shadow's compass",
-    "                       bearing",
+    "      --stick=H        a vertical stick of height H (any unit, 1e-307 to",
+    "                       1e308): each altitude question asks for the length of",
+    "                       its shadow (in the same unit), each azimuth question for",
+    "                       the shadow's compass bearing",
     "      --compass        each azimuth question asks for the sun's compass bearing",
     "      --uncertainty=DEG[,PERCENT]",
     "                       after each result, the radius's spread when every typed",
@@ -423,8 +426,9 @@ int ParseOptions(int argc, char **argv, Options &options) {
     const std::string &height = given[kStick].value;
     std::int32_t errorPosition;
     TypedToReal(height, options.StickHeight, errorPosition);
-    if (errorPosition != 0 || !(options.StickHeight > 0.0))
-      return UsageError("--stick: " + Quoted(height) + " is not a height above 0");
+    if (errorPosition != 0 || !(options.StickHeight >= kShortestStick) ||
+        options.StickHeight > kTallestStick)
+      return UsageError("--stick: " + Quoted(height) + " is not a height from 1e-307 to 1e308");
     options.HasStick = true;
     options.StickText = height;
   }

@@ -4,7 +4,7 @@
 //
 // MeasuresOtherwise: one of these options is given. StartMeasurements sets the first
 // defaults they need: a compass's bearings are the azimuths' defaults plus 180, a
-// shadow's length the one that gives the default altitude (two decimals), an instant
+// shadow's length the shortest text that gives back the default altitude, an instant
 // --time1 / --time2 or else --date as given (or nothing: the first answer must give one).
 // ReadMeasurements asks one pass: per site the azimuth (or the sun's or the shadow's
 // bearing), the altitude (or the shadow's length) and with --times the instant, then the
