@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string_view>
 
-#include "KernDos/doubletext.h"
 #include "KernDos/kerndos.h"
 #include "KernDos/textreal.h"
 #include "Plot/pictures.h"
@@ -115,11 +114,32 @@ int Version() {
   return 0;
 }
 
-bool ParseNumber(std::string_view text, double &value) {
-  const char *end = text.data() + text.size();
-  auto [stop, error] = DoubleFromChars(text.data(), end, value);
-  return error == std::errc() && stop == end && std::isfinite(value);
+// Every real number of an option, read as the dialogue reads an answer (TextToReal:
+// blanks before it, a sign, "." alone for 0, a number too small for a double as 0 or a
+// subnormal), with a decimal comma only where the value has no commas of its own.
+bool ReadNumber(std::string_view text, double &value, bool decimalComma = false) {
+  std::int32_t errorPosition;
+  double read = 0.0;
+  (decimalComma ? TypedToReal : TextToReal)(text, read, errorPosition);
+  if (errorPosition != 0)
+    return false;
+  value = read;
+  return true;
 }
+
+// A size the program resolves: 0 as written, or at least kSmallestSize; a smaller one would
+// be rounded away unseen (1e-400 reads as 0).
+constexpr double kSmallestSize = 1e-307;
+
+bool Resolved(std::string_view text, double value) {
+  if (value >= kSmallestSize)
+    return true;
+  return value == 0.0 && text.substr(0, text.find_first_of("eE")).find_first_of("123456789") ==
+                             std::string_view::npos;
+}
+
+const std::string kTooSmall =
+    " is below the smallest size the program resolves: 0, or at least 1e-307";
 
 bool ParseWhole(std::string_view text, std::uint64_t &value) {
   const char *end = text.data() + text.size();
@@ -136,17 +156,26 @@ std::string Quoted(std::string_view text) {
 }
 
 // DEG[,PERCENT], each a decimal number within its range. Two whole numbers could be
-// one with a decimal comma: they are refused.
-bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
+// one with a decimal comma: they are refused. The message names what does not fit; ""
+// when all fit.
+std::string ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
   std::size_t comma = text.find(',');
-  std::string_view percent = comma == std::string_view::npos ? "" : text.substr(comma + 1);
-  if (!ParseNumber(text.substr(0, comma), u.AngleError) || !(u.AngleError >= 0.0) ||
-      u.AngleError > 90.0)
-    return false;
+  std::string_view angle = text.substr(0, comma),
+                   percent = comma == std::string_view::npos ? "" : text.substr(comma + 1);
+  const std::string wrong =
+      Quoted(text) + " is not DEG[,PERCENT] with DEG from 0 to 90 and PERCENT from 0 to 100";
+  if (!ReadNumber(angle, u.AngleError) || !(u.AngleError >= 0.0) || u.AngleError > 90.0)
+    return wrong;
+  if (!Resolved(angle, u.AngleError))
+    return Quoted(text) + kTooSmall;
   if (comma == std::string_view::npos)
-    return true;
-  return ParseNumber(percent, u.DistancePercent) && u.DistancePercent >= 0.0 &&
-         u.DistancePercent <= 100.0;
+    return "";
+  if (!ReadNumber(percent, u.DistancePercent) || !(u.DistancePercent >= 0.0) ||
+      u.DistancePercent > 100.0)
+    return wrong;
+  if (!Resolved(percent, u.DistancePercent))
+    return Quoted(text) + kTooSmall;
+  return "";
 }
 
 // One latitude of --latitudes: "-" for none, or degrees from -90 to 90, signed or
@@ -162,7 +191,7 @@ bool ParseLatitude(std::string_view text, bool &has, double &latitude) {
     if (!text.empty() && text.front() == '-')
       return false;
   }
-  if (!ParseNumber(text, latitude) || !(std::fabs(latitude) <= 90.0))
+  if (!ReadNumber(text, latitude) || !(std::fabs(latitude) <= 90.0))
     return false;
   latitude *= sign;
   has = true;
@@ -187,11 +216,22 @@ bool AmbiguousUncertainty(std::string_view text) {
          Digits(text.substr(comma + 1));
 }
 
+// The inputs a size may be named for, as bits of NamedSizes.
+enum NamedInput : unsigned {
+  kAzimuthSize = 1,
+  kAltitudeSize = 2,
+  kDeclinationSize = 4,
+  kTimeSize = 8,
+  kDistanceSize = 16
+};
+
 // NAME:SIZE[,NAME:SIZE]...: each size a number with the point, its unit after it where
-// the name takes one. The message names what does not fit; "" when all fit.
-std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) {
+// the name takes one, each name once. named gets the inputs named. The message names what
+// does not fit; "" when all fit.
+std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u, unsigned &named) {
   u = {0.0, 0.0, u.Samples, u.Seed};
   u.Named = true;
+  named = 0;
   for (;;) {
     std::size_t comma = text.find(',');
     std::string_view item = text.substr(0, comma);
@@ -204,7 +244,7 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
     if (percent || (name == "time" && !size.empty() && size.back() == 's'))
       size.remove_suffix(1);
     double value;
-    if (!ParseNumber(size, value) || !(value >= 0.0))
+    if (!ReadNumber(size, value) || !(value >= 0.0))
       return Quoted(item) + " has no size: a number from 0 with a decimal point";
     double most = percent ? 100.0 : name == "time" ? 86400.0 : 90.0;
     if (value > most)
@@ -212,23 +252,29 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
              (percent          ? "100%"
               : name == "time" ? "86400 s"
                                : "90 deg");
+    unsigned input;
     if (name == "distance" && percent)
-      u.DistancePercent = value;
+      u.DistancePercent = value, input = kDistanceSize;
     else if (name == "distance")
       return Quoted(item) + ": the distance's size is a percent of it, distance:1%";
     else if (name == "altitude")
-      (percent ? u.ShadowPercent : u.AltitudeError) = value;
+      (percent ? u.ShadowPercent : u.AltitudeError) = value, input = kAltitudeSize;
     else if (percent)
       return Quoted(item) + ": only the distance and a shadow's length take a percent";
     else if (name == "azimuth")
-      u.AzimuthError = value;
+      u.AzimuthError = value, input = kAzimuthSize;
     else if (name == "declination")
-      u.DeclinationError = value;
+      u.DeclinationError = value, input = kDeclinationSize;
     else if (name == "time")
-      u.TimeError = value;
+      u.TimeError = value, input = kTimeSize;
     else
       return Quoted(item) + " names no input: NAME is one of azimuth, altitude, " +
              "declination, time, distance";
+    if (named & input)
+      return Quoted(item) + ": " + std::string(name) + " has a size already";
+    named |= input;
+    if (!Resolved(size, value))
+      return Quoted(item) + kTooSmall;
     if (comma == std::string_view::npos)
       return "";
     text.remove_prefix(comma + 1);
@@ -424,10 +470,8 @@ int ParseOptions(int argc, char **argv, Options &options) {
   options.Times = given[kTimes].present || given[kTime1].present || given[kTime2].present;
   if (given[kStick].present) {
     const std::string &height = given[kStick].value;
-    std::int32_t errorPosition;
-    TypedToReal(height, options.StickHeight, errorPosition);
-    if (errorPosition != 0 || !(options.StickHeight >= kShortestStick) ||
-        options.StickHeight > kTallestStick)
+    if (!ReadNumber(height, options.StickHeight, true) ||
+        !(options.StickHeight >= kShortestStick) || options.StickHeight > kTallestStick)
       return UsageError("--stick: " + Quoted(height) + " is not a height from 1e-307 to 1e308");
     options.HasStick = true;
     options.StickText = height;
@@ -439,9 +483,19 @@ int ParseOptions(int argc, char **argv, Options &options) {
         "the azimuth is the shadow's bearing");
   if (given[kUncertainty].present) {
     if (uncertainty.find(':') != std::string::npos) {
-      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
+      unsigned named;
+      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty, named);
           !error.empty())
         return UsageError("--uncertainty: " + error);
+      // The dialogue's inputs follow from the options; a table's from its columns.
+      if ((named & kTimeSize) && !options.Times && !given[kBatch].present)
+        return UsageError(
+            "--uncertainty: the size of time is for the sites' instants, and the run has none"
+            " (--times, --time1, --time2)");
+      if ((named & kDeclinationSize) && options.Times && !given[kBatch].present)
+        return UsageError(
+            "--uncertainty: the size of declination is for a typed one, and with --times each"
+            " site's declination comes from its instant");
       if (options.Uncertainty.ShadowPercent > 0.0 && !options.HasStick)
         return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
       if (options.Uncertainty.AltitudeError > 0.0 && options.HasStick)
@@ -452,9 +506,9 @@ int ParseOptions(int argc, char **argv, Options &options) {
       return UsageError("--uncertainty: " + Quoted(uncertainty) +
                         " could be one number with a decimal comma: write the degrees with a "
                         "decimal point (0.2, or 0.0,2 for 0 degrees and 2 percent)");
-    } else if (!ParseUncertainty(uncertainty, options.Uncertainty)) {
-      return UsageError("--uncertainty: " + Quoted(uncertainty) +
-                        " is not DEG[,PERCENT] with DEG from 0 to 90 and PERCENT from 0 to 100");
+    } else if (std::string error = ParseUncertainty(uncertainty, options.Uncertainty);
+               !error.empty()) {
+      return UsageError("--uncertainty: " + error);
     }
     options.HasUncertainty = true;
   }
