@@ -1,3 +1,5 @@
+// The file of a picture on POSIX and in WebAssembly (through the C library's file system:
+// under node the real one, in a page an empty one of its own).
 #include "Runtime/file.h"
 
 #include <fcntl.h>
@@ -6,8 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-
-#include "Runtime/console_system.h"
+#include <string>
 
 namespace {
 
@@ -19,8 +20,25 @@ int Open(const std::string &name, int flags) {
   return fd;
 }
 
+// A file this opened itself never waits, so a plain loop writes it (WebAssembly's too,
+// whose SystemWrite is its host's streams).
+int WriteAll(int fd, const char *bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return errno;
+    if (n == 0)
+      return EIO;
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 int WriteAndClose(int fd, const char *bytes, std::size_t count) {
-  int error = SystemWrite(fd, bytes, count);
+  int error = WriteAll(fd, bytes, count);
   // A full disk or a network file may tell only at the close; an interrupted close on
   // Linux has closed the descriptor all the same.
   if (close(fd) != 0 && !error && errno != EINTR)

@@ -59,7 +59,12 @@ TEST(Plot, ANewPictureTakesTheOldOnesPlace) {
   const std::string picture = (folder / "pass.svg").string(), other = (folder / "old.svg").string();
   ASSERT_EQ(testrun::RunArguments({"--plot=" + picture}, kTwoPasses).status, 0);
   const std::string old = testrun::FileBytes(picture);
+#if defined(__EMSCRIPTEN__)
+  // Emscripten's file system has no hard links: a copy stands for the other name.
+  std::filesystem::copy_file(picture, other);
+#else
   std::filesystem::create_hard_link(picture, other);
+#endif
   testrun::Streams run = testrun::RunArguments({"--plot=" + picture}, "\n\n\n\n\n\nn\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
