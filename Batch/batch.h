@@ -16,7 +16,14 @@ struct BatchOptions {
   bool HasUncertainty = false;
   UncertaintyOptions Uncertainty{};
   std::vector<double> *Radii = nullptr;  // each row's radius, for the picture
+  // With Radii, each row's name where the table has a column "name" (its first
+  // kNameBytes bytes), for the picture; left empty where it has none or more rows than
+  // NamedRows.
+  std::vector<std::string> *Names = nullptr;
+  std::size_t NamedRows = 0;
 };
+
+inline constexpr std::size_t kNameBytes = 64;
 
 // Where a run reads its table, writes its results and says what went wrong: the program's
 // files, or memory. Read and Write return 0 or the system's error number; Read sets got to
@@ -39,7 +46,8 @@ protected:
 // a row was bad or reading or writing failed (named with the system's reason; nothing
 // more is written then). With options.Radii each row's radius is appended to it in input
 // order, a quiet NaN for a row without one (a bad row among them): 8 bytes a row, kept
-// until the picture is drawn, beyond the bound of memory. Blank records are no rows.
+// until the picture is drawn, beyond the bound of memory (and options.Names). Blank
+// records are no rows.
 int RunBatch(const BatchOptions &options);
 
 // The same on the streams given, whose input messages name `source`; options.File is not

@@ -46,7 +46,8 @@ struct TaskOutput {
   std::string Output;
   std::vector<std::pair<std::uint64_t, std::string>> Bad;
   std::uint64_t LineEnds;
-  std::vector<double> Radii;  // with options.Radii: each row's, NaN for none
+  std::vector<double> Radii;       // with options.Radii: each row's, NaN for none
+  std::vector<std::string> Names;  // with options.Names and a name column: each row's
 };
 
 // Cuts the whole records in the buffer into tasks of about kTaskBytes (sampled: of one
@@ -84,12 +85,17 @@ void ComputeTask(const Table &table, const BatchOptions &options, const RowSetti
   done.Bad.clear();
   done.LineEnds = 0;
   done.Radii.clear();
+  done.Names.clear();
+  const bool names =
+      options.Names && table.Position[static_cast<std::size_t>(Column::Name)] != kAbsent;
   if (task.TooLong) {
     std::string note = TooLongNote(task.Unclosed);
     WriteTooLongRow(table, settings, note, done.Output);
     done.Bad.emplace_back(0, note);
     if (options.Radii)
       done.Radii.push_back(std::numeric_limits<double>::quiet_NaN());
+    if (names)
+      done.Names.emplace_back();
     done.LineEnds = task.LineEnds;
     return;
   }
@@ -102,6 +108,8 @@ void ComputeTask(const Table &table, const BatchOptions &options, const RowSetti
       done.Bad.emplace_back(done.LineEnds, buffers.Note);
     if (options.Radii && row.Kind != RowKind::Blank)
       done.Radii.push_back(row.Radius);
+    if (names && row.Kind != RowKind::Blank)
+      done.Names.emplace_back(row.Name.substr(0, kNameBytes));
     done.LineEnds += record.LineEnds;
     text.remove_prefix(record.Next);
   }
@@ -138,9 +146,10 @@ struct Pipeline {
   std::deque<std::unique_ptr<Block>> blocks{};  // oldest first
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
-  std::size_t sampling = 0;  // rows being sampled
-  std::uint64_t line = 1;    // the writer's: the first line of the next block
-  std::string output{};      // the writer's: what goes out in the next write
+  std::size_t sampling = 0;   // rows being sampled
+  std::uint64_t line = 1;     // the writer's: the first line of the next block
+  std::string output{};       // the writer's: what goes out in the next write
+  bool tooManyNames = false;  // the writer's: more rows than options.NamedRows
   PipelineEnd end{};
 };
 
@@ -157,10 +166,12 @@ void KeepOutputs(Block &block) {
     if (t < block.Tasks.size()) {
       drop = output.Output.capacity() > 2 * block.Tasks[t].Output;
       dropBad = output.Bad.capacity() > 2 * block.Tasks[t].Rows ||
-                output.Radii.capacity() > 2 * block.Tasks[t].Rows;
+                output.Radii.capacity() > 2 * block.Tasks[t].Rows ||
+                output.Names.capacity() > 2 * block.Tasks[t].Rows;
     } else {
       kept += output.Output.capacity() + output.Bad.capacity() * sizeof output.Bad[0] +
-              output.Radii.capacity() * sizeof(double);
+              output.Radii.capacity() * sizeof(double) +
+              output.Names.capacity() * sizeof(std::string);
       drop = dropBad = kept > kBlockBytes;
     }
     if (drop)
@@ -168,6 +179,7 @@ void KeepOutputs(Block &block) {
     if (dropBad) {
       decltype(output.Bad)().swap(output.Bad);
       std::vector<double>().swap(output.Radii);
+      std::vector<std::string>().swap(output.Names);
     }
   }
 }
@@ -217,6 +229,13 @@ void WriteBlock(Pipeline &p, Block &block) {
     p.line += done.LineEnds;
     if (p.options.Radii)
       p.options.Radii->insert(p.options.Radii->end(), done.Radii.begin(), done.Radii.end());
+    if (std::vector<std::string> *names = p.options.Names; names && !p.tooManyNames) {
+      names->insert(names->end(), done.Names.begin(), done.Names.end());
+      if (names->size() > p.options.NamedRows) {
+        std::vector<std::string>().swap(*names);
+        p.tooManyNames = true;
+      }
+    }
     if (done.Output.size() >= kWriteBytes) {
       if (!out.empty())
         error = streams.Write(out.data(), out.size());

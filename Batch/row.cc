@@ -11,6 +11,7 @@
 #include "KernDos/doubletext.h"
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
+#include "Words/reasons.h"
 
 namespace {
 
@@ -106,9 +107,10 @@ std::string ReadPass(const Table &table, std::string_view record, const RowField
       double bearing;
       problem = ReadNumber(text(first ? Column::Bearing1 : Column::Bearing2),
                            first ? Column::Bearing1 : Column::Bearing2, bearing);
-      FieldValue(typed, field) = CompassAzimuth(bearing);
+      pass.How.Azimuth = AzimuthBy::SunBearing;
+      FieldValue(typed, field) = SunAzimuth(pass.How.Azimuth, bearing);
     } else if ((field == Field::Altitude1 || field == Field::Altitude2) && table.Shadows) {
-      pass.HasStick = true;
+      pass.How.Altitude = AltitudeBy::Shadow;
       if (first) {
         problem = ReadNumber(text(Column::Stick), Column::Stick, pass.StickHeight);
         if (problem.empty() && !(pass.StickHeight > 0.0))
@@ -118,7 +120,7 @@ std::string ReadPass(const Table &table, std::string_view record, const RowField
       if (problem.empty())
         problem = ReadNumber(text(column), column, first ? pass.Shadow1 : pass.Shadow2);
     } else if (field == Field::Declination && table.Instants) {
-      pass.HasInstants = true;
+      pass.How.Sun = SunBy::Instants;
       for (Column column : {Column::Time1, Column::Time2}) {
         std::string_view time = text(column);
         if (Blank(time))
@@ -184,26 +186,13 @@ std::string &NotePart(std::string &note) {
 }
 
 void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool decimalComma) {
-  const char *reason = nullptr;
-  switch (s.Reason) {
-    case NoTriangle::AltitudeDeclination:
-      reason = ": no triangle for this altitude and declination";
-      break;
-    case NoTriangle::SunEast: reason = ": the sun east of the meridian, no triangle"; break;
-    case NoTriangle::AngleTooLarge: reason = ": an angle of 2^63 rad or more"; break;
-    case NoTriangle::BeyondPole: reason = ": no triangle this side of the pole"; break;
-    case NoTriangle::ImpossibleAltitude: reason = ": the altitude is beyond +-90 degrees"; break;
-    case NoTriangle::ImpossibleDeclination:
-      reason = ": the declination is beyond +-90 degrees";
-      break;
-    case NoTriangle::None: break;
-  }
+  const std::string_view reason = Words(s.Reason, Medium::Note);
   bool oneOfTwo = s.Reason == NoTriangle::None && s.Case == SiteCase::TwoTriangles && !s.HasOther;
-  if (!reason && !s.HasOther && !oneOfTwo)
+  if (reason.empty() && !s.HasOther && !oneOfTwo)
     return;
   (NotePart(note) += "site ") += static_cast<char>('0' + site);
-  if (reason) {
-    note += reason;
+  if (!reason.empty()) {
+    (note += ": ") += reason;
     return;
   }
   if (oneOfTwo) {
@@ -218,13 +207,16 @@ void AppendSiteNote(std::string &note, int site, const SiteSolution &s, bool dec
 
 // The radii of the choices of triangles not taken, where a site with two was left to the
 // default choice: "radius with site 1 first and site 2 second: ... km".
-void AppendChoicesNote(std::string &note, const RadiusSolution &r, const ApproxLatitudes &approx,
+void AppendChoicesNote(std::string &note, const PassResult &result, const ApproxLatitudes &approx,
                        bool decimalComma) {
-  if (!((r.Site1.HasOther && !approx.Has1) || (r.Site2.HasOther && !approx.Has2)))
+  const RadiusSolution &r = result.Radius;
+  if (r.Reason == NoRadius::Site1 || r.Reason == NoRadius::Site2 ||
+      !((r.Site1.HasOther && !approx.Has1) || (r.Site2.HasOther && !approx.Has2)))
     return;
-  for (int i = 0; i < r.ChoiceCount; ++i) {
-    const Choice &c = r.Choices[i];
-    if (i == r.Chosen || c.Reason != NoRadius::None)
+  const Choices choices = EveryChoice(result);
+  for (int i = 0; i < choices.Count; ++i) {
+    const Choice &c = choices.Of[i];
+    if (i == choices.Chosen || c.Reason != NoRadius::None)
       continue;
     NotePart(note) += "radius with ";
     if (r.Site1.HasOther)
@@ -255,8 +247,9 @@ void AppendSite(std::string &out, const Table &table, const SiteSolution &s) {
 // The results of a row whose pass was read, and their note. Returns the radius.
 double AppendResults(const Table &table, const RowSettings &settings, const Pass &pass,
                      std::string &note, std::string &out) {
-  SitesSolution sites = ComputePass(pass);
-  const RadiusSolution &r = sites.Radius;
+  const PassResult result = ComputePass(pass);
+  const RadiusSolution &r = result.Radius;
+  const SitesSolution &sites = result.Sites;
   AppendSite(out, table, r.Site1);
   AppendSite(out, table, r.Site2);
   out += table.Separator;
@@ -275,13 +268,9 @@ double AppendResults(const Table &table, const RowSettings &settings, const Pass
   }
   AppendSiteNote(note, 1, r.Site1, table.DecimalComma);
   AppendSiteNote(note, 2, r.Site2, table.DecimalComma);
-  if (r.Reason == NoRadius::SameZenith)
-    NotePart(note) += "the sites share their zenith";
-  else if (r.Reason == NoRadius::BeyondDouble)
-    NotePart(note) += "the radius is beyond the range of a double";
-  else if (r.Reason == NoRadius::Distance)
-    NotePart(note) += "the distance is not above 0 km";
-  AppendChoicesNote(note, r, pass.Approx, table.DecimalComma);
+  if (std::string_view words = Words(r.Reason, Medium::Note); !words.empty())
+    NotePart(note) += words;
+  AppendChoicesNote(note, result, pass.Approx, table.DecimalComma);
   if (settings.HasUncertainty) {
     RadiusSpread spread = SampleRadius(pass, settings.Uncertainty, settings.SampleWorkers);
     for (double value : {spread.Median, spread.Low68, spread.High68, spread.Low95, spread.High95}) {
@@ -324,7 +313,7 @@ RowDone WriteRow(const Table &table, const RowSettings &settings, std::string_vi
   std::string &scratch = buffers.Text;
   SplitRow(table, record, row);
   if (!row.Unclosed && row.Blank)
-    return {RowKind::Blank, std::numeric_limits<double>::quiet_NaN()};
+    return {RowKind::Blank, std::numeric_limits<double>::quiet_NaN(), {}};
   // Fields beyond the table's columns follow the note, so that the results stay under
   // their names and nothing of the row is lost.
   std::string_view beyond;
@@ -356,12 +345,14 @@ RowDone WriteRow(const Table &table, const RowSettings &settings, std::string_vi
   if (note.empty())
     note = ReadApprox(table, record, row, scratch, Column::ApproxLatitude2, approx.Has2,
                       approx.Latitude2);
-  RowDone done{RowKind::Bad, std::numeric_limits<double>::quiet_NaN()};
-  if (!note.empty()) {
+  RowDone done{RowKind::Bad, std::numeric_limits<double>::quiet_NaN(), {}};
+  if (!note.empty())
     out.append(ResultFields(table, settings.HasUncertainty), table.Separator);
-  } else {
-    done = {RowKind::Good, AppendResults(table, settings, pass, note, out)};
-  }
+  else
+    done = {RowKind::Good, AppendResults(table, settings, pass, note, out), {}};
+  if (const std::size_t name = table.Position[Index(Column::Name)];
+      name != kAbsent && name < row.Count)
+    done.Name = CsvFieldText(record, row.Named[Index(Column::Name)], buffers.Name);
   EndRow(out, table, note, beyond);
   return done;
 }

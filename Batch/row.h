@@ -39,13 +39,15 @@ struct RowBuffers {
   RowFields Fields;
   std::string Text;  // a quoted field's text where its quotes had to be undone
   std::string Note;
+  std::string Name;  // the name's text where its quotes had to be undone
 };
 
 enum class RowKind { Blank, Good, Bad };
 
 struct RowDone {
   RowKind Kind;
-  double Radius;  // km; a quiet NaN for a row without one
+  double Radius;          // km; a quiet NaN for a row without one
+  std::string_view Name;  // the row's name field, empty without one; until the next row
 };
 
 // True where every field of the record is blanks alone (a record of no row).

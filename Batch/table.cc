@@ -7,12 +7,13 @@
 
 namespace {
 
-constexpr std::string_view kColumnNames[kColumnCount] = {
+constexpr std::string_view kColumnNames[] = {
     "azimuth1",         "altitude1", "azimuth2", "altitude2", "distance",
     "declination",      "date",      "time1",    "time2",     "bearing1",
     "bearing2",         "stick",     "shadow1",  "shadow2",   "approx_latitude1",
-    "approx_latitude2",
+    "approx_latitude2", "name",
 };
+static_assert(std::size(kColumnNames) == kColumnCount);
 
 constexpr std::string_view kResultNames[] = {"case1",     "latitude1",  "hourangle1", "case2",
                                              "latitude2", "hourangle2", "angle",      "radius"};
@@ -67,6 +68,11 @@ std::string ReadHeader(std::string_view record, Table &table) {
     for (std::size_t c = 0; c < kColumnCount; ++c) {
       if (name != kColumnNames[c])
         continue;
+      if (c == Index(Column::Name)) {
+        if (position[c] == kAbsent)
+          position[c] = count;
+        continue;
+      }
       table.Header = true;
       if (position[c] != kAbsent && problem.empty())
         problem = "the header names " + name + " twice";
@@ -146,8 +152,8 @@ bool RowShowsDecimalComma(const Table &table, std::string_view record) {
   for (std::size_t at = 0, count = 0; next < table.Read; ++count) {
     CsvField field = CsvFieldAt(record, table.Separator, at);
     if (table.Position[Index(table.ReadOrder[next])] == count) {
-      ++next;
-      if (CsvFieldText(record, field, scratch).find(',') != std::string_view::npos)
+      const bool name = table.ReadOrder[next++] == Column::Name;
+      if (!name && CsvFieldText(record, field, scratch).find(',') != std::string_view::npos)
         return true;
     }
     if (field.End == record.size())

@@ -14,7 +14,8 @@
 
 // The columns a header may name: the six fields in Field's order, then what may take their
 // place (the instant of the observations or of each site, the sun's compass bearings, a
-// stick and its shadows), then the sites' approximate latitudes.
+// stick and its shadows), then the sites' approximate latitudes; then the rows' names for
+// the picture, which pass through.
 enum class Column : std::uint8_t {
   Azimuth1,
   Altitude1,
@@ -32,8 +33,9 @@ enum class Column : std::uint8_t {
   Shadow2,
   ApproxLatitude1,
   ApproxLatitude2,
+  Name,
 };
-inline constexpr std::size_t kColumnCount = 16;
+inline constexpr std::size_t kColumnCount = 17;
 
 // The column of one of the six fields.
 constexpr Column ColumnOf(Field field) { return static_cast<Column>(field); }
@@ -66,13 +68,15 @@ struct Table {
 // A record that names a column (any case, blanks around it ignored) is the header: it
 // must name azimuth1, altitude1, azimuth2, altitude2, distance and declination or date
 // (declination wins where both are there), or what takes a pair's place whole (time1 and
-// time2; bearing1 and bearing2; stick, shadow1 and shadow2); other columns pass through.
+// time2; bearing1 and bearing2; stick, shadow1 and shadow2); other columns pass through,
+// name among them (the first of that name is the rows' names; it alone makes no header).
 // Without a header the rows hold the six in their order. Returns what is wrong with the
 // header (a column needed and not named, one named twice), empty when nothing.
 std::string StartTable(std::string_view record, char separator, bool crLf, Table &table);
 
 // With the tab, the decimal mark is the comma where the first row that is not blank holds
-// one in a field of the columns read: true where the record given does.
+// one in a field of the columns read (the name not counted): true where the record given
+// does.
 bool RowShowsDecimalComma(const Table &table, std::string_view record);
 
 // The fields each row of output has after the header's own: the results, the longitudes

@@ -147,10 +147,22 @@ bool ParseWhole(std::string_view text, std::uint64_t &value) {
   return !text.empty() && error == std::errc() && stop == end;
 }
 
-// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
+// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text). A
+// control character (a line end, an escape) is written as \xHH: the message stays one
+// line, and a terminal shows it rather than acting on it.
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
-  quoted += text;
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      const char hex[] = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += hex[byte >> 4];
+      quoted += hex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
   quoted += '\'';
   return quoted;
 }
@@ -467,20 +479,23 @@ int ParseOptions(int argc, char **argv, Options &options) {
                         " is not a date (and time) in ISO 8601 from 1900 to 2100");
     (option == kTime1 ? options.Time1Text : options.Time2Text) = when;
   }
-  options.Times = given[kTimes].present || given[kTime1].present || given[kTime2].present;
+  if (given[kTimes].present || given[kTime1].present || given[kTime2].present)
+    options.How.Sun = SunBy::Instants;
   if (given[kStick].present) {
     const std::string &height = given[kStick].value;
     if (!ReadNumber(height, options.StickHeight, true) ||
         !(options.StickHeight >= kShortestStick) || options.StickHeight > kTallestStick)
       return UsageError("--stick: " + Quoted(height) + " is not a height from 1e-307 to 1e308");
-    options.HasStick = true;
+    options.How.Azimuth = AzimuthBy::ShadowBearing;
+    options.How.Altitude = AltitudeBy::Shadow;
     options.StickText = height;
   }
-  options.Compass = given[kCompass].present;
-  if (options.Compass && options.HasStick)
+  if (given[kCompass].present && given[kStick].present)
     return UsageError(
         "options '--compass' and '--stick' exclude each other: with a stick "
         "the azimuth is the shadow's bearing");
+  if (given[kCompass].present)
+    options.How.Azimuth = AzimuthBy::SunBearing;
   if (given[kUncertainty].present) {
     if (uncertainty.find(':') != std::string::npos) {
       unsigned named;
@@ -488,17 +503,19 @@ int ParseOptions(int argc, char **argv, Options &options) {
           !error.empty())
         return UsageError("--uncertainty: " + error);
       // The dialogue's inputs follow from the options; a table's from its columns.
-      if ((named & kTimeSize) && !options.Times && !given[kBatch].present)
+      const bool instants = options.How.Sun == SunBy::Instants;
+      if ((named & kTimeSize) && !instants && !given[kBatch].present)
         return UsageError(
             "--uncertainty: the size of time is for the sites' instants, and the run has none"
             " (--times, --time1, --time2)");
-      if ((named & kDeclinationSize) && options.Times && !given[kBatch].present)
+      if ((named & kDeclinationSize) && instants && !given[kBatch].present)
         return UsageError(
             "--uncertainty: the size of declination is for a typed one, and with --times each"
             " site's declination comes from its instant");
-      if (options.Uncertainty.ShadowPercent > 0.0 && !options.HasStick)
+      const bool shadows = options.How.Altitude == AltitudeBy::Shadow;
+      if (options.Uncertainty.ShadowPercent > 0.0 && !shadows)
         return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
-      if (options.Uncertainty.AltitudeError > 0.0 && options.HasStick)
+      if (options.Uncertainty.AltitudeError > 0.0 && shadows)
         return UsageError(
             "--uncertainty: with --stick the altitude's size is a percent of "
             "the shadow's length, altitude:PERCENT%");

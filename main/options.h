@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "Compute/measuring.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
 #include "Runtime/parallel.h"
@@ -27,13 +28,13 @@ struct Options {
   bool HasDate = false;  // --date=WHEN
   Instant Date{};
   std::string DateText;   // WHEN as given
-  bool Times = false;     // --times, --time1, --time2
+  // How the sites measured: --compass (AzimuthBy::SunBearing), --stick (the shadow's
+  // bearing and length), --times, --time1, --time2 (SunBy::Instants).
+  Measuring How{};
   std::string Time1Text;  // --time1=WHEN as given, or ""
   std::string Time2Text;
-  bool HasStick = false;  // --stick=H
-  double StickHeight = 0.0;
-  std::string StickText;        // H as given
-  bool Compass = false;         // --compass
+  double StickHeight = 0.0;  // --stick=H
+  std::string StickText;     // H as given
   ApproxLatitudes Latitudes{};  // --latitudes=LAT1,LAT2
   bool HasUncertainty = false;  // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};

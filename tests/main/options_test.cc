@@ -68,15 +68,16 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
 
   // The ways of measuring.
   ASSERT_EQ(Parse({"--time2=2027-03-20T13:42+02:00", "--stick", "1,5"}, o = {}), -1);
-  EXPECT_TRUE(o.Times);
+  EXPECT_EQ(o.How.Sun, SunBy::Instants);
   EXPECT_EQ(o.Time1Text, "");
   EXPECT_EQ(o.Time2Text, "2027-03-20T13:42+02:00");
-  EXPECT_TRUE(o.HasStick);
+  EXPECT_EQ(o.How.Altitude, AltitudeBy::Shadow);
+  EXPECT_EQ(o.How.Azimuth, AzimuthBy::ShadowBearing);
   EXPECT_EQ(o.StickHeight, 1.5);
   EXPECT_EQ(o.StickText, "1,5");
-  EXPECT_FALSE(o.Compass);
   ASSERT_EQ(Parse({"--times", "--compass", "--date=2027-03-20"}, o = {}), -1);
-  EXPECT_TRUE(o.Times && o.Compass && o.HasDate);
+  EXPECT_TRUE(o.How.Sun == SunBy::Instants && o.How.Azimuth == AzimuthBy::SunBearing &&
+              o.How.Altitude == AltitudeBy::Altitude && o.HasDate);
   EXPECT_EQ(o.DateText, "2027-03-20");
 
   // Sizes by name; the ones not named are none, the distance's too.
@@ -267,6 +268,9 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--plot="}, "option '--plot' needs a value"},
       {{"--plot=pass%d.svg"}, "--plot: 'pass%d.svg'"},
       {{"--plot=pass%"}, "--plot: 'pass%'"},
+      // A control character in a value is shown, not written: the message stays one line.
+      {{"-d", "a\r\nb\tc"}, "unexpected operand 'a\\x0D\\x0Ab\\x09c'"},
+      {{"--date=\x1B[2J\x7F"}, "--date: '\\x1B[2J\\x7F'"},
   };
   for (const Case &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, "\n\n\n\n\n\nn\n");
@@ -283,7 +287,8 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
     const std::string tail = "\r\nTry 'earthradius --help'.\r\n";
     ASSERT_GT(run.errors.size(), tail.size()) << shown;
     EXPECT_EQ(run.errors.substr(run.errors.size() - tail.size()), tail) << shown;
-    EXPECT_EQ(run.errors.find("\r\n"), run.errors.size() - tail.size()) << "one line: " << shown;
+    EXPECT_EQ(run.errors.find_first_of("\r\n"), run.errors.size() - tail.size())
+        << "one line: " << shown;
   }
 }
 
