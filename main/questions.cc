@@ -62,7 +62,7 @@ void ReadSite(int site, const PassQuestions &q, SiteAnswers &answers) {
 }
 
 // The length of a shadow that gives the altitude, for a first default: the shortest text
-// whose shadow gives back exactly that altitude. The stick's bounds (options.h) keep the
+// whose shadow gives back exactly that altitude. The stick's bounds (options.cc) keep the
 // length a normal double.
 std::string ShadowFor(const Options &options, double altitude) {
   const double height = options.StickHeight;
