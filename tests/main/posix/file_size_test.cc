@@ -82,7 +82,8 @@ TEST(FileSizeLimit, APictureIsNamedAndTheOldOneStays) {
   std::filesystem::remove_all(folder);
 }
 
-// The table cut by the limit: the message names standard output with the reason.
+// The table cut by the limit: the message names standard output with the reason (and,
+// the batch mode's own, the row the output ends with).
 TEST(FileSizeLimit, TheBatchModeNamesStandardOutput) {
   std::string table = "azimuth1,altitude1,azimuth2,altitude2,distance,declination\n";
   for (int row = 0; row < 1000; ++row)
@@ -90,7 +91,9 @@ TEST(FileSizeLimit, TheBatchModeNamesStandardOutput) {
   testrun::Streams run = RunLimited({"--batch"}, table, 4096);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "earthradius: standard output: " + kTooLarge + "\r\n");
+  const std::string start = "earthradius: standard output: " + kTooLarge;
+  EXPECT_EQ(run.errors.rfind(start, 0), 0u) << run.errors;
+  EXPECT_EQ(run.errors.find("\r\n"), run.errors.size() - 2) << "one line: " << run.errors;
   EXPECT_LE(run.output.size(), 4096u);
 }
 
