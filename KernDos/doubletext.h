@@ -9,12 +9,16 @@
 // or inf, infinity, nan, nan(chars) in any case; correctly rounded (ties to even). Out of
 // range (beyond the largest double, or a nonzero number that rounds to 0) gives
 // errc::result_out_of_range and leaves value as it was.
-// Where the standard library has them for double (__cpp_lib_to_chars) they are its own.
-// Where it does not (emscripten's libc++), they are the C library's: the shortest text by
-// trying 1 to 17 significant digits with snprintf and reading each back with strtod, the
-// reading through strtod of the text's bounded copy. Both C functions must be correctly
-// rounded, as glibc's and musl's are. The fallbacks are in every build under their own
-// names, so the tests hold them against the standard library's.
+// DoubleToChars finds the shortest digits with the Dragonbox algorithm of Debian's fmt
+// (header-only: libfmt-dev), faster than the standard library's and in every build, and
+// writes them in std::to_chars's form itself; the few texts it does not write itself (no
+// finite nonzero value, a whole number written out beyond its shortest digits) are the
+// standard library's, or where it has none for double (emscripten's libc++) the C
+// library's: the shortest text by trying 1 to 17 significant digits with snprintf and
+// reading each back with strtod. DoubleFromChars is the standard library's where it has
+// one, else the reading through strtod of the text's bounded copy. Both C functions must
+// be correctly rounded, as glibc's and musl's are. The fallbacks are in every build under
+// their own names, so the tests hold them against the standard library's.
 #pragma once
 
 #include <charconv>
@@ -24,13 +28,7 @@ std::to_chars_result DoubleToCharsByPrintf(char *first, char *last, double value
 std::from_chars_result DoubleFromCharsByStrtod(const char *first, const char *last, double &value,
                                                std::chars_format format);
 
-inline std::to_chars_result DoubleToChars(char *first, char *last, double value) {
-#if defined(__cpp_lib_to_chars)
-  return std::to_chars(first, last, value);
-#else
-  return DoubleToCharsByPrintf(first, last, value);
-#endif
-}
+std::to_chars_result DoubleToChars(char *first, char *last, double value);
 
 inline std::from_chars_result DoubleFromChars(
     const char *first, const char *last, double &value,
