@@ -21,3 +21,9 @@
 
 void TextToReal(std::string_view text, double &value, std::int32_t &errorPosition);
 void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosition);
+// An approximate latitude as --latitudes and a table's approx_latitude1 and
+// approx_latitude2 give it: "-", or blanks alone (nothing), for none (has false); else
+// degrees from -90 to 90, north positive, read as TypedToReal reads a number, or such a
+// number without a sign followed at once by N or S (either case). False, and has false,
+// where the text is none of these.
+bool TypedToLatitude(std::string_view typed, bool &has, double &latitude);
