@@ -124,6 +124,15 @@ bool ParseWhole(std::string_view text, std::uint64_t &value) {
   return !text.empty() && error == std::errc() && stop == end;
 }
 
+// A usage error (after "earthradius: ") on standard error; returns 2.
+int UsageError(std::string_view message) {
+  std::string text = "earthradius: ";
+  text += message;
+  text += "\r\nTry 'earthradius --help'.\r\n";
+  ErrorWrite(text.data(), text.size());
+  return 2;
+}
+
 // Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
@@ -323,14 +332,6 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
 }
 
 }  // namespace
-
-int UsageError(std::string_view message) {
-  std::string text = "earthradius: ";
-  text += message;
-  text += "\r\nTry 'earthradius --help'.\r\n";
-  ErrorWrite(text.data(), text.size());
-  return 2;
-}
 
 int ParseOptions(int argc, char **argv, Options &options) {
   Given given[kOptionCount];
