@@ -93,7 +93,8 @@ std::string ReadHeader(std::string_view record, Table &table) {
   Measuring &how = table.How;
   how = {};
   for (AzimuthBy by : {AzimuthBy::SunBearing, AzimuthBy::ShadowBearing})
-    if (!has(ColumnsOf(AzimuthBy::Azimuth)) && how.Azimuth == AzimuthBy::Azimuth && has(ColumnsOf(by)))
+    if (!has(ColumnsOf(AzimuthBy::Azimuth)) && how.Azimuth == AzimuthBy::Azimuth &&
+        has(ColumnsOf(by)))
       how.Azimuth = by;
   if (!has(ColumnsOf(AltitudeBy::Altitude)) && has(ColumnsOf(AltitudeBy::Shadow)))
     how.Altitude = AltitudeBy::Shadow;

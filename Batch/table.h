@@ -68,8 +68,8 @@ struct Table {
   std::array<std::size_t, kColumnCount> Position{};
   std::array<Column, kColumnCount> ReadOrder{};
   std::size_t Read = 0;
-  Measuring How{};  // what the header's columns measure by, the six fields without one
-  bool Header = false;    // the first record named the columns
+  Measuring How{};      // what the header's columns measure by, the six fields without one
+  bool Header = false;  // the first record named the columns
 };
 
 // The table whose first record that is not blank is given, in the dialect that record

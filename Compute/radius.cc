@@ -243,8 +243,8 @@ NoRadius RadiusOfAngle(double distance, double d, double &re) {
 }
 
 // The values as typed are checked; the solving takes them in radians.
-RadiusSolution SolveSites(const TakenObservation &taken, double declination1,
-                          double declination2, const ApproxLatitudes &approx) {
+RadiusSolution SolveSites(const TakenObservation &taken, double declination1, double declination2,
+                          const ApproxLatitudes &approx) {
   const TypedObservation &typed = taken.Degrees;
   const Observation &o = taken.Radians;
   RadiusSolution r{};

@@ -94,7 +94,9 @@ void Sizes(const Pass &pass, const UncertaintyOptions &u, double size[kSampledIn
   at(SampledInput::Azimuth1) = at(SampledInput::Azimuth2) = u.Named ? u.AzimuthError : u.AngleError;
   double &altitude1 = at(SampledInput::Altitude1), &altitude2 = at(SampledInput::Altitude2);
   switch (pass.How.Altitude) {
-    case AltitudeBy::Altitude: altitude1 = altitude2 = u.Named ? u.AltitudeError : u.AngleError; break;
+    case AltitudeBy::Altitude:
+      altitude1 = altitude2 = u.Named ? u.AltitudeError : u.AngleError;
+      break;
     case AltitudeBy::Shadow: altitude1 = altitude2 = u.Named ? u.ShadowPercent : 0.0; break;
   }
   at(SampledInput::Distance) = std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);

@@ -108,8 +108,8 @@ bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t n
 // With --uncertainty the spread's lines, with --plot the picture; false when the picture
 // could not be written. Apart from the pass's own lines, so that a pass without them
 // keeps no spread of its own.
-bool ShowSpreadAndPicture(const Options &options, const DialogState &dialog,
-                          std::uint64_t number, const Pass &pass, const PassResult &result) {
+bool ShowSpreadAndPicture(const Options &options, const DialogState &dialog, std::uint64_t number,
+                          const Pass &pass, const PassResult &result) {
   std::optional<RadiusSpread> spread;
   if (options.HasUncertainty) {
     spread.emplace(SampleRadius(pass, options.Uncertainty, Threads(options)));

@@ -9,6 +9,7 @@
 #include "KernDos/textreal.h"
 #include "Plot/pictures.h"
 #include "Runtime/errors.h"
+#include "Words/measuring.h"
 #include "Words/reasons.h"
 
 namespace {
@@ -392,7 +393,8 @@ int ParseOptions(int argc, char **argv, Options &options) {
       if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
           !error.empty())
         return UsageError("--uncertainty: " + error);
-      const bool shadows = options.How.Altitude == AltitudeBy::Shadow;
+      // The altitude's size in the unit its kind samples it in.
+      const bool shadows = Facts(options.How.Altitude).Unit == SampledUnit::Percent;
       if (options.Uncertainty.ShadowPercent > 0.0 && !shadows)
         return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
       if (options.Uncertainty.AltitudeError > 0.0 && shadows)

@@ -14,14 +14,14 @@ struct Options {
   bool Details = false;  // -d, --details
   bool HasDate = false;  // --date=WHEN
   Instant Date{};
-  std::string DateText;   // WHEN as given
+  std::string DateText;  // WHEN as given
   // How the sites measured: --compass (AzimuthBy::SunBearing), --stick (the shadow's
   // bearing and length), --times, --time1, --time2 (SunBy::Instants).
   Measuring How{};
   std::string Time1Text;  // --time1=WHEN as given, or ""
   std::string Time2Text;
-  double StickHeight = 0.0;  // --stick=H
-  std::string StickText;     // H as given
+  double StickHeight = 0.0;     // --stick=H
+  std::string StickText;        // H as given
   ApproxLatitudes Latitudes{};  // --latitudes=LAT1,LAT2
   bool HasUncertainty = false;  // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};

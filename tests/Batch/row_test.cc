@@ -106,13 +106,15 @@ TEST(Row, ApproximateLatitudesAsTheOneTableOfCases) {
     for (int site = 0; site < 2; ++site) {
       Table table;
       ASSERT_EQ(StartTable(header, ',', false, table), "");
-      const std::string record = std::string("125,4,110,9,2035,20,") +
-                                 (site == 0 ? std::string(c.text) + ",-" : "-," + std::string(c.text));
+      const std::string record =
+          std::string("125,4,110,9,2035,20,") +
+          (site == 0 ? std::string(c.text) + ",-" : "-," + std::string(c.text));
       RowSettings settings;
       RowBuffers buffers;
       std::string out;
       const RowDone done = WriteRow(table, settings, record, buffers, out);
-      EXPECT_EQ(done.Kind, c.valid ? RowKind::Good : RowKind::Bad) << record << ": " << buffers.Note;
+      EXPECT_EQ(done.Kind, c.valid ? RowKind::Good : RowKind::Bad)
+          << record << ": " << buffers.Note;
     }
 }
 

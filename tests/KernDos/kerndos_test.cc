@@ -14,7 +14,6 @@ std::string DosText(std::string text) {
   return text;
 }
 
-
 TEST(DosChar, SevenLettersConvertedEveryOtherByteKept) {
   const std::pair<unsigned, unsigned> letters[] = {{0xC4, 0x8E}, {0xD6, 0x99}, {0xDC, 0x9A},
                                                    {0xDF, 0xE1}, {0xE4, 0x84}, {0xF6, 0x94},
