@@ -140,6 +140,45 @@ std::string ReadHeader(std::string_view record, Table &table) {
   return problem;
 }
 
+// A CR outside quotes with more of the record after it than CRs: the lines end in CR
+// alone, which old spreadsheets wrote and this reader does not take (CR CR LF is a line
+// end with a CR before it, text).
+bool BareCr(std::string_view record) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (record[i] == '"')
+      quoted = !quoted;
+    else if (!quoted && record[i] == '\r' &&
+             record.find_first_not_of('\r', i) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+std::string SeparatorName(char separator) {
+  if (separator == '\t')
+    return "a tab";
+  std::string quoted = "\"?\"";
+  quoted[1] = separator;
+  return quoted;
+}
+
+// Where a first record that names no column with the separator it shows would name some
+// with another: a name holding that separator outside quotes. Empty where not.
+std::string SeparatorInName(std::string_view record, char separator) {
+  for (char other : {',', ';', '\t'}) {
+    Table table;
+    table.Separator = other;
+    if (other == separator || !ReadHeader(record, table).empty() || !table.Header)
+      continue;
+    return "the header's names are apart by " + SeparatorName(other) + ", but one holds " +
+           SeparatorName(separator) +
+           " outside quotes: a name with a separator in it must be "
+           "quoted";
+  }
+  return {};
+}
+
 }  // namespace
 
 // The ways of measuring's columns by their facts; each a switch without a default, so a
@@ -201,13 +240,26 @@ std::span<const Column> ColumnsOf(SunBy by) {
   return {};
 }
 
+std::string LineEndProblem(std::string_view record) {
+  return BareCr(record) ? "the lines end in CR alone; a table's lines end in LF or CR LF"
+                        : std::string();
+}
+
 std::string StartTable(std::string_view record, char separator, bool crLf, Table &table) {
   table = Table{};
   table.Separator = separator;
   table.DecimalComma = separator == ';';
   table.LineEnd = crLf ? "\r\n" : "\n";
   PlainColumns(table);
-  return ReadHeader(record, table);
+  if (record.substr(0, 3) == "\xEF\xBB\xBF")
+    return "the first record begins with a byte order mark (a second one, or one after blank "
+           "lines): a UTF-8 table has one at its start at the most";
+  if (std::string problem = LineEndProblem(record); !problem.empty())
+    return problem;
+  std::string problem = ReadHeader(record, table);
+  if (problem.empty() && !table.Header)
+    problem = SeparatorInName(record, separator);
+  return problem;
 }
 
 bool RowShowsDecimalComma(const Table &table, std::string_view record) {

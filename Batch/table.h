@@ -81,9 +81,17 @@ struct Table {
 // and bearing2, stick, shadow1 and shadow2 where the pair is not both named): the table's
 // How. Other columns pass through,
 // name among them (the first of that name is the rows' names; it alone makes no header).
-// Without a header the rows hold the six in their order. Returns what is wrong with the
-// header (a column needed and not named, one named twice), empty when nothing.
+// Without a header the rows hold the six in their order. The separator is decided from
+// what stands outside quotes (CsvSeparator), so a header name with a separator in it must
+// be quoted. Returns what is wrong, empty when nothing: a column needed and not named,
+// one named twice, lines that end in CR alone, a byte order mark that does not start the
+// table, a record that would name columns with another separator than the one a name
+// holds outside quotes.
 std::string StartTable(std::string_view record, char separator, bool crLf, Table &table);
+
+// Lines that end in CR alone, told from the table's first record (too long or not): a CR
+// outside quotes that more than CRs follow. The reason, or empty.
+std::string LineEndProblem(std::string_view record);
 
 // With the tab, the decimal mark is the comma where the first row that is not blank holds
 // one in a field of the columns read (the name not counted): true where the record given
