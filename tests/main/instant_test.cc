@@ -30,8 +30,8 @@ TEST(Instants, ALeapSecondOnlyAtTheEndOfAUtcDay) {
                                              "04.05.2027 11:00,879.699\n");
   EXPECT_EQ(table.status, 1);
   EXPECT_EQ(table.errors,
-            "earthradius: standard input:2: time2 is not a date and time of ISO 8601 from 1900 to "
-            "2100\r\n");
+            "earthradius: standard input:2: time2 is not a date (and time) in ISO 8601 from 1900 "
+            "to 2100\r\n");
   EXPECT_NE(table.output.find("04.05.2027 11:00,879.699,1,"), std::string::npos) << table.output;
 }
 
