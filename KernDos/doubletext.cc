@@ -181,16 +181,25 @@ std::to_chars_result DoubleToChars(char *first, char *last, double value) {
   if (!std::isfinite(value) || value == 0.0)
     return StandardText(first, last, value);
   const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
-  // The significand's digits, two at a time, to the end of digits.
+  // The significand's digits to the end of digits: its last eight apart from the rest (at
+  // most nine), each part two digits at a time in 32 bits, so the divisions form two short
+  // chains rather than one long one.
   char digits[20];
   char *d = digits + sizeof digits;
   std::uint64_t s = decimal.significand;
-  for (; s >= 100; s /= 100)
-    d -= 2, std::memcpy(d, kDigitPairs + 2 * (s % 100), 2);
-  if (s >= 10)
-    d -= 2, std::memcpy(d, kDigitPairs + 2 * s, 2);
+  if (s >= 100000000) {
+    auto low = static_cast<std::uint32_t>(s % 100000000);
+    s /= 100000000;
+    for (int pair = 0; pair < 4; ++pair, low /= 100)
+      d -= 2, std::memcpy(d, kDigitPairs + 2 * (low % 100), 2);
+  }
+  auto high = static_cast<std::uint32_t>(s);
+  for (; high >= 100; high /= 100)
+    d -= 2, std::memcpy(d, kDigitPairs + 2 * (high % 100), 2);
+  if (high >= 10)
+    d -= 2, std::memcpy(d, kDigitPairs + 2 * high, 2);
   else
-    *--d = static_cast<char>('0' + s);
+    *--d = static_cast<char>('0' + high);
   const int n = static_cast<int>(digits + sizeof digits - d);
   const int e = decimal.exponent + n - 1;
   const int magnitude = e < 0 ? -e : e;
