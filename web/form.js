@@ -310,13 +310,20 @@ function showPass(pass, call) {
 
 let worker = null, workerBusy = false, runNumber = 0;
 
-// The error margin: the same run with --uncertainty, in the Worker.
-function sampleMargin(call, number) {
-  const panel = document.getElementById('margin');
+// Ends a sampling still running: its values are no longer the form's.
+function stopMargin() {
   if (workerBusy && worker) {
     worker.terminate();
     worker = null;
+    workerBusy = false;
+    document.getElementById('margin').removeAttribute('aria-busy');
   }
+}
+
+// The error margin: the same run with --uncertainty, in the Worker.
+function sampleMargin(call, number) {
+  const panel = document.getElementById('margin');
+  stopMargin();
   worker = worker || earthradiusWorker();
   workerBusy = true;
   const started = performance.now();
@@ -324,7 +331,8 @@ function sampleMargin(call, number) {
   panel.setAttribute('aria-busy', 'true');
   document.body.dataset.margin = 'running';
   worker.onmessage = event => {
-    if (event.data.id !== number)
+    // A margin of values computed since is no longer the page's.
+    if (event.data.id !== number || number !== runNumber)
       return;
     workerBusy = false;
     panel.removeAttribute('aria-busy');
@@ -377,8 +385,10 @@ async function compute(event) {
         if (number === runNumber)
           sampleMargin(invocation(v, true), number);
       }, 0));
-    else
+    else {
+      stopMargin();
       margin.textContent = '(not asked for)';
+    }
   }
   form.dataset.state = 'done';
   form.dataset.ms = ms;

@@ -7,7 +7,7 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import {cli, formDone, launch, load, marginDone, read, screenshots, shown} from './support.mjs';
+import {cli, cliError, formDone, launch, load, marginDone, read, screenshots, shown} from './support.mjs';
 
 let browser, page;
 before(async () => ({browser, page} = await launch()));
@@ -209,7 +209,9 @@ describe('form view', () => {
     await page.click('input[name="way-height"][value="stick"]');
     await setField('stick', '0');
     await compute();
-    assert.match(await text('#e-stick'), /--stick: '0' is not a height above 0/);
+    const usage = cliError(['--stick=0']).split(/\r?\n/)[0].replace(/^earthradius: /, '');
+    assert.match(usage, /^--stick: '0'/);
+    assert.equal(await text('#e-stick'), usage);
   });
 
   test('a date shows its declination, not the typed one, and gives its result', async () => {
