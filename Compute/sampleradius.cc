@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Mathe/lanes.h"
+#include "Runtime/processor.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ template <int N>
 void SampleRadii(const SampleColumns &columns, std::size_t count, const ApproxLatitudes &approx,
                  double *radius) {
 #if defined(__x86_64__) && !defined(_WIN32)
-  if (__builtin_cpu_supports("avx2")) {
+  if (ProcessorHasAvx2()) {
     RadiiAvx2(columns, count, approx, radius);
     return;
   }
