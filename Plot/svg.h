@@ -12,7 +12,8 @@
 // Letters turns text of the program's own letters (code page 1252) into UTF-8 with &, <,
 // > and " escaped, for content and attribute values alike; NameLetters does the same for
 // UTF-8 text from outside (a table's), its first `letters` characters, "\u2026" after
-// them where it had more, a byte that is not UTF-8 or a control character a "?". Lines
+// them where it had more, a byte that is not UTF-8, a control character or a character
+// XML 1.0 lacks (U+FFFE, U+FFFF) a "?". Lines
 // end in LF.
 #pragma once
 
