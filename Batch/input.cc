@@ -14,6 +14,9 @@ int Refill(TableInput &in) {
       return error;
     in.End += got;
     in.AtEnd = got == 0;
+    // What a live feed has sent so far is taken now, not once the buffer is full.
+    if (got && in.Streams.ReadWouldWait())
+      break;
   }
   return 0;
 }

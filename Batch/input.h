@@ -1,6 +1,7 @@
 // The table's bytes as the batch mode reads them: a buffer of kReadBytes over the stream,
 // refilled from the stream as records are taken from its front. A record is whole or known
-// too long (csv.h) before the buffer is full.
+// too long (csv.h) before the buffer is full. A stream that would wait (a live feed) ends a
+// refill early, so that its rows go out as they come.
 //
 // Each function returns 0 or the system's error number of the read that failed.
 #pragma once
@@ -32,7 +33,8 @@ inline std::string_view Unread(const TableInput &in) {
   return {in.Buffer.get() + in.Begin, in.End - in.Begin};
 }
 
-// Moves what is left to the front and reads until the buffer is full or the input ends.
+// Moves what is left to the front and reads until the buffer is full, the input ends, or
+// (a pipe) a further read would wait.
 int Refill(TableInput &in);
 
 // The record at the start of what is left, read until it is whole or known too long, or
