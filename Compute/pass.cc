@@ -5,25 +5,48 @@
 
 double ShadowAltitude(double height, double length) { return Degrees(ArcTangens2(height, length)); }
 
-double CompassAzimuth(double bearing) { return (double)((Extended)bearing - 180.0L); }
-
-TypedObservation PassObservation(const Pass &pass) {
-  TypedObservation typed = pass.Typed;
-  if (pass.HasStick) {
-    typed.Altitude1 = ShadowAltitude(pass.StickHeight, pass.Shadow1);
-    typed.Altitude2 = ShadowAltitude(pass.StickHeight, pass.Shadow2);
+double SunAzimuth(AzimuthBy by, double reading) {
+  switch (by) {
+    case AzimuthBy::Azimuth:
+    case AzimuthBy::ShadowBearing: return reading;
+    case AzimuthBy::SunBearing: return (double)((Extended)reading - 180.0L);
   }
-  return typed;
+  return reading;
 }
 
-SitesSolution ComputePass(const Pass &pass) {
-  TypedObservation typed = PassObservation(pass);
-  if (pass.HasInstants)
-    return ComputeSites(typed, SunSeenAt(pass.Time1, pass.EphemerisOffset),
-                        SunSeenAt(pass.Time2, pass.EphemerisOffset), pass.Approx);
-  SitesSolution s{};
-  s.Radius = ComputeRadius(typed, pass.Approx);
-  s.SameSun = true;
-  s.Declination1 = s.Declination2 = Radians(typed.Declination);
-  return s;
+namespace {
+
+// Both sites under the typed declination's sun. Returned as it is made, so that nothing of
+// it is copied on the way out.
+PassResult OneSun(const TakenObservation &taken, const ApproxLatitudes &approx) {
+  const double declination = taken.Radians.Declination;
+  return {taken,
+          {true, declination, declination, 0.0, 0.0, false, false, 0.0, 0.0},
+          ComputeRadius(taken, approx)};
+}
+
+}  // namespace
+
+PassResult ComputePass(const Pass &pass) {
+  TypedObservation typed = pass.Typed;
+  switch (pass.How.Altitude) {
+    case AltitudeBy::Altitude: break;
+    case AltitudeBy::Shadow:
+      typed.Altitude1 = ShadowAltitude(pass.StickHeight, pass.Shadow1);
+      typed.Altitude2 = ShadowAltitude(pass.StickHeight, pass.Shadow2);
+      break;
+  }
+  switch (pass.How.Sun) {
+    case SunBy::Declination: return OneSun(TakeObservation(typed), pass.Approx);
+    case SunBy::Instants:
+      return ComputeSites(TakeObservation(typed), SunSeenAt(pass.Time1, pass.EphemerisOffset),
+                          SunSeenAt(pass.Time2, pass.EphemerisOffset), pass.Approx);
+  }
+  return OneSun(TakeObservation(typed), pass.Approx);
+}
+
+// Two suns that are one gave the result by ComputeRadius: so do its choices.
+Choices EveryChoice(const PassResult &result) {
+  return result.Sites.SameSun ? OneSunChoices(result.Taken.Radians, result.Radius)
+                              : TwoSunChoices(result);
 }

@@ -100,14 +100,18 @@ void WriteAllWide(const char16_t *text, std::size_t count) {
     RecordError(SystemConsoleError(StandardStream::Output, error));
 }
 
-bool OutputUsable() {
-  if (outputState == StreamState::Unchecked) {
-    ConsoleStart();
-    outputState =
-        SystemStreamOpen(StandardStream::Output) ? StreamState::Open : StreamState::Failed;
-    if (outputState == StreamState::Failed)
-      RecordError(105);
-  }
+// The first write's check, apart from the writes that follow it.
+[[gnu::noinline]] bool CheckOutput() {
+  ConsoleStart();
+  outputState = SystemStreamOpen(StandardStream::Output) ? StreamState::Open : StreamState::Failed;
+  if (outputState == StreamState::Failed)
+    RecordError(105);
+  return outputState == StreamState::Open;
+}
+
+inline bool OutputUsable() {
+  if (outputState == StreamState::Unchecked) [[unlikely]]
+    return CheckOutput();
   return outputState == StreamState::Open;
 }
 
@@ -191,36 +195,49 @@ void ConsoleStart() {
   }
 }
 
+// After the first, a question of one flag: the letters are asked for at every text.
 bool ConsoleIsTerminal() {
-  ConsoleStart();
+  if (!started) [[unlikely]]
+    ConsoleStart();
   return terminal;
 }
 
 ConsoleLetters ConsoleLettersShown() {
-  ConsoleStart();
+  if (!started) [[unlikely]]
+    ConsoleStart();
   return letters;
 }
 
-void ConsoleWrite(const char *bytes, std::size_t count) {
-  if (count == 0 || !OutputUsable())
-    return;
-  if (letters == ConsoleLetters::Wide) {
-    AppendTypedWide(bytes, count);
-    return;
-  }
-  if (count <= kOutputCapacity - outputCount) {
-    std::memcpy(outputBuffer + outputCount, bytes, count);
-    outputCount += count;
-    return;
-  }
+namespace {
+
+// A write the buffer has no room for: what it holds goes out first, and a text larger
+// than the buffer goes straight through instead of being copied. Apart from the writes
+// that fit, which are nearly all.
+[[gnu::noinline]] void WriteBeyondBuffer(const char *bytes, std::size_t count) {
   ConsoleWriteOut();
   if (count >= kOutputCapacity) {
-    // A text larger than the buffer goes straight through instead of being copied.
     WriteAll(bytes, count);
     return;
   }
   std::memcpy(outputBuffer, bytes, count);
   outputCount = count;
+}
+
+}  // namespace
+
+void ConsoleWrite(const char *bytes, std::size_t count) {
+  if (count == 0 || !OutputUsable())
+    return;
+  if (letters == ConsoleLetters::Wide) [[unlikely]] {
+    AppendTypedWide(bytes, count);
+    return;
+  }
+  if (count > kOutputCapacity - outputCount) [[unlikely]] {
+    WriteBeyondBuffer(bytes, count);
+    return;
+  }
+  std::memcpy(outputBuffer + outputCount, bytes, count);
+  outputCount += count;
 }
 
 // Elsewhere than on a console that takes UTF-16, KernDos has converted the letters already.
@@ -243,11 +260,21 @@ void ConsoleWriteAnsi(const char *text, std::size_t count) {
   }
 }
 
-void ConsoleFlush() {
+namespace {
+
+// A terminal's group of writes, out now; a file's waits for the buffer to fill.
+[[gnu::noinline]] void FlushToTerminal() {
   if (editing)
     WriteOutWholeLines();
-  else if (terminal)
+  else
     ConsoleWriteOut();
+}
+
+}  // namespace
+
+void ConsoleFlush() {
+  if (editing || terminal)
+    FlushToTerminal();
 }
 
 std::size_t ConsoleRead(char *block, std::size_t capacity) {
@@ -292,20 +319,4 @@ void ConsoleWriteOutNow() {
 
 void ConsoleWriteDirect(const char *bytes, std::size_t count) {
   SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
-}
-
-// Code page 1252 and Latin-1 agree on the letters the program's texts hold (0xA0 to
-// 0xFF), and those are U+00A0 to U+00FF: two bytes each.
-std::size_t Utf8FromAnsi(const char *text, std::size_t count, char *out) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      out[n++] = static_cast<char>(b);
-    } else {
-      out[n++] = static_cast<char>(0xC0 | (b >> 6));
-      out[n++] = static_cast<char>(0x80 | (b & 0x3F));
-    }
-  }
-  return n;
 }

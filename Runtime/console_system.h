@@ -25,8 +25,9 @@ SystemHandle SystemStandardHandle(StandardStream stream);
 int SystemRead(SystemHandle handle, char *block, std::size_t capacity, std::size_t &got);
 int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count);
 
-// Once, before the streams are used. On POSIX SIGPIPE is ignored from then on, so a
-// reader that has gone away makes a write fail with EPIPE instead of ending the process.
+// Once, before the streams are used. On POSIX SIGPIPE and SIGXFSZ are ignored from then
+// on, so a reader that has gone away or a file-size limit (ulimit -f) makes a write fail
+// with EPIPE or EFBIG instead of ending the process.
 void SystemConsoleStart();
 // Once, at the end of a normal run (EndRun), before the pending output is written out: a
 // POSIX terminal's line editor gives the terminal back as it found it.

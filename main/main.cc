@@ -3,6 +3,7 @@
 
 #include "Batch/batch.h"
 #include "KernDos/kerndos.h"
+#include "Plot/batchplot.h"
 #include "Plot/pictures.h"
 #include "Runtime/report.h"
 #include "Runtime/start.h"
@@ -18,11 +19,13 @@ int main(int argc, char **argv) {
   if (options.Batch) {
     // The picture of the rows the table gave, after its last row (or a failure) is out.
     std::vector<double> radii;
+    std::vector<std::string> names;
     int status = RunBatch({options.BatchFile, Threads(options), options.HasUncertainty,
-                           options.Uncertainty, options.HasPlot ? &radii : nullptr});
+                           options.Uncertainty, options.HasPlot ? &radii : nullptr,
+                           options.HasPlot ? &names : nullptr, kStripNames});
     if (options.HasPlot) {
       const std::string name = PictureFileName(options.PlotFile, 1);
-      if (int error = WritePicture(name, BatchSvg(radii))) {
+      if (int error = WritePicture(name, BatchSvg(radii, names))) {
         ReportPictureError(name, error);
         status = 1;
       }

@@ -1,23 +1,11 @@
 // The command line. Without arguments the program is the dialogue alone.
-//
-// A value goes with its option as --name=value or as the next argument (not one that is
-// an option itself); --batch's FILE, which may be left out, likewise where the next
-// argument is "-" or does not begin with "-". A value given may not be empty: "--batch="
-// is a usage error as "--date=" is ("--batch" alone reads standard input). Names are
-// whole, never abbreviated; -d and -h may be bundled (-dh); the last of a repeated option
-// counts; "--" ends the options, and the program takes no operands. "/?" asks for help
-// where the platform has it (kPlatformHelpSwitch).
-// ParseOptions fills Options from argv. It returns -1 to go on, or the exit status to
-// end with at once: 0 after --help or --version (written to standard output), 2 after a
-// usage error (one line naming it and "Try 'earthradius --help'." on standard error,
-// nothing on standard output). Errors win over --help, and --help over --version.
-// UsageError writes such a usage error (after "earthradius: ") and returns 2.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Compute/measuring.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
 #include "Runtime/parallel.h"
@@ -26,14 +14,14 @@ struct Options {
   bool Details = false;  // -d, --details
   bool HasDate = false;  // --date=WHEN
   Instant Date{};
-  std::string DateText;   // WHEN as given
-  bool Times = false;     // --times, --time1, --time2
+  std::string DateText;  // WHEN as given
+  // How the sites measured: --compass (AzimuthBy::SunBearing), --stick (the shadow's
+  // bearing and length), --times, --time1, --time2 (SunBy::Instants).
+  Measuring How{};
   std::string Time1Text;  // --time1=WHEN as given, or ""
   std::string Time2Text;
-  bool HasStick = false;  // --stick=H
-  double StickHeight = 0.0;
+  double StickHeight = 0.0;     // --stick=H
   std::string StickText;        // H as given
-  bool Compass = false;         // --compass
   ApproxLatitudes Latitudes{};  // --latitudes=LAT1,LAT2
   bool HasUncertainty = false;  // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
@@ -44,7 +32,17 @@ struct Options {
   std::string PlotFile;         // %n the pass number, %% a percent sign
 };
 
+// Fills options from argv. A value goes with its option as --name=value or as the next
+// argument (not one that is an option itself); --batch's FILE, which may be left out,
+// likewise where the next argument is "-" or does not begin with "-". A value given may
+// not be empty: "--batch=" is a usage error as "--date=" is ("--batch" alone reads
+// standard input). Names are whole, never abbreviated; -d and -h may be bundled (-dh); the
+// last of a repeated option counts; "--" ends the options, and the program takes no
+// operands. "/?" asks for help where the platform has it (kPlatformHelpSwitch). Returns -1
+// to go on, or the exit status to end with at once: 0 after --help or --version (written
+// to standard output), 2 after a usage error (one line naming it and "Try 'earthradius
+// --help'." on standard error, nothing on standard output). Errors win over --help, and
+// --help over --version.
 int ParseOptions(int argc, char **argv, Options &options);
 // The threads that compute: --jobs, or one per core.
 inline unsigned Threads(const Options &options) { return options.Jobs ? options.Jobs : Workers(); }
-int UsageError(std::string_view message);

@@ -1,6 +1,6 @@
 // The batch mode's files on POSIX, and in WebAssembly through emscripten's C library (under
-// node the real file system, in a page an empty one of its own): descriptors of their
-// own, the standard streams the console's.
+// node the real file system, in a page an empty one of its own): descriptors of their own,
+// the standard streams the console's (batchstreams.cc: what those are).
 #include "Runtime/batchio.h"
 
 #include <fcntl.h>

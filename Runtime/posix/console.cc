@@ -24,7 +24,12 @@ int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count) {
   return DescriptorWrite(static_cast<int>(handle), bytes, count);
 }
 
-void SystemConsoleStart() { signal(SIGPIPE, SIG_IGN); }
+// A reader that has gone (SIGPIPE) and a file-size limit reached (SIGXFSZ) make the
+// write fail, EPIPE and EFBIG, and the program reports it as any other failed write.
+void SystemConsoleStart() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 void SystemConsoleEnd() { LineEditEnd(); }
 

@@ -24,14 +24,17 @@ double RadiusOf(const TypedObservation &typed) {
   return r.RE;
 }
 
+// Every sample is the pass itself, solved in doubles: one value, within the doubles'
+// distance of the extended radius, which the pass's own line keeps.
 TEST_F(Spread, NoErrorGivesTheRadiusItself) {
   const double radius = RadiusOf(kDefaults);
   RadiusSpread s = SampleRadius(kDefaults, {0.0, 0.0, 3000, 5}, 4);
-  EXPECT_EQ(s.Median, radius);
-  EXPECT_EQ(s.Low68, radius);
-  EXPECT_EQ(s.High68, radius);
-  EXPECT_EQ(s.Low95, radius);
-  EXPECT_EQ(s.High95, radius);
+  EXPECT_NEAR(s.Median, radius, radius * 1e-12);
+  EXPECT_EQ(s.Low68, s.Median);
+  EXPECT_EQ(s.High68, s.Median);
+  EXPECT_EQ(s.Low95, s.Median);
+  EXPECT_EQ(s.High95, s.Median);
+  EXPECT_EQ(s.Radius, radius);
   EXPECT_EQ(s.Solved, 3000u);
   EXPECT_EQ(s.Unsolved, 0u);
   EXPECT_FALSE(s.HasMainInput);
@@ -103,6 +106,26 @@ void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) 
 
 // Errors so large that some samples have no radius, and a count that leaves the last
 // block short.
+// Many samples, drawn and solved in blocks over the cores and their quantiles selected in
+// two halves at once: the figures do not depend on the number of threads.
+TEST_F(Spread, ManySamplesTheSameOnAnyThreads) {
+  const UncertaintyOptions options{0.5, 2.0, 300001, 3};
+  RadiusSpread one = SampleRadius(kDefaults, options, 1);
+  ASSERT_EQ(one.Solved, 300001u);
+  EXPECT_LT(one.Low95, one.Low68);
+  EXPECT_LT(one.Low68, one.Median);
+  EXPECT_LT(one.Median, one.High68);
+  EXPECT_LT(one.High68, one.High95);
+  for (unsigned workers : {3u, 15u}) {
+    RadiusSpread many = SampleRadius(kDefaults, options, workers);
+    EXPECT_EQ(many.Low95, one.Low95);
+    EXPECT_EQ(many.Low68, one.Low68);
+    EXPECT_EQ(many.Median, one.Median);
+    EXPECT_EQ(many.High68, one.High68);
+    EXPECT_EQ(many.High95, one.High95);
+  }
+}
+
 TEST_F(Spread, TheSameOnOneThreadAndOnMany) {
   const TypedObservation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 20.0};
   const UncertaintyOptions options{10.0, 5.0, 20001, 17};
@@ -151,11 +174,11 @@ namespace {
 Pass TimedStickPass() {
   Pass pass;
   pass.Typed = {7.2, 0.0, 39.1, 0.0, 2035.0, 0.0};
-  pass.HasStick = true;
+  pass.How.Altitude = AltitudeBy::Shadow;
   pass.StickHeight = 1.5;
   pass.Shadow1 = 1.82;
   pass.Shadow2 = 1.61;
-  pass.HasInstants = true;
+  pass.How.Sun = SunBy::Instants;
   EXPECT_TRUE(ParseInstant("2027-03-20T11:42", pass.Time1));
   EXPECT_TRUE(ParseInstant("2027-03-20T12:10", pass.Time2));
   return pass;
