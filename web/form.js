@@ -32,7 +32,7 @@ function fieldBlock(field, site) {
   const input = element('input', {
     id: 'f-' + name, name, value: value || '', inputmode: def.kind === 'number' ? 'decimal' : false,
     autocomplete: 'off', spellcheck: 'false', 'aria-describedby': `h-${name} e-${name}`,
-    placeholder: def.kind === 'instant' ? '2026-04-22T12:30+02:00' : 'the default'});
+    placeholder: def.kind === 'instant' ? 'e.g. 2026-04-22T12:30+02:00' : 'the default'});
   const row = element('div', {class: 'row'}, input);
   if (def.kind === 'instant' && site)
     row.append(instantPicker(input, site));

@@ -57,5 +57,7 @@ function instantPicker(input, site) {
     zone.value = DEVICE_ZONE;
     input.value = instantNow();
   });
-  return element('span', {class: 'time-tools'}, picker, zone, now);
+  return element('span', {class: 'time-tools'},
+                 element('label', {class: 'tool'}, 'local time ', picker),
+                 element('label', {class: 'tool'}, 'in ', zone), now);
 }
