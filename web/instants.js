@@ -52,7 +52,7 @@ function instantPicker(input, site) {
   picker.addEventListener('change', fill);
   zone.addEventListener('change', fill);
   const now = element('button', {type: 'button', class: 'now', text: 'Now',
-                                 'aria-label': `the instant at site ${site}: now, by this device's clock and time zone`});
+                                 'aria-label': `Now: the instant at site ${site} by this device's clock and time zone`});
   now.addEventListener('click', () => {
     zone.value = DEVICE_ZONE;
     input.value = instantNow();
