@@ -32,13 +32,13 @@ function fieldBlock(field, site) {
   const input = element('input', {
     id: 'f-' + name, name, value: value || '', inputmode: def.kind === 'number' ? 'decimal' : false,
     autocomplete: 'off', spellcheck: 'false', 'aria-describedby': `h-${name} e-${name}`,
-    placeholder: def.kind === 'instant' ? '2026-04-22T12:30+02:00' : 'the default'});
+    placeholder: def.kind === 'instant' ? 'e.g. 2026-04-22T12:30+02:00' : 'the default'});
   const row = element('div', {class: 'row'}, input);
   if (def.kind === 'instant' && site)
     row.append(instantPicker(input, site));
   if (def.compass)
     row.append(element('button', {type: 'button', class: 'compass', 'data-for': name,
-                                  text: 'Compass', 'aria-label': `read the bearing at site ${site} from the device's compass`}));
+                                  text: 'Compass', 'aria-label': `Compass: the bearing at site ${site} from the device's compass`}));
   return element('div', {class: 'field', 'data-field': field},
       element('label', {for: 'f-' + name}, def.label + ' ', element('span', {class: 'unit', text: `(${def.unit})`})),
       row,
@@ -290,7 +290,7 @@ function showRefusal(run, call) {
   }
 }
 
-function showPass(pass, call) {
+function showPass(pass) {
   const parts = sortLines(pass);
   const result = document.getElementById('result');
   // The result's lines without their underline: "RE = 6385.4 km", or why there is none.
@@ -377,7 +377,7 @@ async function compute(event) {
     showRefusal(run, call);
     document.getElementById('details').textContent = margin.textContent = '';
   } else {
-    showPass(pass, call);
+    showPass(pass);
     showPicture(run.files['/picture.svg']);
     // After the result is painted: making the Worker takes the thread a moment.
     if (form.elements.margin.checked)

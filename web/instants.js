@@ -52,10 +52,12 @@ function instantPicker(input, site) {
   picker.addEventListener('change', fill);
   zone.addEventListener('change', fill);
   const now = element('button', {type: 'button', class: 'now', text: 'Now',
-                                 'aria-label': `the instant at site ${site}: now, by this device's clock and time zone`});
+                                 'aria-label': `Now: the instant at site ${site} by this device's clock and time zone`});
   now.addEventListener('click', () => {
     zone.value = DEVICE_ZONE;
     input.value = instantNow();
   });
-  return element('span', {class: 'time-tools'}, picker, zone, now);
+  return element('span', {class: 'time-tools'},
+                 element('label', {class: 'tool'}, 'local time ', picker),
+                 element('label', {class: 'tool'}, 'in ', zone), now);
 }
