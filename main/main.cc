@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Batch/batch.h"
+#include "Campaign/campaign.h"
 #include "KernDos/kerndos.h"
 #include "Plot/pictures.h"
 #include "Runtime/fault.h"
@@ -15,6 +16,9 @@ int main(int argc, char **argv) {
   Options options;
   if (int status = ParseOptions(argc, argv, options); status >= 0)
     EndRun(status);
+  if (options.Campaign)
+    EndRun(RunCampaign({options.CampaignFile, Threads(options), options.Refraction, options.RefractionAir,
+                        options.MinimumAngle, options.SchoolsFile, options.PairsFile}));
   if (options.Batch) {
     // The picture of the rows the table gave, after its last row (or a failure) is out.
     std::vector<double> radii;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "Compute/refraction.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
 #include "Runtime/parallel.h"
@@ -40,7 +41,14 @@ struct Options {
   bool Batch = false;           // --batch[=FILE]
   std::string BatchFile = "-";  // "-": standard input
   unsigned Jobs = 0;            // --jobs=N: threads that compute; 0 all cores
-  bool HasPlot = false;         // --plot=FILE
+  bool Campaign = false;           // --campaign[=FILE]
+  std::string CampaignFile = "-";  // "-": standard input
+  bool Refraction = false;         // --refraction[=HPA,CELSIUS]; with --campaign unless =none
+  Air RefractionAir = kStandardAir;
+  double MinimumAngle = 2.0;  // --min-angle=DEG
+  std::string SchoolsFile;    // --schools=FILE, or ""
+  std::string PairsFile;      // --pairs=FILE, or ""
+  bool HasPlot = false;       // --plot=FILE
   std::string PlotFile;         // %n the pass number, %% a percent sign
 };
 
