@@ -133,9 +133,10 @@ void GuessMistake(const School &school, bool refraction, double limit, SchoolRes
   }
   if (r.Likely != Mistake::None || !sight)
     return;
-  for (int step = -300; step <= 300; ++step) {
-    double degrees = step * kMagneticStep;
-    if (step > -10 && step < 10)
+  const int steps = (int)((Extended)kMostMagnetic / kMagneticStep + 0.5);
+  for (int step = -steps; step <= steps; ++step) {
+    double degrees = (double)((Extended)step * kMagneticStep);
+    if (IsLess(degrees < 0.0 ? -degrees : degrees, 1.0))
       continue;  // within a degree the reading's own error
     double km = AlteredResidual(school, Mistake::Magnetic, degrees, refraction);
     if (IsLess(km, best) && !IsGreater(km, limit)) {
