@@ -416,6 +416,8 @@ void ProcessRow(const Table &table, const BatchOptions &options, unsigned sample
     out.append(table.Fields - row.Count, table.Separator);
 
   Pass pass;
+  pass.Refraction = options.Refraction;
+  pass.RefractionAir = options.RefractionAir;
   ApproxLatitudes &approx = pass.Approx;
   std::string &note = buffers.Note;
   note.clear();

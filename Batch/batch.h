@@ -56,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "Compute/refraction.h"
 #include "Compute/uncertainty.h"
 
 struct BatchOptions {
@@ -64,6 +65,8 @@ struct BatchOptions {
   bool HasUncertainty = false;
   UncertaintyOptions Uncertainty{};
   std::vector<double> *Radii = nullptr;  // each row's radius, for the picture
+  bool Refraction = false;               // --refraction: each pass's altitudes made geocentric
+  Air RefractionAir = kStandardAir;
 };
 
 int RunBatch(const BatchOptions &options);

@@ -13,6 +13,10 @@ TypedObservation PassObservation(const Pass &pass) {
     typed.Altitude1 = ShadowAltitude(pass.StickHeight, pass.Shadow1);
     typed.Altitude2 = ShadowAltitude(pass.StickHeight, pass.Shadow2);
   }
+  if (pass.Refraction) {
+    typed.Altitude1 = TrueAltitude(typed.Altitude1, pass.RefractionAir);
+    typed.Altitude2 = TrueAltitude(typed.Altitude2, pass.RefractionAir);
+  }
   return typed;
 }
 

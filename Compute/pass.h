@@ -10,12 +10,15 @@
 // CompassAzimuth: the azimuth (from the south, positive toward the west) of the sun
 // whose compass bearing (from the north, positive toward the east) is given, bearing -
 // 180 degrees rounded once. A shadow's bearing is its sun's azimuth itself.
+// With Refraction each altitude (typed or from a shadow) is made geocentric in
+// PassObservation (TrueAltitude with RefractionAir), before anything computes with it.
 // ComputePass: without instants, ComputeRadius of PassObservation; with them, ComputeSites
 // with each instant's sun, the declination moved by EphemerisOffset degrees; both with
 // the approximate latitudes for the choice between two triangles.
 #pragma once
 
 #include "Compute/observation.h"
+#include "Compute/refraction.h"
 #include "Compute/sites.h"
 #include "Compute/sun.h"
 
@@ -30,10 +33,13 @@ struct Pass {
   Instant Time1{};
   Instant Time2{};
   double EphemerisOffset = 0.0;  // degrees
+  bool Refraction = false;
+  Air RefractionAir = kStandardAir;
 };
 
 double ShadowAltitude(double height, double length);
 double CompassAzimuth(double bearing);
-// The observation the computation takes: the altitudes from the shadows where there are.
+// The observation the computation takes: the altitudes from the shadows where there are,
+// made geocentric with Refraction.
 TypedObservation PassObservation(const Pass &pass);
 SitesSolution ComputePass(const Pass &pass);

@@ -23,7 +23,8 @@ int main(int argc, char **argv) {
     // The picture of the rows the table gave, after its last row (or a failure) is out.
     std::vector<double> radii;
     int status = RunBatch({options.BatchFile, Threads(options), options.HasUncertainty,
-                           options.Uncertainty, options.HasPlot ? &radii : nullptr});
+                           options.Uncertainty, options.HasPlot ? &radii : nullptr,
+                           options.Refraction, options.RefractionAir});
     if (options.HasPlot) {
       const std::string name = PictureFileName(options.PlotFile, 1);
       if (int error = WritePicture(name, BatchSvg(radii))) {

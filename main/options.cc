@@ -92,9 +92,9 @@ constexpr std::string_view kHelpText[] = {
     "                       and the schools left out",
     "      --refraction[=HPA,CELSIUS]",
     "                       take the air's refraction (at HPA and CELSIUS, by",
-    "                       default 1010,10) and the sun's parallax out of the",
-    "                       altitudes; on by default with --campaign, where",
-    "                       --refraction=none turns it off",
+    "                       default 1010,10) and the sun's parallax out of every",
+    "                       measured altitude, typed or from a shadow; on by",
+    "                       default with --campaign (--refraction=none: off)",
     "      --min-angle=DEG  with --campaign, pairs whose map positions lie less",
     "                       than DEG degrees apart are not used (default 2)",
     "      --schools=FILE, --pairs=FILE",
@@ -507,7 +507,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
         return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
                           " is not for --campaign: its table names its columns (see --help)");
   } else {
-    for (int option : {kMinAngle, kSchools, kPairs, kRefraction})
+    for (int option : {kMinAngle, kSchools, kPairs})
       if (given[option].present)
         return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
                           " needs --campaign");

@@ -110,6 +110,8 @@ Pass PassOf(const Options &options, const DialogState &dialog) {
   Pass pass;
   pass.Typed = dialog.Typed;
   pass.Approx = options.Latitudes;
+  pass.Refraction = options.Refraction;
+  pass.RefractionAir = options.RefractionAir;
   if (options.HasStick) {
     pass.HasStick = true;
     pass.StickHeight = options.StickHeight;

@@ -251,7 +251,7 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--campaign", "--refraction=1010,-300"}, "--refraction: '1010,-300' is not HPA,CELSIUS"},
       {{"--campaign", "--min-angle=-1"}, "--min-angle: '-1' is not a number of degrees"},
       {{"--pairs=p.csv"}, "option '--pairs' needs --campaign"},
-      {{"--refraction"}, "option '--refraction' needs --campaign"},
+      {{"--refraction=1010,"}, "--refraction: '1010,' is not HPA,CELSIUS"},
   };
   for (const Case &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, "\n\n\n\n\n\nn\n");
