@@ -29,8 +29,8 @@ struct CampaignOptions {
   unsigned Workers = 1;
   bool Refraction = true;
   Air DefaultAir = kStandardAir;  // a school's own pressure and temperature win
-  double MinimumAngle = 2.0;  // degrees: pairs closer are not used
-  std::string SchoolsFile;  // "" for none
+  double MinimumAngle = 2.0;      // degrees: pairs closer are not used
+  std::string SchoolsFile;        // "" for none
   std::string PairsFile;
 };
 

@@ -13,8 +13,7 @@ double Rounded(double value, double scale, double divisor) {
 
 }  // namespace
 
-Geodesic GeodesicBetween(double latitude1, double longitude1, double latitude2,
-                         double longitude2) {
+Geodesic GeodesicBetween(double latitude1, double longitude1, double latitude2, double longitude2) {
   double metres, azimuth1, azimuth2;
   GeographicLib::Geodesic::WGS84().Inverse(latitude1, longitude1, latitude2, longitude2, metres,
                                            azimuth1, azimuth2);

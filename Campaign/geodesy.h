@@ -16,6 +16,5 @@ struct Geodesic {
   double Azimuth;   // degrees from north, clockwise, in (-180, 180]
 };
 
-Geodesic GeodesicBetween(double latitude1, double longitude1, double latitude2,
-                         double longitude2);
+Geodesic GeodesicBetween(double latitude1, double longitude1, double latitude2, double longitude2);
 double MeridianArc(double latitude1, double latitude2);  // km, not negative

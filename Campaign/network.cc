@@ -101,8 +101,8 @@ void Residual(const School &school, const Sight &sight, double &km, double &azim
     azimuth = IsLess(latitude, school.Latitude) ? 180.0 : 0.0;
     return;
   }
-  Geodesic g = GeodesicBetween(school.Latitude, school.Longitude, latitude,
-                               Degrees(sight.Longitude));
+  Geodesic g =
+      GeodesicBetween(school.Latitude, school.Longitude, latitude, Degrees(sight.Longitude));
   km = g.Distance;
   azimuth = g.Azimuth;
 }
@@ -117,12 +117,13 @@ double AlteredResidual(const School &school, Mistake mistake, double degrees, bo
 
 // The mistake that brings the school back within limit, the discrete ones first.
 void GuessMistake(const School &school, bool refraction, double limit, SchoolResult &r) {
-  const bool sight = school.Read.Way != Direction::Noon;
+  const bool sight = !school.Read.Noon;
   const Mistake discrete[] = {Mistake::HourAhead, Mistake::HourBehind, Mistake::Reversed,
                               Mistake::Swapped};
   double best = kInfinity;
   for (Mistake m : discrete) {
-    if ((m == Mistake::Swapped && !school.Read.HasStick) || (!sight && m != Mistake::Swapped))
+    const bool stick = school.Read.Altitude == AltitudeBy::Shadow;
+    if ((m == Mistake::Swapped && !stick) || (!sight && m != Mistake::Swapped))
       continue;
     double km = AlteredResidual(school, m, 0.0, refraction);
     if (IsLess(km, best) && !IsGreater(km, limit)) {
@@ -186,8 +187,7 @@ void SortSchools(std::vector<School> &schools) {
 }
 
 bool PairUsed(const PairFigures &pair, const NetworkOptions &options) {
-  return pair.Reason == NoRadius::None &&
-         !IsLess(pair.Normals, Radians(options.MinimumAngle));
+  return pair.Reason == NoRadius::None && !IsLess(pair.Normals, Radians(options.MinimumAngle));
 }
 
 // Row i holds the pairs (i, j > i). Each worker takes every workers-th row and keeps
@@ -216,8 +216,8 @@ NetworkResult SolveNetwork(const std::vector<School> &schools, const NetworkOpti
       const std::size_t a = kept[k];
       for (std::size_t l = k + 1; l < m; ++l) {
         const std::size_t b = kept[l];
-        PairFigures p = PairOf(schools[a], result.Schools[a].Seen, schools[b],
-                               result.Schools[b].Seen);
+        PairFigures p =
+            PairOf(schools[a], result.Schools[a].Seen, schools[b], result.Schools[b].Seen);
         double &radius = radii[rowStart[k] + (l - k - 1)];
         radius = std::numeric_limits<double>::quiet_NaN();
         if (p.Reason != NoRadius::None) {

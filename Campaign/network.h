@@ -40,7 +40,7 @@ struct NetworkOptions {
 
 struct SchoolResult {
   Sight Seen;
-  double Residual = 0.0;  // km; infinite without a position
+  double Residual = 0.0;         // km; infinite without a position
   double ResidualAzimuth = 0.0;  // degrees from north (a noon reading: 0 or 180)
   bool LeftOut = false;
   Mistake Likely = Mistake::None;

@@ -9,10 +9,10 @@ namespace {
 // latitudes as approx_latitude1 and approx_latitude2.
 double SameSunRadius(const School &a, const Sight &sightA, const School &b, const Sight &sightB,
                      double distance, double &angle, NoRadius &reason) {
-  TypedObservation typed{sightA.Azimuth, sightA.Altitude, sightB.Azimuth, sightB.Altitude,
-                         distance,       sightA.Sun.Declination};
+  TypedObservation typed{sightA.Azimuth,  sightA.Altitude, sightB.Azimuth,
+                         sightB.Altitude, distance,        sightA.Sun.Declination};
   ApproxLatitudes approx{true, true, a.Latitude, b.Latitude};
-  SitesSolution s = ComputeSites(typed, sightA.Sun, sightB.Sun, approx);
+  PassResult s = ComputeSites(TakeObservation(typed), sightA.Sun, sightB.Sun, approx);
   angle = s.Radius.D;
   reason = s.Radius.Reason;
   return s.Radius.RE;

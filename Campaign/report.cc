@@ -73,7 +73,8 @@ std::string LeftOutText(const School &school, const SchoolResult &r, double limi
     return text + "\n";
   text += ";\n   it looks like " + std::string(kMistakeWords[static_cast<int>(r.Likely)]);
   if (r.Likely == Mistake::Magnetic)
-    text += ", a compass off by " + Fixed(r.LikelyDegrees < 0 ? -r.LikelyDegrees : r.LikelyDegrees, 1) +
+    text += ", a compass off by " +
+            Fixed(r.LikelyDegrees < 0 ? -r.LikelyDegrees : r.LikelyDegrees, 1) +
             (r.LikelyDegrees < 0 ? " degrees W" : " degrees E");
   return text + ": with it undone " + Fixed(r.LikelyResidual, 0) + " km\n";
 }
@@ -189,8 +190,7 @@ std::string SchoolsTable(const std::vector<School> &schools, const NetworkResult
 std::string PairsTable(const std::vector<School> &schools, const NetworkResult &result,
                        const NetworkOptions &options, const Dialect &dialect) {
   std::string out;
-  AppendNames(out,
-              {"school1", "school2", "kind", "distance", "angle", "radius", "target", "used"},
+  AppendNames(out, {"school1", "school2", "kind", "distance", "angle", "radius", "target", "used"},
               dialect);
   const char sep = dialect.Separator;
   for (std::size_t a = 0; a < schools.size(); ++a) {
@@ -199,7 +199,8 @@ std::string PairsTable(const std::vector<School> &schools, const NetworkResult &
     for (std::size_t b = a + 1; b < schools.size(); ++b) {
       if (result.Schools[b].LeftOut)
         continue;
-      PairFigures p = PairOf(schools[a], result.Schools[a].Seen, schools[b], result.Schools[b].Seen);
+      PairFigures p =
+          PairOf(schools[a], result.Schools[a].Seen, schools[b], result.Schools[b].Seen);
       AppendText(out, schools[a].Name, dialect);
       out += sep;
       AppendText(out, schools[b].Name, dialect);

@@ -16,26 +16,22 @@ bool Possible(double degrees) { return !IsGreater(degrees < 0.0 ? -degrees : deg
 }  // namespace
 
 double ReadingAzimuth(const Reading &reading) {
-  switch (reading.Way) {
-  case Direction::Bearing:
-    return CompassAzimuth(reading.Degrees);
-  case Direction::Noon:
-  case Direction::Azimuth:
-  case Direction::ShadowBearing:
-    break;
-  }
-  return reading.Degrees;
+  return SunAzimuth(reading.Azimuth, reading.Degrees);
 }
 
 double ReadingAltitude(const Reading &reading) {
-  return reading.HasStick ? ShadowAltitude(reading.Stick, reading.Shadow) : reading.Altitude;
+  switch (reading.Altitude) {
+    case AltitudeBy::Altitude: return reading.Typed;
+    case AltitudeBy::Shadow: return ShadowAltitude(reading.Stick, reading.Shadow);
+  }
+  return reading.Typed;
 }
 
 // The sun latitude of a noon reading is the declination and the zenith distance added
 // in extended precision, rounded once in degrees, then in radians as any typed angle.
 Sight SightOf(const School &school, bool refraction) {
   Sight s;
-  s.Noon = school.Read.Way == Direction::Noon;
+  s.Noon = school.Read.Noon;
   s.Sun = SunSeenAt(school.Read.Time, 0.0);
   double altitude = ReadingAltitude(school.Read);
   s.Altitude = refraction ? TrueAltitude(altitude, school.SiteAir) : altitude;
@@ -63,24 +59,19 @@ Sight SightOf(const School &school, bool refraction) {
 Reading Altered(const Reading &reading, Mistake mistake, double degrees) {
   Reading r = reading;
   switch (mistake) {
-  case Mistake::None:
-    break;
-  case Mistake::HourAhead:
-  case Mistake::HourBehind: {
-    double hour = mistake == Mistake::HourAhead ? -kHourInDays : kHourInDays;
-    r.Time.JulianDayUtc = (double)((Extended)r.Time.JulianDayUtc + hour);
-    break;
-  }
-  case Mistake::Reversed:
-    r.Degrees = (double)((Extended)r.Degrees + 180.0);
-    break;
-  case Mistake::Swapped:
-    r.Stick = reading.Shadow;
-    r.Shadow = reading.Stick;
-    break;
-  case Mistake::Magnetic:
-    r.Degrees = (double)((Extended)r.Degrees + degrees);
-    break;
+    case Mistake::None: break;
+    case Mistake::HourAhead:
+    case Mistake::HourBehind: {
+      double hour = mistake == Mistake::HourAhead ? -kHourInDays : kHourInDays;
+      r.Time.JulianDayUtc = (double)((Extended)r.Time.JulianDayUtc + hour);
+      break;
+    }
+    case Mistake::Reversed: r.Degrees = (double)((Extended)r.Degrees + 180.0); break;
+    case Mistake::Swapped:
+      r.Stick = reading.Shadow;
+      r.Shadow = reading.Stick;
+      break;
+    case Mistake::Magnetic: r.Degrees = (double)((Extended)r.Degrees + degrees); break;
   }
   return r;
 }

@@ -17,27 +17,28 @@
 #include <cstdint>
 #include <string>
 
+#include "Compute/measuring.h"
 #include "Compute/radius.h"
 #include "Compute/refraction.h"
 #include "Compute/sites.h"
 #include "Compute/sun.h"
 
-// How a school gave the sun's direction; Noon: it gave none, the reading is at local noon.
-enum class Direction { Noon, Azimuth, Bearing, ShadowBearing };
-
+// A reading: the sun's direction by a way of measuring (Compute/measuring.h), or none
+// (Noon), and its altitude by one.
 struct Reading {
-  Direction Way = Direction::Noon;
-  double Degrees = 0.0;  // degrees as typed, in the Way's convention
-  bool HasStick = false;
-  double Altitude = 0.0;  // degrees, typed (without a stick)
-  double Stick = 0.0;     // any unit
-  double Shadow = 0.0;    // the same unit
+  bool Noon = true;
+  AzimuthBy Azimuth = AzimuthBy::Azimuth;
+  double Degrees = 0.0;  // the direction as read, in its way's convention
+  AltitudeBy Altitude = AltitudeBy::Altitude;
+  double Typed = 0.0;   // AltitudeBy::Altitude: degrees
+  double Stick = 0.0;   // any unit
+  double Shadow = 0.0;  // the same unit
   Instant Time{};
 };
 
 struct School {
   std::string Name;
-  double Latitude = 0.0;  // degrees from the map, north positive
+  double Latitude = 0.0;   // degrees from the map, north positive
   double Longitude = 0.0;  // degrees, east positive
   Reading Read{};
   Air SiteAir = kStandardAir;
@@ -48,10 +49,10 @@ struct School {
 struct Sight {
   NoTriangle Reason = NoTriangle::None;
   bool Noon = false;
-  SunSeen Sun{};          // the sun of the instant
-  double Azimuth = 0.0;   // degrees from the south, as the computation took it
-  double Altitude = 0.0;  // degrees, geocentric where refraction is on
-  double Latitude = 0.0;  // radians
+  SunSeen Sun{};           // the sun of the instant
+  double Azimuth = 0.0;    // degrees from the south, as the computation took it
+  double Altitude = 0.0;   // degrees, geocentric where refraction is on
+  double Latitude = 0.0;   // radians
   double Longitude = 0.0;  // radians, east positive (not for a noon reading)
 };
 

@@ -28,8 +28,8 @@ enum Column {
 // The names of the columns, in Column's order: the batch mode's words where they mean the
 // same.
 constexpr std::string_view kColumnNames[kColumns] = {
-    "school",   "latitude", "longitude", "time",     "azimuth",  "bearing",
-    "shadow_bearing", "altitude", "stick", "shadow", "pressure", "temperature"};
+    "school",         "latitude", "longitude", "time",   "azimuth",  "bearing",
+    "shadow_bearing", "altitude", "stick",     "shadow", "pressure", "temperature"};
 
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
@@ -150,15 +150,16 @@ std::string ReadRow(const std::vector<std::string> &fields, const Header &header
   if (!ParseInstant(text(kTime), r.Time))
     return "time is not a date and time of ISO 8601 from 1900 to 2100";
   int directions = 0;
-  const std::pair<int, Direction> ways[] = {{kAzimuth, Direction::Azimuth},
-                                           {kBearing, Direction::Bearing},
-                                           {kShadowBearing, Direction::ShadowBearing}};
+  const std::pair<int, AzimuthBy> ways[] = {{kAzimuth, AzimuthBy::Azimuth},
+                                            {kBearing, AzimuthBy::SunBearing},
+                                            {kShadowBearing, AzimuthBy::ShadowBearing}};
   for (auto [column, way] : ways) {
     if (text(column).empty())
       continue;
     if (++directions > 1)
       return "more than one of azimuth, bearing and shadow_bearing";
-    r.Way = way;
+    r.Noon = false;
+    r.Azimuth = way;
     if (std::string problem = ReadNumber(text(column), column, r.Degrees); !problem.empty())
       return problem;
   }
@@ -170,10 +171,10 @@ std::string ReadRow(const std::vector<std::string> &fields, const Header &header
     return stick || shadow ? "a stick needs its shadow, a shadow its stick"
                            : "no altitude, nor stick and shadow";
   if (altitude) {
-    if (std::string problem = ReadNumber(text(kAltitude), kAltitude, r.Altitude); !problem.empty())
+    if (std::string problem = ReadNumber(text(kAltitude), kAltitude, r.Typed); !problem.empty())
       return problem;
   } else {
-    r.HasStick = true;
+    r.Altitude = AltitudeBy::Shadow;
     if (std::string problem = ReadNumber(text(kStick), kStick, r.Stick); !problem.empty())
       return problem;
     if (!(r.Stick > 0.0))
@@ -192,7 +193,8 @@ std::string ReadRow(const std::vector<std::string> &fields, const Header &header
       return "pressure is not a pressure above 0 (hPa)";
   }
   if (!text(kTemperature).empty()) {
-    if (std::string problem = ReadNumber(text(kTemperature), kTemperature, school.SiteAir.Temperature);
+    if (std::string problem =
+            ReadNumber(text(kTemperature), kTemperature, school.SiteAir.Temperature);
         !problem.empty())
       return problem;
     if (!(school.SiteAir.Temperature > -273.0))
@@ -225,8 +227,9 @@ void DropTwice(CampaignTable &table) {
         if (j != i)
           others += (others.empty() ? "" : ", ") + std::to_string(schools[order[j]].Line);
       twice[order[i]] = true;
-      table.Problems.push_back({schools[order[i]].Line, "the school " + schools[order[i]].Name +
-                                                            " is named in line " + others + " too"});
+      table.Problems.push_back(
+          {schools[order[i]].Line,
+           "the school " + schools[order[i]].Name + " is named in line " + others + " too"});
     }
     k = end;
   }
@@ -272,7 +275,8 @@ CampaignTable ReadCampaignTable(std::string_view text, const Air &air) {
     }
     at += record.Next;
     bool unclosed;
-    std::vector<std::string> fields = Fields(rest.substr(0, record.Size), table.Separator, unclosed);
+    std::vector<std::string> fields =
+        Fields(rest.substr(0, record.Size), table.Separator, unclosed);
     if (!unclosed && Blank(fields))
       continue;
     if (!haveHeader) {
@@ -291,14 +295,16 @@ CampaignTable ReadCampaignTable(std::string_view text, const Air &air) {
     decided = true;
     School school;
     school.Line = here;
-    std::string problem = unclosed ? "a quoted field is not closed" : ReadRow(fields, header, air, school);
+    std::string problem =
+        unclosed ? "a quoted field is not closed" : ReadRow(fields, header, air, school);
     if (!problem.empty())
       table.Problems.push_back({here, problem});
     else
       table.Schools.push_back(std::move(school));
   }
   if (!haveHeader)
-    table.Problems.push_back({line, "the table has no header (school, latitude, longitude, time, ...)"});
+    table.Problems.push_back(
+        {line, "the table has no header (school, latitude, longitude, time, ...)"});
   DropTwice(table);
   std::stable_sort(table.Problems.begin(), table.Problems.end(),
                    [](const TableProblem &a, const TableProblem &b) { return a.Line < b.Line; });

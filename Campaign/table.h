@@ -28,9 +28,9 @@ struct TableProblem {
 };
 
 struct CampaignTable {
-  std::vector<School> Schools;        // the good rows, in the table's order
+  std::vector<School> Schools;         // the good rows, in the table's order
   std::vector<TableProblem> Problems;  // the bad rows, in line order
-  bool Readable = false;  // a header was found; else Problems holds why not
+  bool Readable = false;               // a header was found; else Problems holds why not
   char Separator = ',';
   bool DecimalComma = false;  // the semicolon's, or a tab table's whose first row has one
   std::string LineEnd = "\n";

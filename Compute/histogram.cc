@@ -4,9 +4,6 @@
 
 namespace {
 
-// The bins a picture has room for: width at least a 40th of the range.
-constexpr double kBinsAcross = 40.0;
-
 // floor x, exact, without libm (whose static floor picks its code through a symbol private
 // to the static libc): from 2^52 on every double is whole, and an infinity or NaN stays.
 double Floor(double x) {
@@ -20,23 +17,24 @@ double Floor(double x) {
 
 /* BinRadii: the width first, then the bins' place, then the count.
  *
- * raw = max((high - low) / 40, max(|low|, |high|) * 2^-40); the power of ten p with
+ * raw = max((high - low) / across, max(|low|, |high|) * 2^-40); the power of ten p with
  * p <= raw < 10 p comes from 1 by multiplying or dividing by 10 (each step rounded, the
  * same on every build), and Step is the least of p, 2p, 5p, 10p not below raw. raw under
  * 2^-1000 (so p stays a normal double) or beyond the doubles draws nothing. The bins run
- * from floor(low / Step) to floor(high / Step): high - low <= 40 Step, so with the
- * quotients' rounding there are at most 43 of them.
+ * from floor(low / Step) to floor(high / Step): high - low <= across Step, so with the
+ * quotients' rounding there are at most across + 3 of them.
  */
-RadiusHistogram BinRadii(std::span<const double> radii, double low, double high) {
+RadiusHistogram BinRadii(std::span<const double> radii, double low, double high, int across) {
   RadiusHistogram h{};
-  if (!std::isfinite(low) || !std::isfinite(high) || !(low <= high))
+  if (across < 1 || across > kBinsAcross || !std::isfinite(low) || !std::isfinite(high) ||
+      !(low <= high))
     return h;
   if (low == high) {
     double magnitude = std::fabs(low);
     low = magnitude > 0.0 ? low - magnitude * 0x1p-8 : -1.0;
     high = magnitude > 0.0 ? high + magnitude * 0x1p-8 : 1.0;
   }
-  double raw = (high - low) / kBinsAcross;
+  double raw = (high - low) / static_cast<double>(across);
   double least = (std::fabs(low) > std::fabs(high) ? std::fabs(low) : std::fabs(high)) * 0x1p-40;
   if (raw < least)
     raw = least;
@@ -87,4 +85,14 @@ double SortedQuantile(std::span<const double> sorted, double q) {
   if (fraction == 0.0 || r + 1 >= sorted.size())
     return low;
   return low + (sorted[r + 1] - low) * fraction;
+}
+
+// The least k with k^3 >= 8 n, counted up: no cube root of libm's.
+int BinsForCount(std::uint64_t n) {
+  if (n >= 8000)  // 40^3 = 8 * 8000
+    return kBinsAcross;
+  int k = 5;
+  while (k < kBinsAcross && static_cast<std::uint64_t>(k) * k * k < 8 * n)
+    ++k;
+  return k;
 }

@@ -40,3 +40,7 @@ Observation ObservationInRadians(const TypedObservation &typed) {
   return {AzimuthRadians(typed.Azimuth1), Radians(typed.Altitude1), AzimuthRadians(typed.Azimuth2),
           Radians(typed.Altitude2),       typed.Distance,           Radians(typed.Declination)};
 }
+
+TakenObservation TakeObservation(const TypedObservation &typed) {
+  return {typed, ObservationInRadians(typed)};
+}

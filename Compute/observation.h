@@ -2,7 +2,8 @@
 //
 // TypedObservation holds them as the user gives them: the five angles in degrees, the
 // distance along the surface in km. Observation holds the same with the angles in
-// radians; only ObservationInRadians makes one from the other. Radians rounds the
+// radians; only ObservationInRadians makes one from the other (TakeObservation keeps
+// both, made once, for the computation and whatever reads what it took). Radians rounds the
 // extended product by the degree once; an azimuth beyond +-180 degrees is first reduced
 // to the same direction in (-180, 180] (AzimuthRadians), exactly, so one direction gives
 // one answer. Other angles are not reduced. Field names the six in their order, for code
@@ -34,6 +35,14 @@ struct Observation {
   double Declination;
 };
 
+// The observation as the computation takes it: in degrees (as typed, or the altitudes as
+// the shadows gave them), for the checks of impossible values and the details, and in
+// radians, for the triangles and the pictures.
+struct TakenObservation {
+  TypedObservation Degrees;
+  Observation Radians;
+};
+
 // A site without one (Has1, Has2 false) is left to the default choice.
 struct ApproxLatitudes {
   bool Has1 = false;
@@ -49,3 +58,4 @@ double Radians(double degrees);
 double Degrees(double radians);  // the extended quotient by the degree, rounded once
 double AzimuthRadians(double degrees);
 Observation ObservationInRadians(const TypedObservation &typed);
+TakenObservation TakeObservation(const TypedObservation &typed);

@@ -200,15 +200,15 @@ int Candidates(const SiteSolution &s, Candidate out[2]) {
 // Rounding may carry k just past +-1: it is held to the arccosine's domain. Sites of the
 // same latitude and hour angle share their zenith: D is 0 there, though the rounding of
 // H . H may leave k a little below 1 and D near 1e-8.
-NoRadius RadiusFrom(const Observation &o, const Choice &c, double &q, double &k, double &d,
-                    double &re) {
-  bool sameZenith = c.Latitude1 == c.Latitude2 && c.HourAngle1 == c.HourAngle2;
+NoRadius RadiusFrom(const Observation &o, double latitude1, double hourAngle1, double latitude2,
+                    double hourAngle2, double &q, double &k, double &d, double &re) {
+  bool sameZenith = latitude1 == latitude2 && hourAngle1 == hourAngle2;
   q = 0.0;
   k = 1.0;
   d = 0.0;
   if (!sameZenith) {
-    Vektor h1 = VerticalPlaneNormal(c.Latitude1, c.HourAngle1, o.Azimuth1);
-    Vektor h2 = VerticalPlaneNormal(c.Latitude2, c.HourAngle2, o.Azimuth2);
+    Vektor h1 = VerticalPlaneNormal(latitude1, hourAngle1, o.Azimuth1);
+    Vektor h2 = VerticalPlaneNormal(latitude2, hourAngle2, o.Azimuth2);
     q = DotVektor(h1, h2);
     Extended sin1, cos1, sin2, cos2;
     ExtendedSinCos(o.Altitude1, sin1, cos1);
@@ -241,11 +241,11 @@ NoRadius RadiusOfAngle(double distance, double d, double &re) {
   return NoRadius::None;
 }
 
-// The values as typed are checked, then converted as ObservationInRadians converts them
-// and solved; the choices are listed as ComputeRadius goes through them.
-RadiusSolution SolveSites(const TypedObservation &typed, double declination1, double declination2,
-                          const ApproxLatitudes &approx) {
-  const Observation o = ObservationInRadians(typed);
+// The values as typed are checked; the solving takes them in radians.
+RadiusSolution SolveSites(const TakenObservation &taken, double declination1,
+                          double declination2, const ApproxLatitudes &approx) {
+  const TypedObservation &typed = taken.Degrees;
+  const Observation &o = taken.Radians;
   RadiusSolution r{};
   NoTriangle impossible = Impossible(typed.Altitude1, declination1);
   r.Site1 = impossible != NoTriangle::None
@@ -261,15 +261,36 @@ RadiusSolution SolveSites(const TypedObservation &typed, double declination1, do
                 ? NoSolution(SiteCase::NotExamined, impossible)
                 : SolveSite(Radians(declination2), o.Azimuth2, o.Altitude2,
                             approx.Has2 ? std::optional(Radians(approx.Latitude2)) : std::nullopt);
-  if (r.Site2.Reason != NoTriangle::None) {
+  if (r.Site2.Reason != NoTriangle::None)
     r.Reason = NoRadius::Site2;
+  return r;
+}
+
+RadiusSolution ComputeRadius(const TakenObservation &taken, const ApproxLatitudes &approx) {
+  const double declination = taken.Degrees.Declination;
+  RadiusSolution r = SolveSites(taken, declination, declination, approx);
+  if (r.Reason != NoRadius::None)
     return r;
-  }
+  r.Reason = RadiusFrom(taken.Radians, r.Site1.Latitude, r.Site1.HourAngle, r.Site2.Latitude,
+                        r.Site2.HourAngle, r.Q, r.K, r.D, r.RE);
+  return r;
+}
+
+RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx) {
+  return ComputeRadius(TakeObservation(typed), approx);
+}
+
+// Site 1's triangles in the outer loop, site 2's in the inner, First before Second.
+Choices ListChoices(const RadiusSolution &r) {
+  Choices list{};
+  if (r.Site1.Reason != NoTriangle::None || r.Site2.Reason != NoTriangle::None ||
+      r.Site2.Case == SiteCase::NotExamined)
+    return list;
   Candidate site1[2], site2[2];
   int count1 = Candidates(r.Site1, site1), count2 = Candidates(r.Site2, site2);
   for (int i = 0; i < count1; ++i)
     for (int j = 0; j < count2; ++j) {
-      Choice &c = r.Choices[r.ChoiceCount];
+      Choice &c = list.Of[list.Count];
       c.Triangle1 = site1[i].Which;
       c.Triangle2 = site2[j].Which;
       c.Latitude1 = site1[i].Latitude;
@@ -277,35 +298,24 @@ RadiusSolution SolveSites(const TypedObservation &typed, double declination1, do
       c.HourAngle1 = site1[i].HourAngle;
       c.HourAngle2 = site2[j].HourAngle;
       if (c.Triangle1 == r.Site1.Taken && c.Triangle2 == r.Site2.Taken)
-        r.Chosen = r.ChoiceCount;
-      ++r.ChoiceCount;
+        list.Chosen = list.Count;
+      ++list.Count;
     }
-  return r;
+  return list;
 }
 
-// Each choice of triangles gets its radius, and the result is the choice the sites took.
-RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx) {
-  RadiusSolution r = SolveSites(typed, typed.Declination, typed.Declination, approx);
-  if (r.Reason != NoRadius::None)
-    return r;
-  const Observation o = ObservationInRadians(typed);
-  for (int i = 0; i < r.ChoiceCount; ++i) {
-    Choice &c = r.Choices[i];
+// Each choice as ComputeRadius computes the one taken, so that choice has its radius.
+Choices OneSunChoices(const Observation &o, const RadiusSolution &r) {
+  Choices list = ListChoices(r);
+  for (int i = 0; i < list.Count; ++i) {
+    Choice &c = list.Of[i];
     double q, k;
-    c.Reason = RadiusFrom(o, c, q, k, c.D, c.RE);
-    if (i == r.Chosen) {
-      r.Reason = c.Reason;
-      r.Q = q;
-      r.K = k;
-      r.D = c.D;
-      r.RE = c.RE;
-    }
+    c.Reason = RadiusFrom(o, c.Latitude1, c.HourAngle1, c.Latitude2, c.HourAngle2, q, k, c.D, c.RE);
   }
-  return r;
+  return list;
 }
 
 Extended Circumference(double radius) { return 2.0L * kPi * radius; }
-
 // Hour angles grow to the west, so site 2 lies as far west of site 1 as its hour angle is
 // smaller. The difference of two doubles is rounded once; its remainder by 360 is exact.
 double WestOfSite1(const SiteSolution &site1, const SiteSolution &site2) {

@@ -2,27 +2,10 @@
 //
 // Angles are radians: the azimuth A is counted from the south, positive toward the west;
 // the altitude h above the horizon; declination, latitude north-positive; the hour angle
-// positive west of the meridian. Arithmetic is x87 extended, rounded to double at the
-// rounding points marked in the code. Nothing here writes or keeps state: any thread may
-// compute, with the x87 control word set as the program sets it.
-// SolveSite solves the triangle pole - zenith - sun of one site (its sides are the sun's
-// polar distance p, zenith distance z, the angle a = pi - A at the zenith) for the site's
-// latitude and the sun's hour angle; a triangle whose colatitude comes out below 0 would
-// put the site beyond the north pole, where it sees the sun the other way: it is none.
-// Where the sine rule gives two triangles, both are solved; the second (pi - t0) is
-// taken unless only the first is a solution or an approximate latitude is nearer the
-// first's. ComputeRadius takes the values as typed: an altitude or a declination beyond
-// +-90 degrees leaves its site without a triangle. It solves site 1, then site 2 (not
-// after site 1 has none), and gives RE := Distance / D, D the angle the two sites subtend
-// at the centre, for a distance above 0 km; with everything it found on the way, among it
-// the radius of every choice of the sites' triangles.
-// SolveSites is ComputeRadius up to the radius, each site with a declination of its own
-// (degrees, as typed or from the sun of the site's instant, checked as a typed one): the
-// choices of triangles are listed, with Chosen, and their Reason, D and RE left to the
-// caller. RadiusOfAngle gives RE := Distance / D, or why there is none, as ComputeRadius.
-// Circumference is 2 pi RE in extended precision; WestOfSite1 the degrees site 2 lies
-// west of site 1 (east negative), in [-180, 180]: the difference of the hour angles in
-// degrees, each rounded to double, reduced exactly.
+// positive west of the meridian. The arithmetic is the extended format's (Runtime/
+// extended.h: the x87 instructions or the software arithmetic, the same bits), rounded to
+// double at the rounding points marked in the code. Nothing here writes or keeps state:
+// any thread may compute (on x87 with the control word the program sets).
 #pragma once
 
 #include <optional>
@@ -98,6 +81,7 @@ struct Choice {
   double RE;
 };
 
+// The radius of the triangles the sites took (SiteSolution's Latitude and HourAngle).
 struct RadiusSolution {
   SiteSolution Site1;
   SiteSolution Site2;  // NotExamined when site 1 has no triangle
@@ -106,21 +90,51 @@ struct RadiusSolution {
   double K;            // cos D, held to -1 .. 1
   double D;            // the angle at the centre, radians
   double RE;           // km
-  // With both sites solved: every choice of their triangles (site 1's first, then site
-  // 2's; First before Second), one where neither site has two; Choices[Chosen] is the
-  // result's.
-  int ChoiceCount;
-  int Chosen;
-  Choice Choices[4];
 };
 
-// approxLatitude (radians): in case 3 the triangle whose latitude is nearer is taken.
+// With both sites solved: every choice of their triangles (site 1's first, then site 2's;
+// First before Second), one where neither site has two; Of[Chosen] is the triangles the
+// sites took, whose radius is the result's, bit for bit. Only what reads them computes
+// them (OneSunChoices here, EveryChoice in Compute/pass.h): a pass needs none.
+struct Choices {
+  int Count;
+  int Chosen;
+  Choice Of[4];
+};
+
+// Solves the triangle pole - zenith - sun of one site (its sides are the sun's polar
+// distance p, zenith distance z, the angle a = pi - A at the zenith) for the site's
+// latitude and the sun's hour angle; a triangle whose colatitude comes out below 0 would
+// put the site beyond the north pole, where it sees the sun the other way: it is none.
+// Where the sine rule gives two triangles, both are solved; the second (pi - t0) is taken
+// unless only the first is a solution or approxLatitude (radians) is strictly nearer the
+// first's.
 SiteSolution SolveSite(double declination, double azimuth, double altitude,
                        std::optional<double> approxLatitude = std::nullopt);
+// The normal of the vertical plane through the sun at a site: H = cos A E - sin A N.
 Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);
+// The values as typed (taken.Degrees) are checked: an altitude or a declination beyond
+// +-90 degrees leaves its site without a triangle. Solves site 1, then site 2 (not after
+// site 1 has none), each with a declination of its own (degrees, as typed or from the sun
+// of the site's instant); Reason is Site1, Site2, or None with the radius left to the
+// caller (D, RE, Q and K 0).
+RadiusSolution SolveSites(const TakenObservation &taken, double declination1,
+                          double declination2, const ApproxLatitudes &approx);
+// SolveSites with the typed declination at both sites, then RE := Distance / D of the
+// triangles taken, D the angle the two sites subtend at the centre, for a distance above
+// 0 km; with everything it found on the way.
+RadiusSolution ComputeRadius(const TakenObservation &taken, const ApproxLatitudes &approx = {});
 RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx = {});
-RadiusSolution SolveSites(const TypedObservation &typed, double declination1, double declination2,
-                          const ApproxLatitudes &approx);
+// The choices of triangles of two solved sites, their Reason, D and RE left 0; Count 0
+// where a site has no triangle.
+Choices ListChoices(const RadiusSolution &r);
+// Every choice of triangles with its radius, for sites that saw one sun (ComputeRadius).
+Choices OneSunChoices(const Observation &o, const RadiusSolution &r);
+// RE := Distance / D, or why there is none: a distance of 0 km or below, coinciding
+// observations (D = 0), a radius beyond the range of a double, in this order.
 NoRadius RadiusOfAngle(double distance, double d, double &re);
+// 2 pi RE in extended precision.
 Extended Circumference(double radius);
+// The degrees site 2 lies west of site 1 (east negative), in [-180, 180]: the difference
+// of the hour angles in degrees, each rounded to double, reduced exactly.
 double WestOfSite1(const SiteSolution &site1, const SiteSolution &site2);

@@ -23,7 +23,8 @@ double TrueAltitude(double apparent, const Air &air) {
   Extended refraction = cosine / sine * kArcminute;
   if (IsLess(refraction, 0.0L))
     refraction = 0.0L;  // a few thousandths of an arcminute below 0 at the zenith
-  refraction = refraction * ((Extended)air.Pressure / 1010.0) * (283.0 / (273.0 + (Extended)air.Temperature));
+  refraction = refraction * ((Extended)air.Pressure / 1010.0) *
+               (283.0 / (273.0 + (Extended)air.Temperature));
   Extended parallax = kSunParallax * ExtendedCos(h * kDegree);
   return (double)(h - refraction + parallax);
 }

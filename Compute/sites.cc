@@ -37,35 +37,42 @@ double CentralAngle(double latitude1, double longitude1, double latitude2, doubl
                   ArcTangens2((double)ExtendedSqrt(h), (double)ExtendedSqrt(1.0L - h)));
 }
 
+namespace {
+
+// The radius of the triangles at the two longitudes the suns give them.
+NoRadius TwoSunRadius(double distance, const SitesSolution &s, double latitude1,
+                      double hourAngle1, double latitude2, double hourAngle2, double &d,
+                      double &re) {
+  d = CentralAngle(latitude1, SiteLongitude(hourAngle1, s.GreenwichHourAngle1), latitude2,
+                   SiteLongitude(hourAngle2, s.GreenwichHourAngle2));
+  return RadiusOfAngle(distance, d, re);
+}
+
+}  // namespace
+
 // Site 2 is examined only when site 1 has a triangle, as in ComputeRadius; a site's
 // longitude is there whenever the site is solved.
-SitesSolution ComputeSites(const TypedObservation &typed, const SunSeen &sun1, const SunSeen &sun2,
-                           const ApproxLatitudes &approx) {
-  SitesSolution s{};
+PassResult ComputeSites(const TakenObservation &taken, const SunSeen &sun1, const SunSeen &sun2,
+                        const ApproxLatitudes &approx) {
+  PassResult result{};
+  result.Taken = taken;
+  SitesSolution &s = result.Sites;
   s.Declination1 = Radians(sun1.Declination);
   s.Declination2 = Radians(sun2.Declination);
   s.GreenwichHourAngle1 = sun1.GreenwichHourAngle;
   s.GreenwichHourAngle2 = sun2.GreenwichHourAngle;
   s.SameSun =
       sun1.Declination == sun2.Declination && sun1.GreenwichHourAngle == sun2.GreenwichHourAngle;
-  RadiusSolution &r = s.Radius;
+  RadiusSolution &r = result.Radius;
   if (s.SameSun) {
-    TypedObservation common = typed;
-    common.Declination = sun1.Declination;
-    r = ComputeRadius(common, approx);
+    result.Taken.Degrees.Declination = sun1.Declination;
+    result.Taken.Radians.Declination = s.Declination1;
+    r = ComputeRadius(result.Taken, approx);
   } else {
-    r = SolveSites(typed, sun1.Declination, sun2.Declination, approx);
-    for (int i = 0; i < r.ChoiceCount; ++i) {
-      Choice &c = r.Choices[i];
-      c.D = CentralAngle(c.Latitude1, SiteLongitude(c.HourAngle1, sun1.GreenwichHourAngle),
-                         c.Latitude2, SiteLongitude(c.HourAngle2, sun2.GreenwichHourAngle));
-      c.Reason = RadiusOfAngle(typed.Distance, c.D, c.RE);
-      if (i == r.Chosen) {
-        r.Reason = c.Reason;
-        r.D = c.D;
-        r.RE = c.RE;
-      }
-    }
+    r = SolveSites(taken, sun1.Declination, sun2.Declination, approx);
+    if (r.Reason == NoRadius::None)
+      r.Reason = TwoSunRadius(taken.Degrees.Distance, s, r.Site1.Latitude, r.Site1.HourAngle,
+                              r.Site2.Latitude, r.Site2.HourAngle, r.D, r.RE);
   }
   if (r.Site1.Reason == NoTriangle::None) {
     s.HasLongitude1 = true;
@@ -75,13 +82,24 @@ SitesSolution ComputeSites(const TypedObservation &typed, const SunSeen &sun1, c
     s.HasLongitude2 = true;
     s.Longitude2 = SiteLongitude(r.Site2.HourAngle, sun2.GreenwichHourAngle);
   }
-  return s;
+  return result;
+}
+
+Choices TwoSunChoices(const PassResult &result) {
+  Choices list = ListChoices(result.Radius);
+  for (int i = 0; i < list.Count; ++i) {
+    Choice &c = list.Of[i];
+    c.Reason = TwoSunRadius(result.Taken.Degrees.Distance, result.Sites, c.Latitude1,
+                            c.HourAngle1, c.Latitude2, c.HourAngle2, c.D, c.RE);
+  }
+  return list;
 }
 
 // The difference of two doubles is rounded once; its remainder by 360 is exact.
-double WestOfSite1(const SitesSolution &s) {
+double WestOfSite1(const PassResult &result) {
+  const SitesSolution &s = result.Sites;
   if (!(s.HasLongitude1 && s.HasLongitude2))
-    return WestOfSite1(s.Radius.Site1, s.Radius.Site2);
+    return WestOfSite1(result.Radius.Site1, result.Radius.Site2);
   double difference = Degrees(s.Longitude1) - Degrees(s.Longitude2);
   return (double)ExtendedRemainder(difference, 360.0L);
 }

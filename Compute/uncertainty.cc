@@ -92,14 +92,24 @@ bool RadiusOf(const Pass &pass, double &radius) {
 void Sizes(const Pass &pass, const UncertaintyOptions &u, double size[kSampledInputCount]) {
   auto at = [size](SampledInput input) -> double & { return size[static_cast<int>(input)]; };
   at(SampledInput::Azimuth1) = at(SampledInput::Azimuth2) = u.Named ? u.AzimuthError : u.AngleError;
-  at(SampledInput::Altitude1) = at(SampledInput::Altitude2) =
-      pass.HasStick ? (u.Named ? u.ShadowPercent : 0.0)
-                    : (u.Named ? u.AltitudeError : u.AngleError);
+  double &altitude1 = at(SampledInput::Altitude1), &altitude2 = at(SampledInput::Altitude2);
+  switch (pass.How.Altitude) {
+    case AltitudeBy::Altitude: altitude1 = altitude2 = u.Named ? u.AltitudeError : u.AngleError; break;
+    case AltitudeBy::Shadow: altitude1 = altitude2 = u.Named ? u.ShadowPercent : 0.0; break;
+  }
   at(SampledInput::Distance) = std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);
-  at(SampledInput::Declination) = pass.HasInstants ? kEphemerisDeclinationError
-                                  : u.Named        ? u.DeclinationError
-                                                   : u.AngleError;
-  at(SampledInput::Time1) = at(SampledInput::Time2) = pass.HasInstants ? u.TimeError : 0.0;
+  double &declination = at(SampledInput::Declination);
+  double &time1 = at(SampledInput::Time1), &time2 = at(SampledInput::Time2);
+  switch (pass.How.Sun) {
+    case SunBy::Declination:
+      declination = u.Named ? u.DeclinationError : u.AngleError;
+      time1 = time2 = 0.0;
+      break;
+    case SunBy::Instants:
+      declination = kEphemerisDeclinationError;
+      time1 = time2 = u.TimeError;
+      break;
+  }
 }
 
 // One input moved by amount: degrees, km, seconds, or a shadow by that percent of itself.
@@ -107,16 +117,19 @@ void Move(Pass &pass, SampledInput input, double amount) {
   switch (input) {
     case SampledInput::Altitude1:
     case SampledInput::Altitude2:
-      if (pass.HasStick) {
-        double &shadow = input == SampledInput::Altitude1 ? pass.Shadow1 : pass.Shadow2;
-        shadow += shadow * (amount / 100.0);
-        return;
+      switch (pass.How.Altitude) {
+        case AltitudeBy::Altitude: break;
+        case AltitudeBy::Shadow: {
+          double &shadow = input == SampledInput::Altitude1 ? pass.Shadow1 : pass.Shadow2;
+          shadow += shadow * (amount / 100.0);
+          return;
+        }
       }
       break;
     case SampledInput::Declination:
-      if (pass.HasInstants) {
-        pass.EphemerisOffset += amount;
-        return;
+      switch (pass.How.Sun) {
+        case SunBy::Declination: break;
+        case SunBy::Instants: pass.EphemerisOffset += amount; return;
       }
       break;
     case SampledInput::Time1: pass.Time1.JulianDayUtc += amount / 86400.0; return;
@@ -124,6 +137,16 @@ void Move(Pass &pass, SampledInput input, double amount) {
     default: break;
   }
   FieldValue(pass.Typed, static_cast<Field>(input)) += amount;
+}
+
+// The inputs a pass samples: the six fields, and the instants after them, so that a pass
+// without them draws what it always drew.
+int SampledInputs(const Pass &pass) {
+  switch (pass.How.Sun) {
+    case SunBy::Declination: return kFieldCount;
+    case SunBy::Instants: return kSampledInputCount;
+  }
+  return kFieldCount;
 }
 
 // Quantiles by selection: the element of rank r put in place within [from, to), where
@@ -166,9 +189,7 @@ RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOption
 RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, unsigned workers) {
   double sigma[kSampledInputCount];
   Sizes(pass, options, sigma);
-  // The instants draw their deviates after the six fields', so that a pass without them
-  // draws what it always drew.
-  const int inputs = pass.HasInstants ? kSampledInputCount : kFieldCount;
+  const int inputs = SampledInputs(pass);
 
   const std::uint64_t n = options.Samples;
   const std::uint64_t blocks = (n + kBlock - 1) / kBlock;

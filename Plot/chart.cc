@@ -85,29 +85,75 @@ void DrawBand(Svg &svg, const Scale &scale, double from, double to, Extended top
                Attr("width", Num(right - left)) + Attr("height", Num(bottom - top)));
 }
 
+Extended TextWidth(std::size_t letters, Extended size, bool bold) {
+  // 0.66 and 0.6 to the extended format's 64 bits
+  return (bold ? (Extended)0xa.8f5c28f5c28f5c3p-4L : (Extended)0x9.99999999999999ap-4L) * size *
+         (Extended)letters;
+}
+
+namespace {
+
+// Where a mark's label is anchored and whether it ends there (else it starts there): beside
+// the line on its side, or, beyond the scale, inside the edge the arrow stands at.
+struct Anchor {
+  Extended X;
+  bool Ends;
+};
+
+Anchor LabelAnchor(const Scale &scale, double value, int side) {
+  if (WithinScale(scale, value))
+    return {OnScale(scale, value) + (Extended)5.0L * side, side < 0};
+  bool right = IsGreater((Extended)value, scale.High);
+  return {right ? scale.P1 - 2.0L : scale.P0 + 2.0L, right};
+}
+
+// The label's extent across the page, from left to right.
+void LabelExtent(const Scale &scale, double value, const MarkLabel &label, Extended &left,
+                 Extended &right) {
+  Anchor at = LabelAnchor(scale, value, label.Side);
+  Extended width = TextWidth(label.Text.size(), 12.0L, false);
+  left = at.Ends ? at.X - width : at.X;
+  right = at.Ends ? at.X : at.X + width;
+}
+
+}  // namespace
+
 void DrawMark(Svg &svg, const Scale &scale, double value, Extended top, Extended bottom,
-              std::string_view style, std::string_view label, Extended labelY, int side) {
+              std::string_view style, const MarkLabel &label) {
+  Anchor at = LabelAnchor(scale, value, label.Side);
   if (WithinScale(scale, value)) {
     Extended x = OnScale(scale, value);
     SvgEmpty(svg, "line",
              Attr("class", style) + Attr("x1", Num(x)) + Attr("y1", Num(top)) + Attr("x2", Num(x)) +
                  Attr("y2", Num(bottom)));
-    SvgText(svg, x + (Extended)5.0L * side, labelY, Attr("class", side < 0 ? "small end" : "small"),
-            Letters(label));
-    return;
+  } else {
+    // Beyond the scale: an arrow just outside the edge it lies past, the label inside.
+    bool right = IsGreater((Extended)value, scale.High);
+    Extended x = right ? scale.P1 + 4.0L : scale.P0 - 4.0L,
+             d = right ? (Extended)12.0L : (Extended)-12.0L;
+    Extended y = top + 6.0L;
+    SvgEmpty(svg, "polygon",
+             Attr("class", "arrow") + Attr("points", Point(x + d, y) + " " + Point(x, y - 6.0L) +
+                                                         " " + Point(x, y + 6.0L)));
   }
-  // Beyond the scale: an arrow just outside the edge it lies past, the label inside.
-  bool right = IsGreater((Extended)value, scale.High);
-  Extended x = right ? scale.P1 + 4.0L : scale.P0 - 4.0L,
-           d = right ? (Extended)12.0L : (Extended)-12.0L;
-  Extended y = top + 6.0L;
-  SvgEmpty(svg, "polygon",
-           Attr("class", "arrow") + Attr("points", Point(x + d, y) + " " + Point(x, y - 6.0L) +
-                                                       " " + Point(x, y + 6.0L)));
-  SvgText(svg, x - d / 2.0L, labelY, Attr("class", right ? "small end" : "small"), Letters(label));
+  SvgText(svg, at.X, label.Y, Attr("class", at.Ends ? "small end" : "small"), Letters(label.Text));
 }
 
-void MarkSides(double a, double b, int &sideA, int &sideB) {
-  sideA = a < b ? -1 : 1;
-  sideB = -sideA;
+void PlaceMarkLabels(const Scale &scale, double a, MarkLabel &labelA, double b, MarkLabel &labelB,
+                     Extended y, Extended width) {
+  constexpr Extended kMargin = 4.0L, kGap = 6.0L, kLine = 14.0L;
+  labelA.Y = labelB.Y = y;
+  labelA.Side = a < b ? -1 : 1;
+  labelB.Side = -labelA.Side;
+  Extended leftA, rightA, leftB, rightB;
+  for (auto [value, label] : {std::pair{a, &labelA}, std::pair{b, &labelB}}) {
+    Extended left, right;
+    LabelExtent(scale, value, *label, left, right);
+    if (IsLess(left, kMargin) || IsGreater(right, width - kMargin))
+      label->Side = -label->Side;
+  }
+  LabelExtent(scale, a, labelA, leftA, rightA);
+  LabelExtent(scale, b, labelB, leftB, rightB);
+  if (IsLess(leftB, rightA + kGap) && IsLess(leftA, rightB + kGap))
+    labelB.Y = y - kLine;
 }

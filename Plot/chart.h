@@ -7,13 +7,14 @@
 // title that gives its count of what (such as "samples") and its edges; DrawAxis the axis
 // on y with ticks at nice multiples of the bins' width and their values in km. DrawBand
 // shades from .. to (clipped to the scale) between top and bottom in the style given;
-// DrawMark draws a vertical line at value from top to bottom with a label at labelY
-// beside its top (side -1 to the left, 1 to the right), or, for a value beyond the scale,
-// an arrow at the edge toward it with the label inside; MarkSides puts the labels of two
-// marks on the sides away from each other.
+// DrawMark draws a vertical line at value from top to bottom with its label beside its
+// top, or, for a value beyond the scale, an arrow at the edge toward it with the label
+// inside.
 // Edge is a bin's lower edge (i = Count: the last one's upper edge); a tick stands at
 // every edge that IsTick, a whole multiple of 1, 2, 5, 10, 20 or 50 bins, at most 9.
-// Km is a radius's text: one decimal and " km", as the dialogue writes RE.
+// Km is a radius's text: one decimal and " km", as the dialogue writes RE. TextWidth is
+// the width of a text of n letters, about: DejaVu Sans's letters average 0.6 em, bold
+// ones a little more.
 #pragma once
 
 #include <string>
@@ -36,12 +37,26 @@ Extended OnScale(const Scale &scale, double value);
 bool WithinScale(const Scale &scale, double value);
 Scale HistogramScale(const RadiusHistogram &h, Extended p0, Extended p1);
 std::string Km(double value);
+Extended TextWidth(std::size_t letters, Extended size, bool bold);
 
 void DrawBars(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended base, Extended tall,
               std::string_view what);
 void DrawAxis(Svg &svg, const RadiusHistogram &h, const Scale &scale, Extended y);
 void DrawBand(Svg &svg, const Scale &scale, double from, double to, Extended top, Extended bottom,
               std::string_view style);
+// A mark's label: its text, its baseline, and the side of the line it stands on (-1 left,
+// 1 right).
+struct MarkLabel {
+  std::string Text;
+  Extended Y;
+  int Side;
+};
+
 void DrawMark(Svg &svg, const Scale &scale, double value, Extended top, Extended bottom,
-              std::string_view style, std::string_view label, Extended labelY, int side);
-void MarkSides(double a, double b, int &sideA, int &sideB);
+              std::string_view style, const MarkLabel &label);
+
+// The labels of two marks, a at value a and b at b, on baseline y: on the sides away from
+// each other; a label that would leave the page (0 to width) on its side stands on the
+// other; and where the two would still overlap, b's goes a line higher.
+void PlaceMarkLabels(const Scale &scale, double a, MarkLabel &labelA, double b, MarkLabel &labelB,
+                     Extended y, Extended width);

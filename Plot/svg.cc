@@ -77,6 +77,48 @@ std::string Letters(std::string_view text) {
   return out;
 }
 
+std::string NameLetters(std::string_view text, std::size_t letters) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < text.size(); ++count) {
+    if (count == letters) {
+      out += "\xE2\x80\xA6";
+      break;
+    }
+    const auto lead = static_cast<unsigned char>(text[at]);
+    // The length of a well-formed sequence from its lead byte: 2 from C2, 3 from E0, 4
+    // from F0 to F4; what follows must be continuation bytes, and no overlong form, no
+    // surrogate and nothing beyond U+10FFFF.
+    std::size_t length = lead < 0x80   ? 1
+                         : lead < 0xC2 ? 0
+                         : lead < 0xE0 ? 2
+                         : lead < 0xF0 ? 3
+                         : lead < 0xF5 ? 4
+                                       : 0;
+    bool valid = length > 0 && at + length <= text.size();
+    for (std::size_t i = 1; valid && i < length; ++i)
+      valid = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
+    if (valid && length > 2) {
+      const auto second = static_cast<unsigned char>(text[at + 1]);
+      valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0) &&
+              !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second >= 0x90);
+    }
+    if (!valid) {
+      out += '?';
+      ++at;
+      continue;
+    }
+    if (length == 1 && (lead < 0x20 || lead == 0x7F))
+      out += '?';
+    else if (length == 1)
+      out += Letters(text.substr(at, 1));
+    else
+      out += text.substr(at, length);
+    at += length;
+  }
+  return out;
+}
+
 std::string Attr(std::string_view name, std::string_view value) {
   std::string text = " ";
   text += name;

@@ -10,7 +10,10 @@
 // in the program's fixed form (KernDos/realform.h) with two decimals, a value that rounds
 // to zero without its sign, so the same geometry gives the same bytes on every build.
 // Letters turns text of the program's own letters (code page 1252) into UTF-8 with &, <,
-// > and " escaped, for content and attribute values alike. Lines end in LF.
+// > and " escaped, for content and attribute values alike; NameLetters does the same for
+// UTF-8 text from outside (a table's), its first `letters` characters, "\u2026" after
+// them where it had more, a byte that is not UTF-8 or a control character a "?". Lines
+// end in LF.
 #pragma once
 
 #include <string>
@@ -25,6 +28,7 @@ struct Svg {
 
 std::string Num(Extended value);
 std::string Letters(std::string_view text);
+std::string NameLetters(std::string_view text, std::size_t letters);
 std::string Attr(std::string_view name, std::string_view value);  // ` name="value"`
 std::string Point(Extended x, Extended y);                        // "x,y" of a points list
 // Path data, a command at a time: "M x,y", "L x,y", and the arc of radius r to x,y

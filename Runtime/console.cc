@@ -100,14 +100,18 @@ void WriteAllWide(const char16_t *text, std::size_t count) {
     RecordError(SystemConsoleError(StandardStream::Output, error));
 }
 
-bool OutputUsable() {
-  if (outputState == StreamState::Unchecked) {
-    ConsoleStart();
-    outputState =
-        SystemStreamOpen(StandardStream::Output) ? StreamState::Open : StreamState::Failed;
-    if (outputState == StreamState::Failed)
-      RecordError(105);
-  }
+// The first write's check, apart from the writes that follow it.
+[[gnu::noinline]] bool CheckOutput() {
+  ConsoleStart();
+  outputState = SystemStreamOpen(StandardStream::Output) ? StreamState::Open : StreamState::Failed;
+  if (outputState == StreamState::Failed)
+    RecordError(105);
+  return outputState == StreamState::Open;
+}
+
+inline bool OutputUsable() {
+  if (outputState == StreamState::Unchecked) [[unlikely]]
+    return CheckOutput();
   return outputState == StreamState::Open;
 }
 

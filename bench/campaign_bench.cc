@@ -36,8 +36,8 @@ std::vector<School> RandomSchools(std::size_t count) {
                                 std::cos(phi) * std::cos(delta) * std::cos(hourAngle));
     if (altitude < 10.0 * kDegree)
       continue;
-    s.Read.Way = Direction::Azimuth;
-    s.Read.Altitude = altitude / kDegree;
+    s.Read.Noon = false;
+    s.Read.Typed = altitude / kDegree;
     s.Read.Degrees = std::atan2(std::sin(hourAngle), std::cos(hourAngle) * std::sin(phi) -
                                                          std::tan(delta) * std::cos(phi)) /
                      kDegree;
@@ -57,13 +57,18 @@ void SolveCampaign(benchmark::State &state) {
     benchmark::DoNotOptimize(result);
   }
   state.counters["pairs"] = static_cast<double>(result.Pairs);
-  state.counters["pairs/s"] = benchmark::Counter(static_cast<double>(result.Pairs) *
-                                                     static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["pairs/s"] = benchmark::Counter(
+      static_cast<double>(result.Pairs) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
   state.counters["cores"] = Workers();
 }
 
-BENCHMARK(SolveCampaign)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SolveCampaign)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

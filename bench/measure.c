@@ -9,7 +9,9 @@
 // with status 0, or with N where MODE is "file/N" or "pipe/N".
 // The time of a run spans from before the first fork to the end of the last child, so
 // both modes count the same work for every job. One line per job on standard output:
-//   median_seconds minimum_seconds peak_rss_kib output_bytes
+//   median_seconds minimum_seconds peak_rss_kib output_bytes paired_ratio
+// paired_ratio is the median over the rounds of this job's time over job 1's in the same
+// round: the drift of a shared machine falls on both halves of each quotient alike.
 // output_bytes is the size of OUT after the last run (file mode) or what the pipe carried.
 // peak_rss_kib is ru_maxrss (wait4) of one more, untimed run from a forked child, input
 // from IN and output to OUT (or /dev/null for "pipe"). A child's ru_maxrss includes the
@@ -179,6 +181,12 @@ static int CompareDoubles(const void *a, const void *b) {
   return (x > y) - (x < y);
 }
 
+// Sorts the values in place.
+static double Median(double *values, int n) {
+  qsort(values, (size_t)n, sizeof(double), CompareDoubles);
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 int main(int argc, char **argv) {
   if (argc < 6) {
     fprintf(stderr, "usage: measure RUNS MODE IN OUT PROGRAM [ARG ...] [-- MODE IN OUT ...]\n");
@@ -217,12 +225,15 @@ int main(int argc, char **argv) {
       RunOnce(&jobs[j], &jobs[j].seconds[r]);
   for (int j = 0; j < jobCount; ++j)
     MeasureMemory(&jobs[j]);
+  double *ratios = calloc((size_t)runs * (size_t)jobCount, sizeof(double));
+  for (int j = 0; j < jobCount; ++j)
+    for (int r = 0; r < runs; ++r)
+      ratios[j * runs + r] = jobs[j].seconds[r] / jobs[0].seconds[r];
   for (int j = 0; j < jobCount; ++j) {
     struct Job *job = &jobs[j];
-    qsort(job->seconds, (size_t)runs, sizeof(double), CompareDoubles);
-    double median = runs % 2 ? job->seconds[runs / 2]
-                             : (job->seconds[runs / 2 - 1] + job->seconds[runs / 2]) / 2;
-    printf("%.9f %.9f %ld %lld\n", median, job->seconds[0], job->peakKib, job->outputBytes);
+    double median = Median(job->seconds, runs);
+    printf("%.9f %.9f %ld %lld %.6f\n", median, job->seconds[0], job->peakKib, job->outputBytes,
+           Median(ratios + j * runs, runs));
   }
   return 0;
 }

@@ -37,18 +37,21 @@ Options Chosen(const std::uint8_t *&data, std::size_t &size) {
   const std::uint8_t bits = data[2];
   data += 3;
   size -= 3;
-  options.Times = bits & 1;
+  if (bits & 1)
+    options.How.Sun = SunBy::Instants;
   if (bits & 2) {
     ParseInstant("2026-04-22T12:30+02:00", options.Date);
     options.HasDate = true;
     options.DateText = "2026-04-22T12:30+02:00";
   }
   if (bits & 4) {
-    options.HasStick = true;
+    options.How.Azimuth = AzimuthBy::ShadowBearing;
+    options.How.Altitude = AltitudeBy::Shadow;
     options.StickHeight = 1.5;
     options.StickText = "1,5";
   } else {
-    options.Compass = bits & 8;
+    if (bits & 8)
+      options.How.Azimuth = AzimuthBy::SunBearing;
   }
   options.Details = bits & 16;
   return options;

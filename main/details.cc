@@ -5,6 +5,8 @@
 
 #include "KernDos/kerndos.h"
 #include "KernDos/realform.h"
+#include "Words/reasons.h"
+#include "Words/sizes.h"
 
 namespace {
 
@@ -33,21 +35,6 @@ std::string SolarTime(double hourAngle) {
   return text;
 }
 
-const char *TriangleMissing(NoTriangle reason) {
-  switch (reason) {
-    case NoTriangle::AltitudeDeclination: return "no triangle for this altitude and declination";
-    case NoTriangle::SunEast: return "no triangle: the sun is east of the meridian without one";
-    case NoTriangle::AngleTooLarge: return "no triangle: an angle is too large to reduce";
-    case NoTriangle::BeyondPole: return "no triangle: the site would lie beyond the pole";
-    case NoTriangle::ImpossibleAltitude:
-      return "no triangle: an altitude beyond +-90 deg, which no sky shows";
-    case NoTriangle::ImpossibleDeclination:
-      return "no triangle: a declination beyond +-90 deg, which no sky shows";
-    case NoTriangle::None: break;
-  }
-  return "";
-}
-
 // E or W of Greenwich.
 std::string Longitude(double radians) {
   double degrees = Degrees(radians);
@@ -73,7 +60,7 @@ void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx,
               const SiteExtras &extras) {
   std::string site = number == 1 ? " site 1: " : " site 2: ";
   if (s.Reason != NoTriangle::None) {
-    Line(site + TriangleMissing(s.Reason));
+    Line(site + std::string(Words(s.Reason, Medium::Details)));
     return;
   }
   if (s.HasOther && hasApprox)
@@ -101,26 +88,6 @@ void ShowSite(int number, const SiteSolution &s, bool hasApprox, double approx,
          Longitude(extras.Longitude));
 }
 
-const char *InputName(Field input) {
-  static const char *const names[] = {"the azimuth at site 1", "the altitude at site 1",
-                                      "the azimuth at site 2", "the altitude at site 2",
-                                      "the distance",          "the declination"};
-  static_assert(sizeof names / sizeof names[0] == kFieldCount);
-  return names[static_cast<int>(input)];
-}
-
-const char *RadiusMissing(NoRadius reason) {
-  switch (reason) {
-    case NoRadius::SameZenith: return "the two sites share their zenith";
-    case NoRadius::BeyondDouble: return "the distance over D is beyond the range of numbers";
-    case NoRadius::Distance: return "the distance must be above 0 km";
-    case NoRadius::Site1: return "site 1 has no triangle";
-    case NoRadius::Site2: return "site 2 has no triangle";
-    case NoRadius::None: break;
-  }
-  return "";
-}
-
 // One site's triangle of a choice: named where the site has two.
 std::string ChoiceSite(int number, const SiteSolution &s, Triangle triangle, double latitude) {
   std::string text = number == 1 ? "site 1 " : "site 2 ";
@@ -130,28 +97,32 @@ std::string ChoiceSite(int number, const SiteSolution &s, Triangle triangle, dou
 }
 
 // Every choice of the sites' triangles where a site has two, and the one the result took.
-void ShowChoices(const RadiusSolution &r) {
-  if (r.ChoiceCount < 2)
+void ShowChoices(const PassResult &result) {
+  const RadiusSolution &r = result.Radius;
+  if (r.Reason == NoRadius::Site1 || r.Reason == NoRadius::Site2 ||
+      !(r.Site1.HasOther || r.Site2.HasOther))
     return;
+  const Choices choices = EveryChoice(result);
   Line(" the radius of each choice of triangles (--latitudes chooses one):");
-  for (int i = 0; i < r.ChoiceCount; ++i) {
-    const Choice &c = r.Choices[i];
+  for (int i = 0; i < choices.Count; ++i) {
+    const Choice &c = choices.Of[i];
     std::string line = "   " + ChoiceSite(1, r.Site1, c.Triangle1, c.Latitude1) + ", " +
                        ChoiceSite(2, r.Site2, c.Triangle2, c.Latitude2) + ": ";
     if (c.Reason == NoRadius::None)
       line += "RE = " + Fixed(c.RE, 1) + " km";
     else
-      line += std::string("no radius, ") + RadiusMissing(c.Reason);
-    if (i == r.Chosen)
+      line += std::string("no radius, ") + std::string(Words(c.Reason, Medium::Details));
+    if (i == choices.Chosen)
       line += ", taken";
     Line(line);
   }
 }
 
-// The block of ShowDetails; with extras, each site's; west: the degrees site 2 lies west
-// of site 1.
-void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
-                     const SiteExtras &extras1, const SiteExtras &extras2, double west) {
+// The block of ShowDetails; with extras, each site's.
+void ShowDetailsWith(const PassResult &result, const ApproxLatitudes &approx,
+                     const SiteExtras &extras1, const SiteExtras &extras2) {
+  const RadiusSolution &r = result.Radius;
+  const double west = WestOfSite1(result);
   ShowSite(1, r.Site1, approx.Has1, approx.Latitude1, extras1);
   if (r.Reason == NoRadius::Site1) {
     Line(" site 2: not examined");
@@ -172,7 +143,7 @@ void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
          (west > 0.0 ? "west" : "east") + " of site 1");
   Line(" angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) + " deg");
   if (r.Reason != NoRadius::None) {
-    Line(std::string(" no radius: ") + RadiusMissing(r.Reason));
+    Line(" no radius: " + std::string(Words(r.Reason, Medium::Details)));
   } else {
     Line(" RE = " + Fixed(r.RE, 1) +
          " km, circumference 2 pi RE = " + Fixed(Circumference(r.RE), 1) + " km");
@@ -180,7 +151,7 @@ void ShowDetailsWith(const RadiusSolution &r, const ApproxLatitudes &approx,
     Line(" RE against the mean earth radius of " + Fixed(kMeanEarthRadius, 1) +
          " km: " + (percent >= 0.0 ? "+" : "") + Fixed(percent, 2) + " %");
   }
-  ShowChoices(r);
+  ShowChoices(result);
   Line("");
 }
 
@@ -200,56 +171,34 @@ void ShowQuantiles(const RadiusSpread &spread) {
 
 }  // namespace
 
-void ShowDetails(const RadiusSolution &r, const ApproxLatitudes &approx) {
-  ShowDetailsWith(r, approx, {}, {}, WestOfSite1(r.Site1, r.Site2));
-}
-
-void ShowPassDetails(const Pass &pass, const SitesSolution &sites) {
+// What a way of measuring adds to each site's lines.
+void ShowDetails(const Pass &pass, const PassResult &result) {
   SiteExtras extras[2];
-  TypedObservation typed = PassObservation(pass);
-  extras[0].HasAltitude = extras[1].HasAltitude = pass.HasStick;
-  extras[0].Altitude = typed.Altitude1;
-  extras[1].Altitude = typed.Altitude2;
-  extras[0].HasInstant = extras[1].HasInstant = pass.HasInstants;
-  extras[0].Declination = sites.Declination1;
-  extras[1].Declination = sites.Declination2;
-  extras[0].HasLongitude = pass.HasInstants && sites.HasLongitude1;
-  extras[1].HasLongitude = pass.HasInstants && sites.HasLongitude2;
-  extras[0].Longitude = sites.Longitude1;
-  extras[1].Longitude = sites.Longitude2;
-  ShowDetailsWith(sites.Radius, pass.Approx, extras[0], extras[1], WestOfSite1(sites));
+  switch (pass.How.Altitude) {
+    case AltitudeBy::Altitude: break;
+    case AltitudeBy::Shadow:
+      extras[0].HasAltitude = extras[1].HasAltitude = true;
+      extras[0].Altitude = result.Taken.Degrees.Altitude1;
+      extras[1].Altitude = result.Taken.Degrees.Altitude2;
+      break;
+  }
+  const SitesSolution &sites = result.Sites;
+  switch (pass.How.Sun) {
+    case SunBy::Declination: break;
+    case SunBy::Instants:
+      extras[0].HasInstant = extras[1].HasInstant = true;
+      extras[0].Declination = sites.Declination1;
+      extras[1].Declination = sites.Declination2;
+      extras[0].HasLongitude = sites.HasLongitude1;
+      extras[1].HasLongitude = sites.HasLongitude2;
+      extras[0].Longitude = sites.Longitude1;
+      extras[1].Longitude = sites.Longitude2;
+      break;
+  }
+  ShowDetailsWith(result, pass.Approx, extras[0], extras[1]);
 }
 
 namespace {
-
-const char *SampledName(SampledInput input, const Pass &pass) {
-  static const char *const names[] = {"the azimuth at site 1", "the altitude at site 1",
-                                      "the azimuth at site 2", "the altitude at site 2",
-                                      "the distance",          "the declination",
-                                      "the instant at site 1", "the instant at site 2"};
-  static_assert(sizeof names / sizeof names[0] == kSampledInputCount);
-  if (pass.HasStick && input == SampledInput::Altitude1)
-    return "the shadow at site 1";
-  if (pass.HasStick && input == SampledInput::Altitude2)
-    return "the shadow at site 2";
-  return names[static_cast<int>(input)];
-}
-
-// The sizes by name, as they were taken for this pass.
-std::string NamedSizes(const RadiusSpread &spread, const UncertaintyOptions &options,
-                       const Pass &pass) {
-  auto size = [&](SampledInput input) {
-    return ShortRealText(spread.Size[static_cast<int>(input)]);
-  };
-  std::string text = "azimuth +-" + size(SampledInput::Azimuth1) + " deg, ";
-  text += pass.HasStick ? "shadow +-" + ShortRealText(options.ShadowPercent) + " %, "
-                        : "altitude +-" + size(SampledInput::Altitude1) + " deg, ";
-  text += "declination +-" + size(SampledInput::Declination) +
-          (pass.HasInstants ? " deg (the ephemeris), " : " deg, ");
-  if (pass.HasInstants)
-    text += "time +-" + size(SampledInput::Time1) + " s, ";
-  return text + "distance +-" + ShortRealText(options.DistancePercent) + " %";
-}
 
 // Lines of at most 79 columns, broken after the commas, the later ones indented.
 void WrappedLines(const std::string &text) {
@@ -270,8 +219,9 @@ void WrappedLines(const std::string &text) {
 }
 
 void ShowNamedSpread(const RadiusSpread &spread, const UncertaintyOptions &options,
-                     const Pass &pass) {
-  WrappedLines(" uncertainty, one standard deviation each: " + NamedSizes(spread, options, pass) +
+                     const Measuring &how) {
+  WrappedLines(" uncertainty, one standard deviation each: " +
+               SizesText(spread, options, how, Medium::Details) +
                ", " + std::to_string(options.Samples) + " samples, seed " +
                std::to_string(options.Seed));
   if (spread.HasRadius && spread.Solved > 0)
@@ -298,7 +248,7 @@ void ShowNamedSpread(const RadiusSpread &spread, const UncertaintyOptions &optio
     Line("   each input's share of the spread (its error alone):");
     for (int k = 0; k < count; ++k) {
       int i = order[k];
-      std::string name = SampledName(static_cast<SampledInput>(i), pass);
+      std::string name = SampledName(static_cast<SampledInput>(i), how);
       Extended c = spread.Contribution[i];
       Line("     " + name + std::string(24 - name.size(), ' ') +
            FixedRealText(c * c / sum * 100.0L, 3, 0) + " %   +-" + Fixed(c, 1) + " km");
@@ -309,19 +259,20 @@ void ShowNamedSpread(const RadiusSpread &spread, const UncertaintyOptions &optio
 
 }  // namespace
 
-void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options, const Pass &pass) {
+void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options,
+                const Measuring &how) {
   if (options.Named) {
-    ShowNamedSpread(spread, options, pass);
+    ShowNamedSpread(spread, options, how);
     return;
   }
-  Line(" uncertainty: angles +-" + ShortRealText(options.AngleError) + " deg, distance +-" +
-       ShortRealText(options.DistancePercent) + " %, " + std::to_string(options.Samples) +
-       " samples, seed " + std::to_string(options.Seed));
+  Line(" uncertainty: " + SizesText(spread, options, how, Medium::Details) + ", " +
+       std::to_string(options.Samples) + " samples, seed " + std::to_string(options.Seed));
   ShowQuantiles(spread);
   if (!spread.HasMainInput)
     Line("   no input's error alone moves the radius");
   else
-    Line("   most of the spread comes from " + std::string(InputName(spread.MainInput)) +
+    Line("   most of the spread comes from " +
+         SampledName(static_cast<SampledInput>(spread.MainInput), how) +
          " (its error alone: +-" + Fixed(spread.MainContribution, 1) + " km)");
   Line("");
 }

@@ -1,14 +1,15 @@
 #include "main/dialog.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "Compute/radius.h"
-#include "Compute/sun.h"
 #include "Compute/uncertainty.h"
 #include "KernDos/kerndos.h"
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
+#include "Plot/passplot.h"
 #include "Plot/pictures.h"
 #include "Runtime/console.h"
 #include "main/details.h"
@@ -50,15 +51,7 @@ bool ShowComputation(const RadiusSolution &r, const ApproxLatitudes &approx, Dia
   return true;
 }
 
-void ShowIntro(DialogState &dialog) {
-  dialog.Azimuth1Text = " 7.2";
-  dialog.Altitude1Text = "39.5";
-  dialog.Azimuth2Text = "39.1";
-  dialog.Altitude2Text = "43.0";
-  dialog.DistanceText = "2035";
-  dialog.DeclinationText = "1.13";
-  dialog.Answer = 'y';
-
+void ShowIntro() {
   WriteLine("");
   WriteLine("                       The Radius of the Earth");
   WriteLine("                       =======================");
@@ -77,22 +70,6 @@ void ShowIntro(DialogState &dialog) {
   WriteLine("");
 }
 
-void ReadObservations(DialogState &dialog) {
-  WriteLine("");
-  WriteLine(" position of the sun at site 1:");
-  WriteLine(" ------------------------------");
-  AskReal("   azimuth in deg = ", dialog.Azimuth1Text, dialog.Typed.Azimuth1);
-  AskReal("  altitude in deg = ", dialog.Altitude1Text, dialog.Typed.Altitude1);
-  WriteLine("");
-  WriteLine(" position of the sun at site 2:");
-  WriteLine(" ------------------------------");
-  AskReal("   azimuth in deg = ", dialog.Azimuth2Text, dialog.Typed.Azimuth2);
-  AskReal("  altitude in deg = ", dialog.Altitude2Text, dialog.Typed.Altitude2);
-  WriteLine("");
-  AskReal(" distance between the sites in km = ", dialog.DistanceText, dialog.Typed.Distance);
-  AskReal(" declination of the sun in deg = ", dialog.DeclinationText, dialog.Typed.Declination);
-}
-
 void ShowResult(const DialogState &dialog) {
   WriteLine("");
   WriteText(" Result: RE =");
@@ -107,20 +84,17 @@ void ShowResult(const DialogState &dialog) {
 // The pass's picture, from the figures its text came from; false when it could not be
 // written. The message follows the pass's text on standard error, whatever buffers hold.
 bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t number,
-              const Pass &pass, const SitesSolution &sites, const RadiusSpread &spread) {
-  const Observation values = ObservationInRadians(PassObservation(pass));
+              const PassResult &result, const RadiusSpread *spread) {
+  const SiteAnswers &site1 = dialog.Site[0], &site2 = dialog.Site[1];
   PassPlot plot{number,
-                {dialog.Azimuth1Text, options.HasStick ? dialog.Shadow1Text : dialog.Altitude1Text,
-                 dialog.Azimuth2Text, options.HasStick ? dialog.Shadow2Text : dialog.Altitude2Text,
-                 dialog.DistanceText, dialog.DeclinationText},
-                values,
-                sites.Radius,
-                options.HasUncertainty ? &spread : nullptr,
-                options.HasUncertainty ? &options.Uncertainty : nullptr,
-                pass.HasInstants ? &sites : nullptr,
-                options.Compass,
-                options.HasStick ? std::string_view(options.StickText) : std::string_view(),
-                {dialog.Time1Text, dialog.Time2Text}};
+                options.How,
+                {site1.Azimuth.Text, site1.Altitude.Text, site2.Azimuth.Text, site2.Altitude.Text,
+                 dialog.Distance.Text, dialog.Declination.Text},
+                options.StickText,
+                {site1.Time.Text, site2.Time.Text},
+                result,
+                spread,
+                spread ? &options.Uncertainty : nullptr};
   const std::string name = PictureFileName(options.PlotFile, number);
   int error = WritePicture(name, PassSvg(plot));
   if (error == 0)
@@ -134,36 +108,28 @@ bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t n
 }  // namespace
 
 int RunDialog(const Options &options, DialogState &dialog) {
-  ShowIntro(dialog);
-  if (options.HasDate)
-    dialog.DeclinationText = OfferedText(SunDeclination(options.Date), 2);
-  const bool otherwise = MeasuresOtherwise(options);
-  if (otherwise)
-    StartMeasurements(options, dialog);
+  ShowIntro();
+  StartAnswers(options, dialog);
+  const PassQuestions questions = QuestionsOf(options);
   bool pictureFailed = false;
   for (std::uint64_t number = 1;; ++number) {
-    if (otherwise)
-      ReadMeasurements(options, dialog);
-    else
-      ReadObservations(dialog);
+    ReadPass(questions, dialog);
     // A pass without a radius shows none: RE still holds an earlier pass's.
     Pass pass = PassOf(options, dialog);
-    SitesSolution sites = ComputePass(pass);
-    const RadiusSolution &result = sites.Radius;
-    if (ShowComputation(result, options.Latitudes, dialog))
+    PassResult result = ComputePass(pass);
+    if (ShowComputation(result.Radius, options.Latitudes, dialog))
       ShowResult(dialog);
     else
       WriteLine("");
-    if (options.Details && otherwise)
-      ShowPassDetails(pass, sites);
-    else if (options.Details)
-      ShowDetails(result, options.Latitudes);
-    RadiusSpread spread{};
+    if (options.Details)
+      ShowDetails(pass, result);
+    // Made only where asked for: a pass without it clears none of its bins.
+    std::optional<RadiusSpread> spread;
     if (options.HasUncertainty) {
-      spread = SampleRadius(pass, options.Uncertainty, Threads(options));
-      ShowSpread(spread, options.Uncertainty, pass);
+      spread.emplace(SampleRadius(pass, options.Uncertainty, Threads(options)));
+      ShowSpread(*spread, options.Uncertainty, pass.How);
     }
-    if (options.HasPlot && !DrawPass(options, dialog, number, pass, sites, spread))
+    if (options.HasPlot && !DrawPass(options, dialog, number, result, spread ? &*spread : nullptr))
       pictureFailed = true;
     AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.

@@ -4,6 +4,7 @@
 #include "Batch/batch.h"
 #include "Campaign/campaign.h"
 #include "KernDos/kerndos.h"
+#include "Plot/batchplot.h"
 #include "Plot/pictures.h"
 #include "Runtime/fault.h"
 #include "Runtime/report.h"
@@ -17,17 +18,20 @@ int main(int argc, char **argv) {
   if (int status = ParseOptions(argc, argv, options); status >= 0)
     EndRun(status);
   if (options.Campaign)
-    EndRun(RunCampaign({options.CampaignFile, Threads(options), options.Refraction, options.RefractionAir,
-                        options.MinimumAngle, options.SchoolsFile, options.PairsFile}));
+    EndRun(RunCampaign({options.CampaignFile, Threads(options), options.Refraction,
+                        options.RefractionAir, options.MinimumAngle, options.SchoolsFile,
+                        options.PairsFile}));
   if (options.Batch) {
     // The picture of the rows the table gave, after its last row (or a failure) is out.
     std::vector<double> radii;
-    int status = RunBatch({options.BatchFile, Threads(options), options.HasUncertainty,
-                           options.Uncertainty, options.HasPlot ? &radii : nullptr,
-                           options.Refraction, options.RefractionAir});
+    std::vector<std::string> names;
+    int status =
+        RunBatch({options.BatchFile, Threads(options), options.HasUncertainty, options.Uncertainty,
+                  options.HasPlot ? &radii : nullptr, options.HasPlot ? &names : nullptr,
+                  kStripNames, options.Refraction, options.RefractionAir});
     if (options.HasPlot) {
       const std::string name = PictureFileName(options.PlotFile, 1);
-      if (int error = WritePicture(name, BatchSvg(radii))) {
+      if (int error = WritePicture(name, BatchSvg(radii, names))) {
         ReportPictureError(name, error);
         status = 1;
       }

@@ -269,16 +269,26 @@ struct OptionName {
 };
 
 constexpr OptionName kOptions[] = {
-    {"details", 'd', Takes::Nothing}, {"help", 'h', Takes::Nothing},
-    {"version", 0, Takes::Nothing},   {"date", 0, Takes::Value},
-    {"uncertainty", 0, Takes::Value}, {"samples", 0, Takes::Value},
-    {"seed", 0, Takes::Value},        {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},        {"times", 0, Takes::Nothing},
-    {"time1", 0, Takes::Value},       {"time2", 0, Takes::Value},
-    {"stick", 0, Takes::Value},       {"compass", 0, Takes::Nothing},
-    {"latitudes", 0, Takes::Value},   {"plot", 0, Takes::Value},
-    {"campaign", 0, Takes::OptionalValue}, {"refraction", 0, Takes::OptionalValue},
-    {"min-angle", 0, Takes::Value},   {"schools", 0, Takes::Value},
+    {"details", 'd', Takes::Nothing},
+    {"help", 'h', Takes::Nothing},
+    {"version", 0, Takes::Nothing},
+    {"date", 0, Takes::Value},
+    {"uncertainty", 0, Takes::Value},
+    {"samples", 0, Takes::Value},
+    {"seed", 0, Takes::Value},
+    {"batch", 0, Takes::OptionalValue},
+    {"jobs", 0, Takes::Value},
+    {"times", 0, Takes::Nothing},
+    {"time1", 0, Takes::Value},
+    {"time2", 0, Takes::Value},
+    {"stick", 0, Takes::Value},
+    {"compass", 0, Takes::Nothing},
+    {"latitudes", 0, Takes::Value},
+    {"plot", 0, Takes::Value},
+    {"campaign", 0, Takes::OptionalValue},
+    {"refraction", 0, Takes::OptionalValue},
+    {"min-angle", 0, Takes::Value},
+    {"schools", 0, Takes::Value},
     {"pairs", 0, Takes::Value},
 };
 enum {
@@ -408,29 +418,33 @@ int ParseOptions(int argc, char **argv, Options &options) {
                         " is not a date (and time) in ISO 8601 from 1900 to 2100");
     (option == kTime1 ? options.Time1Text : options.Time2Text) = when;
   }
-  options.Times = given[kTimes].present || given[kTime1].present || given[kTime2].present;
+  if (given[kTimes].present || given[kTime1].present || given[kTime2].present)
+    options.How.Sun = SunBy::Instants;
   if (given[kStick].present) {
     const std::string &height = given[kStick].value;
     std::int32_t errorPosition;
     TypedToReal(height, options.StickHeight, errorPosition);
     if (errorPosition != 0 || !(options.StickHeight > 0.0))
       return UsageError("--stick: " + Quoted(height) + " is not a height above 0");
-    options.HasStick = true;
+    options.How.Azimuth = AzimuthBy::ShadowBearing;
+    options.How.Altitude = AltitudeBy::Shadow;
     options.StickText = height;
   }
-  options.Compass = given[kCompass].present;
-  if (options.Compass && options.HasStick)
+  if (given[kCompass].present && given[kStick].present)
     return UsageError(
         "options '--compass' and '--stick' exclude each other: with a stick "
         "the azimuth is the shadow's bearing");
+  if (given[kCompass].present)
+    options.How.Azimuth = AzimuthBy::SunBearing;
   if (given[kUncertainty].present) {
     if (uncertainty.find(':') != std::string::npos) {
       if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
           !error.empty())
         return UsageError("--uncertainty: " + error);
-      if (options.Uncertainty.ShadowPercent > 0.0 && !options.HasStick)
+      const bool shadows = options.How.Altitude == AltitudeBy::Shadow;
+      if (options.Uncertainty.ShadowPercent > 0.0 && !shadows)
         return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
-      if (options.Uncertainty.AltitudeError > 0.0 && options.HasStick)
+      if (options.Uncertainty.AltitudeError > 0.0 && shadows)
         return UsageError(
             "--uncertainty: with --stick the altitude's size is a percent of "
             "the shadow's length, altitude:PERCENT%");
@@ -489,9 +503,8 @@ int ParseOptions(int argc, char **argv, Options &options) {
                         " is not HPA,CELSIUS (a pressure above 0 hPa and a temperature above "
                         "-273 C, with decimal points) or none");
   }
-  if (given[kMinAngle].present &&
-      (!ParseNumber(given[kMinAngle].value, options.MinimumAngle) ||
-       !(options.MinimumAngle >= 0.0) || options.MinimumAngle > 180.0))
+  if (given[kMinAngle].present && (!ParseNumber(given[kMinAngle].value, options.MinimumAngle) ||
+                                   !(options.MinimumAngle >= 0.0) || options.MinimumAngle > 180.0))
     return UsageError("--min-angle: " + Quoted(given[kMinAngle].value) +
                       " is not a number of degrees from 0 to 180");
   options.SchoolsFile = given[kSchools].value;
@@ -501,8 +514,8 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.CampaignFile = given[kCampaign].value.empty() ? "-" : given[kCampaign].value;
     options.Refraction = !given[kRefraction].present || options.Refraction;
     // A campaign's table says how each school measured.
-    for (int option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes,
-                       kUncertainty, kDate, kDetails, kPlot})
+    for (int option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes, kUncertainty,
+                       kDate, kDetails, kPlot})
       if (given[option].present)
         return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
                           " is not for --campaign: its table names its columns (see --help)");

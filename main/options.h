@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "Compute/measuring.h"
 #include "Compute/refraction.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
@@ -27,20 +28,20 @@ struct Options {
   bool Details = false;  // -d, --details
   bool HasDate = false;  // --date=WHEN
   Instant Date{};
-  std::string DateText;   // WHEN as given
-  bool Times = false;     // --times, --time1, --time2
+  std::string DateText;  // WHEN as given
+  // How the sites measured: --compass (AzimuthBy::SunBearing), --stick (the shadow's
+  // bearing and length), --times, --time1, --time2 (SunBy::Instants).
+  Measuring How{};
   std::string Time1Text;  // --time1=WHEN as given, or ""
   std::string Time2Text;
-  bool HasStick = false;  // --stick=H
-  double StickHeight = 0.0;
+  double StickHeight = 0.0;     // --stick=H
   std::string StickText;        // H as given
-  bool Compass = false;         // --compass
   ApproxLatitudes Latitudes{};  // --latitudes=LAT1,LAT2
   bool HasUncertainty = false;  // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
-  bool Batch = false;           // --batch[=FILE]
-  std::string BatchFile = "-";  // "-": standard input
-  unsigned Jobs = 0;            // --jobs=N: threads that compute; 0 all cores
+  bool Batch = false;              // --batch[=FILE]
+  std::string BatchFile = "-";     // "-": standard input
+  unsigned Jobs = 0;               // --jobs=N: threads that compute; 0 all cores
   bool Campaign = false;           // --campaign[=FILE]
   std::string CampaignFile = "-";  // "-": standard input
   bool Refraction = false;         // --refraction[=HPA,CELSIUS]; with --campaign unless =none
@@ -49,7 +50,7 @@ struct Options {
   std::string SchoolsFile;    // --schools=FILE, or ""
   std::string PairsFile;      // --pairs=FILE, or ""
   bool HasPlot = false;       // --plot=FILE
-  std::string PlotFile;         // %n the pass number, %% a percent sign
+  std::string PlotFile;       // %n the pass number, %% a percent sign
 };
 
 int ParseOptions(int argc, char **argv, Options &options);

@@ -1,64 +1,64 @@
 #include "main/questions.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "KernDos/kerndos.h"
 #include "KernDos/realform.h"
-#include "KernDos/textreal.h"
 #include "Mathe/mathe.h"
 #include "ModulDos/moduldos.h"
-#include "Runtime/report.h"
+#include "Words/measuring.h"
 
 namespace {
 
 constexpr std::size_t kIndent = 2;  // blanks before the longest question of a site
 
-// ModulDos's number entry, for an instant.
-void AskInstant(std::string_view prompt, std::string &defaultText, Instant &instant) {
-  for (;;) {
-    AskText(prompt, defaultText);
-    if (ParseInstant(defaultText, instant))
-      return;
-    WriteChar('\a');
-    Flush();
-    IoCheck();
-    if (InputEnded())
-      EndRun(1);
+}  // namespace
+
+PassQuestions QuestionsOf(const Options &options) {
+  const Measuring &how = options.How;
+  std::string azimuth(Facts(how.Azimuth).Question);
+  std::string altitude(Facts(how.Altitude).Question);
+  switch (how.Altitude) {
+    case AltitudeBy::Altitude: altitude += " in deg"; break;
+    case AltitudeBy::Shadow: altitude += " (stick " + options.StickText + ")"; break;
   }
-}
-
-// The questions of one site, right-aligned at their "=".
-struct SiteQuestions {
-  std::string Azimuth, Altitude, Time;
-};
-
-SiteQuestions Questions(const Options &options) {
-  std::string azimuth = options.HasStick  ? "compass bearing of the shadow in deg"
-                        : options.Compass ? "compass bearing of the sun in deg"
-                                          : "azimuth in deg";
-  std::string altitude = options.HasStick ? "length of the shadow (stick " + options.StickText + ")"
-                                          : "altitude in deg";
-  std::string time = options.Times ? "time (ISO 8601)" : "";
+  std::string time;
+  switch (how.Sun) {
+    case SunBy::Declination: break;
+    case SunBy::Instants: time = Facts(how.Sun).Question; break;
+  }
   std::size_t width = std::max({azimuth.size(), altitude.size(), time.size()}) + kIndent;
   auto aligned = [width](const std::string &question) {
     return std::string(width - question.size(), ' ') + question + " = ";
   };
-  return {aligned(azimuth), aligned(altitude), aligned(time)};
+  std::string declination;
+  switch (how.Sun) {
+    case SunBy::Declination:
+      // Appended piece by piece: GCC 12 sees a false overlap in " " + std::string(text).
+      (declination += ' ') += Facts(how.Sun).Question;
+      declination += " = ";
+      break;
+    case SunBy::Instants: break;
+  }
+  return {aligned(azimuth), aligned(altitude), time.empty() ? std::string() : aligned(time),
+          declination};
 }
 
-void ReadSite(const Options &options, const SiteQuestions &q, std::string &azimuthText,
-              double &azimuth, std::string &altitudeText, double &altitude, std::string &shadowText,
-              double &shadow, std::string &timeText, Instant &time) {
-  double typed;
-  AskReal(q.Azimuth, azimuthText, typed);
-  azimuth = options.Compass ? CompassAzimuth(typed) : typed;
-  if (options.HasStick)
-    AskReal(q.Altitude, shadowText, shadow);
-  else
-    AskReal(q.Altitude, altitudeText, altitude);
-  if (options.Times)
-    AskInstant(q.Time, timeText, time);
+namespace {
+
+void ReadSite(int site, const PassQuestions &q, SiteAnswers &answers) {
+  WriteLine("");
+  WriteLine(site == 1 ? " position of the sun at site 1:" : " position of the sun at site 2:");
+  WriteLine(" ------------------------------");
+  AskReal(q.Azimuth, answers.Azimuth.Text, answers.Azimuth.Value);
+  AskReal(q.Altitude, answers.Altitude.Text, answers.Altitude.Value);
+  if (!q.Time.empty()) {
+    InstantAnswer &time = answers.Time;
+    AskUntil(q.Time, time.Text,
+             [&time](const std::string &text) { return ParseInstant(text, time.Value); });
+  }
 }
 
 // The length of a shadow that gives the altitude, for a first default.
@@ -68,60 +68,79 @@ std::string ShadowFor(const Options &options, double altitude) {
 
 }  // namespace
 
-bool MeasuresOtherwise(const Options &options) {
-  return options.Times || options.HasStick || options.Compass;
+void StartAnswers(const Options &options, DialogState &dialog) {
+  const Measuring &how = options.How;
+  SiteAnswers &site1 = dialog.Site[0], &site2 = dialog.Site[1];
+  switch (how.Azimuth) {
+    case AzimuthBy::Azimuth:
+    case AzimuthBy::ShadowBearing:
+      site1.Azimuth.Text = " 7.2";
+      site2.Azimuth.Text = "39.1";
+      break;
+    case AzimuthBy::SunBearing:
+      site1.Azimuth.Text = "187.2";
+      site2.Azimuth.Text = "219.1";
+      break;
+  }
+  switch (how.Altitude) {
+    case AltitudeBy::Altitude:
+      site1.Altitude.Text = "39.5";
+      site2.Altitude.Text = "43.0";
+      break;
+    case AltitudeBy::Shadow:
+      site1.Altitude.Text = ShadowFor(options, 39.5);
+      site2.Altitude.Text = ShadowFor(options, 43.0);
+      break;
+  }
+  dialog.Distance.Text = "2035";
+  dialog.Declination.Text = options.HasDate ? OfferedText(SunDeclination(options.Date), 2) : "1.13";
+  switch (how.Sun) {
+    case SunBy::Declination: break;
+    case SunBy::Instants:
+      site1.Time.Text = !options.Time1Text.empty() ? options.Time1Text : options.DateText;
+      site2.Time.Text = !options.Time2Text.empty() ? options.Time2Text : options.DateText;
+      break;
+  }
+  dialog.Answer = 'y';
 }
 
-void StartMeasurements(const Options &options, DialogState &dialog) {
-  if (options.Compass) {
-    dialog.Azimuth1Text = "187.2";
-    dialog.Azimuth2Text = "219.1";
-  }
-  if (options.HasStick) {
-    dialog.Shadow1Text = ShadowFor(options, 39.5);
-    dialog.Shadow2Text = ShadowFor(options, 43.0);
-  }
-  if (options.Times) {
-    dialog.Time1Text = !options.Time1Text.empty() ? options.Time1Text : options.DateText;
-    dialog.Time2Text = !options.Time2Text.empty() ? options.Time2Text : options.DateText;
-  }
-}
-
-void ReadMeasurements(const Options &options, DialogState &dialog) {
-  SiteQuestions q = Questions(options);
-  TypedObservation &typed = dialog.Typed;
+void ReadPass(const PassQuestions &q, DialogState &dialog) {
+  ReadSite(1, q, dialog.Site[0]);
+  ReadSite(2, q, dialog.Site[1]);
   WriteLine("");
-  WriteLine(" position of the sun at site 1:");
-  WriteLine(" ------------------------------");
-  ReadSite(options, q, dialog.Azimuth1Text, typed.Azimuth1, dialog.Altitude1Text, typed.Altitude1,
-           dialog.Shadow1Text, dialog.Shadow1, dialog.Time1Text, dialog.Time1);
-  WriteLine("");
-  WriteLine(" position of the sun at site 2:");
-  WriteLine(" ------------------------------");
-  ReadSite(options, q, dialog.Azimuth2Text, typed.Azimuth2, dialog.Altitude2Text, typed.Altitude2,
-           dialog.Shadow2Text, dialog.Shadow2, dialog.Time2Text, dialog.Time2);
-  WriteLine("");
-  AskReal(" distance between the sites in km = ", dialog.DistanceText, typed.Distance);
-  if (!options.Times)
-    AskReal(" declination of the sun in deg = ", dialog.DeclinationText, typed.Declination);
+  AskReal(" distance between the sites in km = ", dialog.Distance.Text, dialog.Distance.Value);
+  if (!q.Declination.empty())
+    AskReal(q.Declination, dialog.Declination.Text, dialog.Declination.Value);
 }
 
 Pass PassOf(const Options &options, const DialogState &dialog) {
   Pass pass;
-  pass.Typed = dialog.Typed;
-  pass.Approx = options.Latitudes;
+  const Measuring &how = pass.How = options.How;
   pass.Refraction = options.Refraction;
   pass.RefractionAir = options.RefractionAir;
-  if (options.HasStick) {
-    pass.HasStick = true;
-    pass.StickHeight = options.StickHeight;
-    pass.Shadow1 = dialog.Shadow1;
-    pass.Shadow2 = dialog.Shadow2;
+  const SiteAnswers &site1 = dialog.Site[0], &site2 = dialog.Site[1];
+  TypedObservation &typed = pass.Typed;
+  typed.Azimuth1 = SunAzimuth(how.Azimuth, site1.Azimuth.Value);
+  typed.Azimuth2 = SunAzimuth(how.Azimuth, site2.Azimuth.Value);
+  switch (how.Altitude) {
+    case AltitudeBy::Altitude:
+      typed.Altitude1 = site1.Altitude.Value;
+      typed.Altitude2 = site2.Altitude.Value;
+      break;
+    case AltitudeBy::Shadow:
+      pass.StickHeight = options.StickHeight;
+      pass.Shadow1 = site1.Altitude.Value;
+      pass.Shadow2 = site2.Altitude.Value;
+      break;
   }
-  if (options.Times) {
-    pass.HasInstants = true;
-    pass.Time1 = dialog.Time1;
-    pass.Time2 = dialog.Time2;
+  typed.Distance = dialog.Distance.Value;
+  switch (how.Sun) {
+    case SunBy::Declination: typed.Declination = dialog.Declination.Value; break;
+    case SunBy::Instants:
+      pass.Time1 = site1.Time.Value;
+      pass.Time2 = site2.Time.Value;
+      break;
   }
+  pass.Approx = options.Latitudes;
   return pass;
 }

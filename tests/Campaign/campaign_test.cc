@@ -95,8 +95,9 @@ TEST(WorldCampaign, ExactReadingsGiveTheEllipsoidsRadiusPairByPair) {
     const std::string name = "exact_" + std::to_string(n);
     const std::string pairs = "campaign_" + name + "_pairs.csv";
     const std::string schools = "campaign_" + name + "_schools.csv";
-    testrun::Streams run = RunCampaign({"--pairs=" + pairs, "--schools=" + schools},
-                                       testrun::FileBytes(CampaignFile("reference", name + ".csv")));
+    testrun::Streams run =
+        RunCampaign({"--pairs=" + pairs, "--schools=" + schools},
+                    testrun::FileBytes(CampaignFile("reference", name + ".csv")));
     EXPECT_EQ(run.status, 0) << name << run.errors;
     std::size_t used = 0;
     for (auto &row : Rows(testrun::FileBytes(pairs))) {
@@ -127,7 +128,8 @@ TEST(WorldCampaign, PlantedMistakesAreNamedAndTheRadiusHoldsItsMargin) {
       break;
     ++campaigns;
     std::map<std::string, std::string> planted;
-    for (const std::string &line : Lines(testrun::FileBytes(CampaignFile("reference", name + ".planted"))))
+    for (const std::string &line :
+         Lines(testrun::FileBytes(CampaignFile("reference", name + ".planted"))))
       planted[line.substr(0, line.find(','))] = line.substr(line.find(',') + 1);
     const std::string schools = "campaign_" + name + "_schools.csv";
     testrun::Streams run = RunCampaign({"--schools=" + schools}, table);
@@ -174,10 +176,12 @@ TEST(TwoSchools, TheBatchModesRadiusForTheGeodesicDistance) {
   };
   for (Case c : {Case{"2027-03-20T09:12Z", "2027-03-20T14:40Z"},
                  Case{"2027-06-21T11:00Z", "2027-06-21T11:00Z"}}) {
-    const std::string campaign = std::string("school,latitude,longitude,time,azimuth,bearing,altitude\n") +
-                                 "Munich,48.1351,11.582," + c.time1 + ",-31.5,,38.25\n" +
-                                 "Naples,40.8518,14.2681," + c.time2 + ",,236.5,47.5\n";
-    testrun::Streams run = RunCampaign({"--refraction=none", "--pairs=campaign_two_pairs.csv"}, campaign);
+    const std::string campaign =
+        std::string("school,latitude,longitude,time,azimuth,bearing,altitude\n") +
+        "Munich,48.1351,11.582," + c.time1 + ",-31.5,,38.25\n" + "Naples,40.8518,14.2681," +
+        c.time2 + ",,236.5,47.5\n";
+    testrun::Streams run =
+        RunCampaign({"--refraction=none", "--pairs=campaign_two_pairs.csv"}, campaign);
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::map<std::string, std::string>> pairs =
         Rows(testrun::FileBytes("campaign_two_pairs.csv"));
@@ -209,8 +213,8 @@ TEST_P(GoldenCampaign, ReportMessagesAndStatus) {
   const std::string name = GetParam();
   const std::string arguments =
       "--campaign\n" + testrun::FileBytes(CampaignFile("tables", name + ".args"));
-  testrun::Streams run = testrun::RunArguments(testrun::ArgumentLines(arguments),
-                                               testrun::FileBytes(CampaignFile("tables", name + ".csv")));
+  testrun::Streams run = testrun::RunArguments(
+      testrun::ArgumentLines(arguments), testrun::FileBytes(CampaignFile("tables", name + ".csv")));
   EXPECT_EQ(run.output, testrun::FileBytes(CampaignFile("tables", name + ".out")));
   EXPECT_EQ(run.errors, testrun::FileBytes(CampaignFile("tables", name + ".err")));
   EXPECT_EQ(run.status, std::stoi(testrun::FileBytes(CampaignFile("tables", name + ".status"))));

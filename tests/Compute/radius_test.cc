@@ -391,16 +391,17 @@ TEST_F(Radius, ApproximateLatitudesPickTheTrueTriangles) {
 TEST_F(Radius, EveryChoiceIsTheOneItsLatitudesTake) {
   const TypedObservation typed = {125, 4, 110, 9, 1500, 20};
   RadiusSolution r = Compute(typed);
-  ASSERT_EQ(r.ChoiceCount, 4);
-  EXPECT_EQ(r.Choices[r.Chosen].Triangle1, Triangle::Second);
-  EXPECT_EQ(r.Choices[r.Chosen].Triangle2, Triangle::Second);
-  EXPECT_EQ(Bits(r.Choices[r.Chosen].RE), Bits(r.RE));
-  for (int i = 0; i < r.ChoiceCount; ++i) {
-    const Choice &c = r.Choices[i];
+  const Choices choices = OneSunChoices(ObservationInRadians(typed), r);
+  ASSERT_EQ(choices.Count, 4);
+  EXPECT_EQ(choices.Of[choices.Chosen].Triangle1, Triangle::Second);
+  EXPECT_EQ(choices.Of[choices.Chosen].Triangle2, Triangle::Second);
+  EXPECT_EQ(Bits(choices.Of[choices.Chosen].RE), Bits(r.RE));
+  for (int i = 0; i < choices.Count; ++i) {
+    const Choice &c = choices.Of[i];
     ApproxLatitudes approx{true, true, Degrees(c.Latitude1), Degrees(c.Latitude2)};
     RadiusSolution taken = ComputeRadius(typed, approx);
     ASSERT_EQ(taken.Reason, NoRadius::None);
-    EXPECT_EQ(taken.Chosen, i);
+    EXPECT_EQ(ListChoices(taken).Chosen, i);
     EXPECT_EQ(taken.Site1.Taken, c.Triangle1);
     EXPECT_EQ(taken.Site2.Taken, c.Triangle2);
     EXPECT_EQ(Bits(taken.RE), Bits(c.RE)) << i;
@@ -412,8 +413,9 @@ TEST_F(Radius, EveryChoiceIsTheOneItsLatitudesTake) {
   EXPECT_EQ(first.Site2.Taken, Triangle::Second);
   // One triangle at each site: one choice, the result.
   RadiusSolution one = Compute(kDefaults);
-  ASSERT_EQ(one.ChoiceCount, 1);
-  EXPECT_EQ(Bits(one.Choices[0].RE), Bits(one.RE));
+  const Choices only = OneSunChoices(ObservationInRadians(kDefaults), one);
+  ASSERT_EQ(only.Count, 1);
+  EXPECT_EQ(Bits(only.Of[0].RE), Bits(one.RE));
 }
 
 // Near a pole rounding can put one of case 3's triangles beyond it: the other is the site's

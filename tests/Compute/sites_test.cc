@@ -65,16 +65,16 @@ TEST_F(Sites, RealTownsAtTheirOwnInstantsGiveTheirPlacesAndTheEarthsRadius) {
     Pass pass;
     pass.Typed = {row.site[0].azimuth,  row.site[0].altitude, row.site[1].azimuth,
                   row.site[1].altitude, row.distance,         0.0};
-    pass.HasInstants = true;
+    pass.How.Sun = SunBy::Instants;
     ASSERT_TRUE(ParseInstant(row.site[0].when, pass.Time1));
     ASSERT_TRUE(ParseInstant(row.site[1].when, pass.Time2));
-    SitesSolution s = ComputePass(pass);
+    PassResult s = ComputePass(pass);
     const std::string pair = row.site[0].name + " - " + row.site[1].name;
     ASSERT_EQ(s.Radius.Reason, NoRadius::None) << pair;
-    EXPECT_EQ(s.SameSun, row.site[0].when == row.site[1].when) << pair;
-    ASSERT_TRUE(s.HasLongitude1 && s.HasLongitude2) << pair;
+    EXPECT_EQ(s.Sites.SameSun, row.site[0].when == row.site[1].when) << pair;
+    ASSERT_TRUE(s.Sites.HasLongitude1 && s.Sites.HasLongitude2) << pair;
     const SiteSolution *solved[2] = {&s.Radius.Site1, &s.Radius.Site2};
-    const double longitudes[2] = {s.Longitude1, s.Longitude2};
+    const double longitudes[2] = {s.Sites.Longitude1, s.Sites.Longitude2};
     for (int i = 0; i < 2; ++i) {
       const Town &t = row.site[i];
       double latitude = ToDegrees(solved[i]->Latitude) - t.latitude;
@@ -104,27 +104,27 @@ TEST_F(Sites, OneInstantTakesTheSimultaneousComputation) {
     for (const TypedObservation &typed : cases) {
       Pass pass;
       pass.Typed = typed;
-      pass.HasInstants = true;
+      pass.How.Sun = SunBy::Instants;
       ASSERT_TRUE(ParseInstant(when, pass.Time1));
       pass.Time2 = pass.Time1;
-      SitesSolution s = ComputePass(pass);
+      PassResult s = ComputePass(pass);
       TypedObservation simultaneous = typed;
       simultaneous.Declination = SunDeclination(pass.Time1);
       RadiusSolution r = ComputeRadius(simultaneous);
-      EXPECT_TRUE(s.SameSun);
+      EXPECT_TRUE(s.Sites.SameSun);
       EXPECT_EQ(s.Radius.Reason, r.Reason) << when;
       EXPECT_EQ(Bits(s.Radius.RE), Bits(r.RE)) << when;
       EXPECT_EQ(Bits(s.Radius.D), Bits(r.D)) << when;
       EXPECT_EQ(Bits(s.Radius.Site1.Latitude), Bits(r.Site1.Latitude));
       EXPECT_EQ(Bits(s.Radius.Site2.Latitude), Bits(r.Site2.Latitude));
-      EXPECT_EQ(s.Declination1, Radians(simultaneous.Declination));
+      EXPECT_EQ(s.Sites.Declination1, Radians(simultaneous.Declination));
       // In December the sun low in the north-west puts site 1 beyond the pole: no triangle.
-      EXPECT_EQ(s.HasLongitude1, r.Site1.Reason == NoTriangle::None) << when;
+      EXPECT_EQ(s.Sites.HasLongitude1, r.Site1.Reason == NoTriangle::None) << when;
       if (r.Reason == NoRadius::Site1 || r.Reason == NoRadius::Site2)
         continue;
-      ASSERT_TRUE(s.HasLongitude1 && s.HasLongitude2);
+      ASSERT_TRUE(s.Sites.HasLongitude1 && s.Sites.HasLongitude2);
       EXPECT_NEAR(
-          std::remainder(s.Longitude1 - s.Longitude2 - (r.Site1.HourAngle - r.Site2.HourAngle),
+          std::remainder(s.Sites.Longitude1 - s.Sites.Longitude2 - (r.Site1.HourAngle - r.Site2.HourAngle),
                          2 * kPiD),
           0.0, 1e-15);
     }
@@ -134,19 +134,19 @@ TEST_F(Sites, OneInstantTakesTheSimultaneousComputation) {
 // No triangle at site 1 leaves site 2 alone; none at site 2 keeps site 1's longitude.
 TEST_F(Sites, SitesWithoutATriangle) {
   Pass pass;
-  pass.HasInstants = true;
+  pass.How.Sun = SunBy::Instants;
   ASSERT_TRUE(ParseInstant("2027-06-21T10:00", pass.Time1));
   ASSERT_TRUE(ParseInstant("2027-06-21T12:00", pass.Time2));
   pass.Typed = {90.0, 10.0, 39.1, 43.0, 2035.0, 0.0};  // lower than the declination allows
-  SitesSolution s = ComputePass(pass);
+  PassResult s = ComputePass(pass);
   EXPECT_EQ(s.Radius.Reason, NoRadius::Site1);
   EXPECT_EQ(s.Radius.Site2.Case, SiteCase::NotExamined);
-  EXPECT_FALSE(s.HasLongitude1 || s.HasLongitude2);
+  EXPECT_FALSE(s.Sites.HasLongitude1 || s.Sites.HasLongitude2);
   pass.Typed = {7.2, 39.5, 90.0, 10.0, 2035.0, 0.0};
   s = ComputePass(pass);
   EXPECT_EQ(s.Radius.Reason, NoRadius::Site2);
-  EXPECT_TRUE(s.HasLongitude1);
-  EXPECT_FALSE(s.HasLongitude2);
+  EXPECT_TRUE(s.Sites.HasLongitude1);
+  EXPECT_FALSE(s.Sites.HasLongitude2);
 }
 
 // The sun's azimuth (from the south, positive west) and altitude seen from latitude phi
@@ -171,7 +171,7 @@ TEST_F(Sites, ApartInstantsTakeTheTrianglesNearerTheLatitudesGiven) {
   int checked = 0, missed = 0;
   for (int i = 0; i < 200000 && checked < 200; ++i) {
     Pass pass;
-    pass.HasInstants = true;
+    pass.How.Sun = SunBy::Instants;
     pass.Time1.JulianDayUtc = 2415020.5 + day(random);
     pass.Time2.JulianDayUtc = pass.Time1.JulianDayUtc + hours(random);
     double phi[2] = {latitude(random), latitude(random)};
@@ -193,9 +193,9 @@ TEST_F(Sites, ApartInstantsTakeTheTrianglesNearerTheLatitudesGiven) {
       continue;
     pass.Typed = {ToDegrees(seen[0][0]), ToDegrees(seen[0][1]), ToDegrees(seen[1][0]),
                   ToDegrees(seen[1][1]), sphere * arc,          0.0};
-    SitesSolution s = ComputePass(pass);
+    PassResult s = ComputePass(pass);
     ASSERT_EQ(s.Radius.Reason, NoRadius::None) << i;
-    ASSERT_FALSE(s.SameSun);
+    ASSERT_FALSE(s.Sites.SameSun);
     const SiteSolution *site[2] = {&s.Radius.Site1, &s.Radius.Site2};
     bool apart = true;
     for (int k = 0; k < 2; ++k)
@@ -203,22 +203,24 @@ TEST_F(Sites, ApartInstantsTakeTheTrianglesNearerTheLatitudesGiven) {
                         std::fabs(ToDegrees(site[k]->Latitude - site[k]->OtherLatitude)) > 2.0);
     if (!apart || !(site[0]->HasOther || site[1]->HasOther))
       continue;
-    ASSERT_EQ(s.Radius.ChoiceCount, (site[0]->HasOther ? 2 : 1) * (site[1]->HasOther ? 2 : 1));
+    const Choices choices = EveryChoice(s);
+    ASSERT_EQ(choices.Count, (site[0]->HasOther ? 2 : 1) * (site[1]->HasOther ? 2 : 1));
+    EXPECT_EQ(Bits(choices.Of[choices.Chosen].RE), Bits(s.Radius.RE));
     missed += std::fabs(s.Radius.RE - sphere) > 30.0;
     pass.Approx = {true, true, ToDegrees(phi[0]) + within(random),
                    ToDegrees(phi[1]) + within(random)};
-    SitesSolution chosen = ComputePass(pass);
+    PassResult chosen = ComputePass(pass);
     ASSERT_EQ(chosen.Radius.Reason, NoRadius::None);
     EXPECT_NEAR(chosen.Radius.Site1.Latitude, phi[0], 1e-9) << i;
     EXPECT_NEAR(chosen.Radius.Site2.Latitude, phi[1], 1e-9) << i;
-    EXPECT_NEAR(std::remainder(chosen.Longitude1 - lambda[0], 2 * kPiD), 0.0, 1e-9) << i;
-    EXPECT_NEAR(std::remainder(chosen.Longitude2 - lambda[1], 2 * kPiD), 0.0, 1e-9) << i;
+    EXPECT_NEAR(std::remainder(chosen.Sites.Longitude1 - lambda[0], 2 * kPiD), 0.0, 1e-9) << i;
+    EXPECT_NEAR(std::remainder(chosen.Sites.Longitude2 - lambda[1], 2 * kPiD), 0.0, 1e-9) << i;
     EXPECT_NEAR(chosen.Radius.RE / sphere, 1.0, 1e-9) << i;
-    for (int c = 0; c < s.Radius.ChoiceCount; ++c) {
-      const Choice &choice = s.Radius.Choices[c];
+    for (int c = 0; c < choices.Count; ++c) {
+      const Choice &choice = choices.Of[c];
       pass.Approx = {true, true, ToDegrees(choice.Latitude1), ToDegrees(choice.Latitude2)};
-      SitesSolution taken = ComputePass(pass);
-      EXPECT_EQ(taken.Radius.Chosen, c);
+      PassResult taken = ComputePass(pass);
+      EXPECT_EQ(EveryChoice(taken).Chosen, c);
       EXPECT_EQ(Bits(taken.Radius.RE), Bits(choice.RE)) << c;
     }
     ++checked;
@@ -232,32 +234,32 @@ TEST_F(Sites, ApartInstantsTakeTheTrianglesNearerTheLatitudesGiven) {
 // leaves the pass without a radius once both sites are solved.
 TEST_F(Sites, ApartInstantsCheckImpossibleValues) {
   Pass pass;
-  pass.HasInstants = true;
+  pass.How.Sun = SunBy::Instants;
   ASSERT_TRUE(ParseInstant("2027-06-21T10:00", pass.Time1));
   ASSERT_TRUE(ParseInstant("2027-06-21T12:00", pass.Time2));
   pass.Typed = {7.2, 91.0, 39.1, 43.0, 2035.0, 0.0};
-  SitesSolution s = ComputePass(pass);
+  PassResult s = ComputePass(pass);
   EXPECT_EQ(s.Radius.Reason, NoRadius::Site1);
   EXPECT_EQ(s.Radius.Site1.Reason, NoTriangle::ImpossibleAltitude);
   EXPECT_EQ(s.Radius.Site2.Case, SiteCase::NotExamined);
-  EXPECT_FALSE(s.HasLongitude1 || s.HasLongitude2);
+  EXPECT_FALSE(s.Sites.HasLongitude1 || s.Sites.HasLongitude2);
 
-  pass.HasStick = true;
+  pass.How.Altitude = AltitudeBy::Shadow;
   pass.StickHeight = 1.0;
   pass.Shadow1 = 1.0;
   pass.Shadow2 = -1.0;
   s = ComputePass(pass);
   EXPECT_EQ(s.Radius.Reason, NoRadius::Site2);
   EXPECT_EQ(s.Radius.Site2.Reason, NoTriangle::ImpossibleAltitude);
-  EXPECT_TRUE(s.HasLongitude1);
-  EXPECT_FALSE(s.HasLongitude2);
+  EXPECT_TRUE(s.Sites.HasLongitude1);
+  EXPECT_FALSE(s.Sites.HasLongitude2);
 
-  pass.HasStick = false;
+  pass.How.Altitude = AltitudeBy::Altitude;
   for (double distance : {0.0, -2035.0}) {
     pass.Typed = {7.2, 39.5, 39.1, 43.0, distance, 0.0};
     s = ComputePass(pass);
     EXPECT_EQ(s.Radius.Reason, NoRadius::Distance) << distance;
-    EXPECT_TRUE(s.HasLongitude1 && s.HasLongitude2);
+    EXPECT_TRUE(s.Sites.HasLongitude1 && s.Sites.HasLongitude2);
     EXPECT_GT(s.Radius.D, 0.0);
   }
 }
@@ -321,21 +323,22 @@ TEST_F(Sites, ShadowAndCompass) {
   };
   for (const Case &c : cases)
     EXPECT_NEAR(ShadowAltitude(c.height, c.length), c.altitude, 1e-12) << c.length;
-  EXPECT_EQ(CompassAzimuth(187.5), 7.5);
-  EXPECT_EQ(CompassAzimuth(90.0), -90.0);  // the sun in the east
-  EXPECT_EQ(CompassAzimuth(180.0), 0.0);
-  EXPECT_EQ(CompassAzimuth(270.0), 90.0);
+  EXPECT_EQ(SunAzimuth(AzimuthBy::SunBearing, 187.5), 7.5);
+  EXPECT_EQ(SunAzimuth(AzimuthBy::SunBearing, 90.0), -90.0);  // the sun in the east
+  EXPECT_EQ(SunAzimuth(AzimuthBy::SunBearing, 180.0), 0.0);
+  EXPECT_EQ(SunAzimuth(AzimuthBy::SunBearing, 270.0), 90.0);
   // A pass with a stick computes with the shadows' altitudes.
   Pass pass;
   pass.Typed = {7.2, 0.0, 39.1, 0.0, 2035.0, 1.13};
-  pass.HasStick = true;
+  pass.How.Altitude = AltitudeBy::Shadow;
   pass.StickHeight = 1.5;
   pass.Shadow1 = 1.5 / std::tan(ToRadians(39.5));
   pass.Shadow2 = 1.5 / std::tan(ToRadians(43.0));
-  TypedObservation typed = PassObservation(pass);
-  EXPECT_NEAR(typed.Altitude1, 39.5, 1e-12);
-  EXPECT_NEAR(typed.Altitude2, 43.0, 1e-12);
-  EXPECT_NEAR(ComputePass(pass).Radius.RE, 6385.4, 0.1);
+  const PassResult result = ComputePass(pass);
+  EXPECT_NEAR(result.Taken.Degrees.Altitude1, 39.5, 1e-12);
+  EXPECT_NEAR(result.Taken.Degrees.Altitude2, 43.0, 1e-12);
+  EXPECT_EQ(Bits(result.Taken.Radians.Altitude1), Bits(Radians(result.Taken.Degrees.Altitude1)));
+  EXPECT_NEAR(result.Radius.RE, 6385.4, 0.1);
 }
 
 }  // namespace

@@ -151,11 +151,11 @@ namespace {
 Pass TimedStickPass() {
   Pass pass;
   pass.Typed = {7.2, 0.0, 39.1, 0.0, 2035.0, 0.0};
-  pass.HasStick = true;
+  pass.How.Altitude = AltitudeBy::Shadow;
   pass.StickHeight = 1.5;
   pass.Shadow1 = 1.82;
   pass.Shadow2 = 1.61;
-  pass.HasInstants = true;
+  pass.How.Sun = SunBy::Instants;
   EXPECT_TRUE(ParseInstant("2027-03-20T11:42", pass.Time1));
   EXPECT_TRUE(ParseInstant("2027-03-20T12:10", pass.Time2));
   return pass;

@@ -2,6 +2,8 @@
 // own geometry puts them (worked out here with the C library, independently of the
 // program's projection), the arrows along the great circle toward the sun, the bars
 // adding up to the samples and the rows.
+#include "Plot/batchplot.h"
+#include "Plot/passplot.h"
 #include "Plot/pictures.h"
 
 #include "Compute/pass.h"
@@ -18,6 +20,14 @@
 #include "support/armed.h"
 
 namespace {
+
+// A pass measured plainly, the six values as typed.
+PassResult Plain(const TypedObservation &typed) {
+  Pass pass;
+  pass.Typed = typed;
+  return ComputePass(pass);
+}
+
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
@@ -156,10 +166,10 @@ TEST_F(Picture, SitesSunAndArcWhereTheSphereHasThem) {
     const V p1 = On(w.lat1 * kDeg, 0.0), p2 = On(w.lat2 * kDeg, w.east * kDeg);
     const double distance = std::acos(Dot(p1, p2)) * 6371.0;
     TypedObservation typed{a1 / kDeg, h1 / kDeg, a2 / kDeg, h2 / kDeg, distance, w.declination};
-    Observation values = ObservationInRadians(typed);
-    RadiusSolution r = ComputeRadius(typed);
+    const PassResult result = Plain(typed);
+    const RadiusSolution &r = result.Radius;
     ASSERT_EQ(r.Reason, NoRadius::None) << w.lat1;
-    PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
+    PassPlot plot{1, {}, {"1", "1", "1", "1", "1", "1"}, {}, {}, result, nullptr, nullptr};
     std::vector<Element> svg = Elements(PassSvg(plot));
 
     const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
@@ -210,7 +220,7 @@ TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
   };
   for (const Case &c : cases) {
     Pass pass;
-    pass.HasInstants = true;
+    pass.How.Sun = SunBy::Instants;
     ASSERT_TRUE(ParseInstant(c.when1, pass.Time1));
     ASSERT_TRUE(ParseInstant(c.when2, pass.Time2));
     const double lat[2] = {c.lat1 * kDeg, c.lat2 * kDeg}, lon[2] = {c.lon1 * kDeg, c.lon2 * kDeg};
@@ -228,14 +238,10 @@ TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
                   seen[1][1] / kDeg,
                   std::acos(Dot(p1, p2)) * 6371.0,
                   0.0};
-    SitesSolution sites = ComputePass(pass);
+    PassResult sites = ComputePass(pass);
     ASSERT_EQ(sites.Radius.Reason, NoRadius::None) << c.when1;
-    Observation values = ObservationInRadians(pass.Typed);
-    PassPlot plot{1,       {"1", "1", "1", "1", "1", ""},
-                  values,  sites.Radius,
-                  nullptr, nullptr,
-                  &sites,  false,
-                  {},      {c.when1, c.when2}};
+    PassPlot plot{1,  pass.How, {"1", "1", "1", "1", "1", ""}, {}, {c.when1, c.when2},
+                  sites, nullptr,  nullptr};
     std::string text = PassSvg(plot);
     std::vector<Element> svg = Elements(text);
     const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
@@ -268,15 +274,15 @@ TEST_F(Picture, ArrowsPointAlongTheGreatCircleToTheSun) {
       {60.0, 10.0, -60.0, 10.0, 10000.0, 0.0},
   };
   for (const TypedObservation &typed : cases) {
-    Observation values = ObservationInRadians(typed);
-    RadiusSolution r = ComputeRadius(typed);
+    const PassResult result = Plain(typed);
+    const RadiusSolution &r = result.Radius;
     ASSERT_EQ(r.Reason, NoRadius::None) << typed.Azimuth1;
-    PassPlot plot{1, {"1", "1", "1", "1", "1", "1"}, values, r, nullptr, nullptr};
+    PassPlot plot{1, {}, {"1", "1", "1", "1", "1", "1"}, {}, {}, result, nullptr, nullptr};
     std::vector<Element> svg = Elements(PassSvg(plot));
     const double t1 = r.Site1.HourAngle;
     const V p[2] = {On(r.Site1.Latitude, 0.0), On(r.Site2.Latitude, r.Site2.HourAngle - t1)};
     const Ortho view = ViewOf(svg, Unit(Plus(p[0], p[1])));
-    const V sun = On(values.Declination, -t1);
+    const V sun = On(result.Taken.Radians.Declination, -t1);
     for (int k = 0; k < 2; ++k) {
       const Element *arrow = ById(svg, "arrow" + std::to_string(k + 1));
       ASSERT_NE(arrow, nullptr) << k;
@@ -342,9 +348,9 @@ TEST_F(Picture, HistogramOfTheSamples) {
   const UncertaintyOptions options{10.0, 5.0, 20001, 17};
   RadiusSpread spread = SampleRadius(typed, options, 3);
   ASSERT_GT(spread.Unsolved, 0u);
-  Observation values = ObservationInRadians(typed);
-  RadiusSolution r = ComputeRadius(typed);
-  PassPlot plot{1, {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, values, r, &spread, &options};
+  const PassResult result = Plain(typed);
+  PassPlot plot{1,  {},     {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, {}, {}, result,
+                &spread, &options};
   std::string text = PassSvg(plot);
   ExpectBars(Elements(text), spread.Solved - spread.Histogram.Below - spread.Histogram.Above,
              "samples");
@@ -409,6 +415,111 @@ TEST_F(Picture, ManyRowsInGroups) {
   }
   EXPECT_EQ(marks, kStripRows);
   EXPECT_EQ(lines, kStripRows);
+}
+
+// The marks' labels over the bars stay on the page and apart, wherever the median falls
+// against the mean earth radius: radii from 1e-300 to 1e300 put both near an edge.
+TEST_F(Picture, MarkLabelsOnThePageAndApart) {
+  const std::vector<std::vector<double>> tables = {
+      {1e-300, 1e-200, 1e-100, 1.0, 1e100, 1e200, 1e300},  // the median left of the mean
+      {1e-300, 1e-100, 1e20, 1e26, 1e27, 1e100, 1e300},    // the median right of it
+      {6371.0, 6371.5, 6372.0},                            // the two close together
+      {1e300, 1.1e300, 1.2e300},                           // the mean beyond the scale
+  };
+  for (const auto &table : tables) {
+    std::vector<double> radii = table;
+    struct Box {
+      double left, right, y;
+    };
+    std::vector<Box> labels;
+    for (const Element &e : Elements(BatchSvg(radii))) {
+      const bool mark =
+          e.Content.rfind("median ", 0) == 0 || e.Content.rfind("mean earth radius", 0) == 0;
+      if (e.Tag != "text" || !mark || e.Attributes.count("class") == 0 ||
+          e.Attributes.at("class").find("small") == std::string::npos)
+        continue;
+      // DejaVu Sans at 12 px: no letter of these is wider than 0.65 em.
+      const double width = 0.65 * 12.0 * static_cast<double>(e.Content.size());
+      const double x = e.Number("x");
+      const bool ends = e.Attributes.at("class").find("end") != std::string::npos;
+      labels.push_back({ends ? x - width : x, ends ? x : x + width, e.Number("y")});
+    }
+    ASSERT_EQ(labels.size(), 2u) << table[0];
+    for (const Box &b : labels) {
+      EXPECT_GE(b.left, 0.0) << table[0];
+      EXPECT_LE(b.right, 1188.0) << table[0];
+    }
+    const bool apart = labels[0].right <= labels[1].left || labels[1].right <= labels[0].left ||
+                       std::fabs(labels[0].y - labels[1].y) >= 12.0;
+    EXPECT_TRUE(apart) << table[0];
+  }
+}
+
+// A few rows get a few bins, most of them holding rows; many rows get bins of 40 across
+// the range as before.
+TEST_F(Picture, BinsThatFitTheCountOfRows) {
+  for (int rows : {12, 30, 100, 20000}) {
+    std::vector<double> radii;
+    for (int i = 0; i < rows; ++i)  // evenly over 6200 to 6500 km
+      radii.push_back(6200.0 + 300.0 * i / (rows - 1));
+    std::vector<double> copy = radii;
+    std::size_t bars = 0, empty = 0;
+    std::vector<Element> svg = Elements(BatchSvg(copy));
+    ExpectBars(svg, static_cast<std::uint64_t>(rows), "rows");
+    double step = 0.0;
+    static const std::regex edges(" from ([0-9.]+) to ([0-9.]+) km");
+    for (const Element &e : svg) {
+      std::smatch m;
+      if (e.Tag == "rect" && std::regex_search(e.Content, m, edges)) {
+        ++bars;
+        step = std::stod(m[2]) - std::stod(m[1]);
+      }
+    }
+    const double bins = 300.0 / step;  // over the range the radii span
+    SCOPED_TRACE(rows);
+    EXPECT_LE(bins, 2.0 * std::cbrt(static_cast<double>(rows)) + 1.0);
+    EXPECT_GE(bins, std::min(5.0, 0.8 * std::cbrt(static_cast<double>(rows))));
+    empty = static_cast<std::size_t>(std::ceil(bins)) + 1 - bars;
+    EXPECT_LE(empty, 1u);
+  }
+}
+
+// Rows with names: each row's tick has its name, cut to 16 letters, escaped, the table's
+// UTF-8 kept and bytes that are none replaced; each dot has it in its title. Beyond
+// kStripNames rows, or names not one a row, the rows are numbered.
+TEST_F(Picture, RowsNamedWhereTheTableNamesThem) {
+  std::vector<double> radii = {6385.4, 6250.0, std::numeric_limits<double>::quiet_NaN(), 6400.0};
+  const std::vector<std::string> names = {
+      "Lyc\xC3\xA9"
+      "e <Voltaire>",
+      "Gymnasium Z\xC3\xBCrich-Nord", "none", "bad \xFF byte"};
+  std::vector<Element> svg = Elements(BatchSvg(radii, names));
+  std::vector<std::string> rotated, titles;
+  for (const Element &e : svg)
+    if (e.Tag == "text" && e.Attributes.count("transform"))
+      rotated.push_back(e.Content);
+  const Element *strip = ById(svg, "strip");
+  ASSERT_NE(strip, nullptr);
+  for (const Element &e : Elements(strip->Content))
+    if (e.Tag == "circle")
+      titles.push_back(e.Content);
+  EXPECT_EQ(rotated, (std::vector<std::string>{"Lyc\xC3\xA9"
+                                               "e &lt;Voltaire&gt;",
+                                               "Gymnasium Z\xC3\xBCrich\xE2\x80\xA6", "none",
+                                               "bad ? byte"}));
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[0],
+            "<title>Lyc\xC3\xA9"
+            "e &lt;Voltaire&gt;: 6385.4 km</title>");
+  EXPECT_EQ(titles[2], "<title>bad ? byte: 6400.0 km</title>");
+
+  std::vector<double> many(kStripNames + 1, 6371.0);
+  std::vector<std::string> manyNames(many.size(), "x");
+  std::vector<double> again = radii;
+  for (const std::string &text :
+       {BatchSvg(many, manyNames), BatchSvg(again, std::vector<std::string>{"one"})})
+    for (const Element &e : Elements(text))
+      EXPECT_FALSE(e.Tag == "text" && e.Attributes.count("transform")) << e.Content;
 }
 
 TEST(PictureName, PassNumberAndPercent) {

@@ -28,6 +28,7 @@ earthradius_render(same_zenith ${TRANSCRIPT}/details_same_zenith.in 0)
 earthradius_render(beyond_double ${TRANSCRIPT}/details_beyond_double.in 0)
 earthradius_render(south ${TRANSCRIPT}/details_south.in 0 --uncertainty=0.05)
 earthradius_render(table ${CMAKE_CURRENT_SOURCE_DIR}/Batch/tables/class.csv 1 --batch)
+earthradius_render(named_table ${CMAKE_CURRENT_SOURCE_DIR}/Batch/tables/named.csv 0 --batch)
 earthradius_render(table_none ${CMAKE_CURRENT_SOURCE_DIR}/Batch/tables/bad_rows.csv 1 --batch)
 earthradius_render(instants ${TRANSCRIPT}/guide_two_solutions.in 0 --times --date=2026-06-21
                    --details)

@@ -68,15 +68,16 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
 
   // The ways of measuring.
   ASSERT_EQ(Parse({"--time2=2027-03-20T13:42+02:00", "--stick", "1,5"}, o = {}), -1);
-  EXPECT_TRUE(o.Times);
+  EXPECT_EQ(o.How.Sun, SunBy::Instants);
   EXPECT_EQ(o.Time1Text, "");
   EXPECT_EQ(o.Time2Text, "2027-03-20T13:42+02:00");
-  EXPECT_TRUE(o.HasStick);
+  EXPECT_EQ(o.How.Altitude, AltitudeBy::Shadow);
+  EXPECT_EQ(o.How.Azimuth, AzimuthBy::ShadowBearing);
   EXPECT_EQ(o.StickHeight, 1.5);
   EXPECT_EQ(o.StickText, "1,5");
-  EXPECT_FALSE(o.Compass);
   ASSERT_EQ(Parse({"--times", "--compass", "--date=2027-03-20"}, o = {}), -1);
-  EXPECT_TRUE(o.Times && o.Compass && o.HasDate);
+  EXPECT_TRUE(o.How.Sun == SunBy::Instants && o.How.Azimuth == AzimuthBy::SunBearing &&
+              o.How.Altitude == AltitudeBy::Altitude && o.HasDate);
   EXPECT_EQ(o.DateText, "2027-03-20");
 
   // Sizes by name; the ones not named are none, the distance's too.

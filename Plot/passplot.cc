@@ -1,14 +1,18 @@
 // The picture of a pass: the globe, the section and the spread.
+#include "Plot/passplot.h"
+
 #include <string>
 #include <vector>
 
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "Plot/chart.h"
-#include "Plot/pictures.h"
 #include "Plot/sphere.h"
 #include "Plot/svg.h"
 #include "Runtime/extended.h"
+#include "Words/measuring.h"
+#include "Words/reasons.h"
+#include "Words/sizes.h"
 
 namespace {
 
@@ -36,23 +40,6 @@ std::string LatitudeText(double radians) {
 
 bool Solved(const SiteSolution &s) {
   return s.Case != SiteCase::NotExamined && s.Reason == NoTriangle::None;
-}
-
-const char *TriangleMissing(NoTriangle reason) {
-  switch (reason) {
-    case NoTriangle::AltitudeDeclination: return "no triangle for this altitude and declination";
-    case NoTriangle::SunEast: return "the sun east of the meridian without a triangle";
-    case NoTriangle::AngleTooLarge: return "an angle too large to reduce";
-    case NoTriangle::BeyondPole: return "the site would lie beyond the pole";
-    case NoTriangle::ImpossibleAltitude:
-      return "an altitude beyond \xB1"
-             "90\xB0, which no sky shows";
-    case NoTriangle::ImpossibleDeclination:
-      return "a declination beyond \xB1"
-             "90\xB0, which no sky shows";
-    case NoTriangle::None: break;
-  }
-  return "";
 }
 
 // A curve on the globe: the runs of its points on the near side, each a polyline. Near
@@ -176,14 +163,6 @@ void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, doubl
   MarkLine(marks, from.X, from.Y, tipX, tipY);
 }
 
-// The width of a text of n letters, about: DejaVu Sans's letters average 0.6 em, bold ones
-// a little more.
-Extended TextWidth(std::size_t letters, Extended size, bool bold) {
-  // 0.66 and 0.6 to the extended format's 64 bits
-  return (bold ? (Extended)0xa.8f5c28f5c28f5c3p-4L : (Extended)0x9.99999999999999ap-4L) * size *
-         (Extended)letters;
-}
-
 // The globe's side of the page, which labels stay within.
 constexpr Box kGlobePanel = {8.0L, 92.0L, 592.0L, 572.0L};
 
@@ -275,21 +254,32 @@ bool DrawArc(Svg &svg, Marks &marks, const View &view, const Vec3 &p1, const Vec
   return true;
 }
 
+// The suns and longitudes of the sites' instants, or null where both saw the one sun of
+// the declination.
+const SitesSolution *Instants(const PassPlot &pass) {
+  switch (pass.How.Sun) {
+    case SunBy::Declination: return nullptr;
+    case SunBy::Instants: return &pass.Result.Sites;
+  }
+  return nullptr;
+}
+
 void DrawGlobe(Svg &svg, const PassPlot &pass) {
-  const RadiusSolution &r = pass.Result;
+  const RadiusSolution &r = pass.Result.Radius;
+  const Observation &values = pass.Result.Taken.Radians;
   const SiteSolution &s1 = r.Site1, &s2 = r.Site2;
   if (!Solved(s1)) {
     SvgText(svg, kGlobeX, kGlobeY - 10.0L, Attr("class", "middle"),
             Letters("site 1 has no triangle:"));
     SvgText(svg, kGlobeX, kGlobeY + 10.0L, Attr("class", "middle"),
-            Letters(TriangleMissing(s1.Reason)));
+            Letters(std::string(Words(s1.Reason, Medium::Picture))));
     return;
   }
   const Extended t1 = s1.HourAngle;
   const bool solved2 = Solved(s2);
   // The longitude east of site 1's meridian of a point where the sun of site k's instant
   // stands at hour angle h: without instants both sites see one sun, and h - t1 is it.
-  const SitesSolution *instants = pass.Sites;
+  const SitesSolution *instants = Instants(pass);
   auto greenwich = [instants](int k) -> Extended {
     return k == 1 ? instants->GreenwichHourAngle1 : instants->GreenwichHourAngle2;
   };
@@ -315,15 +305,15 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   PagePoint arcMiddle{};
   bool arc =
       solved2 && r.Reason != NoRadius::SameZenith && DrawArc(svg, marks, view, p1, p2, arcMiddle);
-  DrawArrow(svg, marks, view, p1, pass.Values.Azimuth1, 1);
+  DrawArrow(svg, marks, view, p1, values.Azimuth1, 1);
   if (solved2)
-    DrawArrow(svg, marks, view, p2, pass.Values.Azimuth2, 2);
+    DrawArrow(svg, marks, view, p2, values.Azimuth2, 2);
 
   // One sun, or where the sites' instants differ the sun of each.
   const int suns = instants && !instants->SameSun ? 2 : 1;
   PagePoint sun[2]{};
   for (int k = 0; k < suns; ++k) {
-    const double declination = !instants ? pass.Values.Declination
+    const double declination = !instants ? values.Declination
                                : k == 0  ? instants->Declination1
                                          : instants->Declination2;
     sun[k] = OnPage(view, OnSphere(declination, instants ? east(k + 1, 0.0L) : -t1));
@@ -369,12 +359,12 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
                  Attr("cy", Num(q2.Y)) + Attr("r", "6"));
     MarkDot(marks, q2, 7.0L);
   } else if (r.Reason == NoRadius::Site2) {
-    notes.push_back(std::string("Site 2 has no triangle: ") + TriangleMissing(s2.Reason) + ".");
+    notes.push_back("Site 2 has no triangle: " + std::string(Words(s2.Reason, Medium::Picture)) + ".");
   }
 
   DrawLabel(svg, marks, q1, SideOfCentre(q1, 1), 11.0L, "site 1", LatitudeText(s1.Latitude), true);
   if (solved2) {
-    double west = instants ? WestOfSite1(*instants) : WestOfSite1(s1, s2);
+    double west = WestOfSite1(pass.Result);
     std::string longitude = west == 0.0 ? "on site 1's meridian"
                                         : Fixed(west < 0.0 ? -west : west, 2) +
                                               (west > 0.0 ? "\xB0 W" : "\xB0 E") + " of site 1";
@@ -394,7 +384,7 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
       DrawLabel(svg, marks, sun[k], SideOfCentre(sun[k], 1), 18.0L,
                 suns == 1 ? std::string("sun in the zenith")
                           : "sun in the zenith at site " + std::to_string(k + 1) + "'s instant",
-                LatitudeText(!instants ? pass.Values.Declination
+                LatitudeText(!instants ? values.Declination
                              : k == 0  ? instants->Declination1
                                        : instants->Declination2),
                 false);
@@ -409,18 +399,20 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
       Letters("Graticule every 15\xB0, the equator dashed; longitudes from site 1's meridian."));
 }
 
+std::string NoRadiusText(NoRadius reason) {
+  return "No radius: " + std::string(Words(reason, Medium::Picture)) + ".";
+}
+
 // The section through the two sites and the centre, to scale: the radii symmetric about
 // the vertical, D/2 either side, their zenith directions dashed beyond the surface.
 void DrawSection(Svg &svg, const PassPlot &pass) {
-  const RadiusSolution &r = pass.Result;
+  const RadiusSolution &r = pass.Result.Radius;
   const Extended x = kSectionX, y = kSectionY, R = kSectionR;
   SvgText(svg, x, 115.0L, Attr("class", "bold middle"),
           Letters("Section through the two sites and the earth's centre"));
   Extended textY = y + R + 54.0L;
   if (r.Reason == NoRadius::Site1 || r.Reason == NoRadius::Site2) {
-    SvgText(svg, x, y, Attr("class", "middle"),
-            Letters(r.Reason == NoRadius::Site1 ? "No radius: site 1 has no triangle."
-                                                : "No radius: site 2 has no triangle."));
+    SvgText(svg, x, y, Attr("class", "middle"), Letters(NoRadiusText(r.Reason)));
     return;
   }
   Extended sine, cosine;
@@ -473,15 +465,8 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
   const std::string d = "angle at the earth's centre D = " + Fixed(Degrees(r.D), 4) +
                         "\xB0 = " + Fixed(r.D, 6) + " rad";
   SvgText(svg, x, textY, Attr("class", "middle"), Letters(d));
-  if (r.Reason == NoRadius::SameZenith) {
-    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
-            Letters("No radius: the two sites share their zenith."));
-  } else if (r.Reason == NoRadius::BeyondDouble) {
-    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
-            Letters("No radius: the distance over D is beyond the range of numbers."));
-  } else if (r.Reason == NoRadius::Distance) {
-    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"),
-            Letters("No radius: a distance of 0 km or below gives none."));
+  if (r.Reason != NoRadius::None) {
+    SvgText(svg, x, textY + 24.0L, Attr("class", "middle"), Letters(NoRadiusText(r.Reason)));
   } else {
     SvgText(
         svg, x, textY + 24.0L, Attr("class", "middle"),
@@ -493,24 +478,6 @@ void DrawSection(Svg &svg, const PassPlot &pass) {
   }
 }
 
-// The sizes of the errors sampled: one for every angle, or by name as they were taken.
-std::string Sizes(const PassPlot &pass) {
-  const UncertaintyOptions &u = *pass.Uncertainty;
-  if (!u.Named)
-    return "angles \xB1" + ShortRealText(u.AngleError) + "\xB0, distance \xB1" +
-           ShortRealText(u.DistancePercent) + " %";
-  auto size = [&](SampledInput input) {
-    return ShortRealText(pass.Spread->Size[static_cast<int>(input)]);
-  };
-  std::string text = "azimuth \xB1" + size(SampledInput::Azimuth1) + "\xB0, ";
-  text += !pass.Stick.empty() ? "shadow \xB1" + ShortRealText(u.ShadowPercent) + " %, "
-                              : "altitude \xB1" + size(SampledInput::Altitude1) + "\xB0, ";
-  text += "declination \xB1" + size(SampledInput::Declination) + "\xB0, ";
-  if (pass.Sites)
-    text += "time \xB1" + size(SampledInput::Time1) + " s, ";
-  return text + "distance \xB1" + ShortRealText(u.DistancePercent) + " %";
-}
-
 // The sampled radii: the 95 % and 68 % intervals shaded behind the bars, the median and
 // the mean earth radius marked (their labels on two lines where they would meet).
 void DrawSpread(Svg &svg, const PassPlot &pass) {
@@ -518,7 +485,8 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   const UncertaintyOptions &u = *pass.Uncertainty;
   const Extended top = kSpreadTop, base = top + 140.0L, barsTop = top + 48.0L;
   SvgText(svg, 40.0L, top + 4.0L, Attr("class", "bold"),
-          Letters("The radius in " + std::to_string(u.Samples) + " samples: " + Sizes(pass) +
+          Letters("The radius in " + std::to_string(u.Samples) +
+                  " samples: " + SizesText(s, u, pass.How, Medium::Picture) +
                   ", seed " + std::to_string(u.Seed)));
   std::string legend = "samples without a radius: " + std::to_string(s.Unsolved);
   if (s.Solved == 0) {
@@ -539,12 +507,12 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   DrawBand(svg, scale, s.Low68, s.High68, barsTop, base, "band68");
   DrawBars(svg, h, scale, base, base - barsTop, "samples");
   DrawAxis(svg, h, scale, base);
-  int medianSide, meanSide;
-  MarkSides(s.Median, kMeanEarthRadius, medianSide, meanSide);
-  DrawMark(svg, scale, s.Median, barsTop - 18.0L, base, "line", "median " + Km(s.Median),
-           barsTop - 8.0L, medianSide);
-  DrawMark(svg, scale, kMeanEarthRadius, barsTop - 18.0L, base, "dashed",
-           "mean earth radius " + Km(kMeanEarthRadius), barsTop - 8.0L, meanSide);
+  MarkLabel medianLabel{"median " + Km(s.Median), 0.0L, 0};
+  MarkLabel meanLabel{"mean earth radius " + Km(kMeanEarthRadius), 0.0L, 0};
+  PlaceMarkLabels(scale, s.Median, medianLabel, kMeanEarthRadius, meanLabel, barsTop - 8.0L,
+                  kWidth);
+  DrawMark(svg, scale, s.Median, barsTop - 18.0L, base, "line", medianLabel);
+  DrawMark(svg, scale, kMeanEarthRadius, barsTop - 18.0L, base, "dashed", meanLabel);
   legend = "68 % of them: " + Km(s.Low68) + " to " + Km(s.High68) +
            " (grey) \xB7 95 %: " + Km(s.Low95) + " to " + Km(s.High95) + " (hatched) \xB7 " +
            legend;
@@ -556,23 +524,28 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
 // The answers of a pass measured otherwise, a line a site: what each question asked.
 void Caption(Svg &svg, const PassPlot &pass) {
   auto typed = [&](Field f) { return Trimmed(pass.Typed[static_cast<int>(f)]); };
+  const Measuring &how = pass.How;
   for (int k = 0; k < 2; ++k) {
     const Field azimuth = k == 0 ? Field::Azimuth1 : Field::Azimuth2;
     const Field altitude = k == 0 ? Field::Altitude1 : Field::Altitude2;
     std::string line = "site " + std::to_string(k + 1) + ": ";
-    line += !pass.Stick.empty() ? "shadow's bearing "
-            : pass.Compass      ? "sun's bearing "
-                                : "azimuth ";
-    line += typed(azimuth) + "\xB0, ";
-    line += !pass.Stick.empty()
-                ? "shadow " + typed(altitude) + " (stick " + Trimmed(pass.Stick) + ")"
-                : "altitude " + typed(altitude) + "\xB0";
-    if (pass.Sites)
-      line += ", at " + Trimmed(pass.Times[k]);
-    if (k == 1) {
-      line += " \xB7 distance " + typed(Field::Distance) + " km";
-      if (!pass.Sites)
-        line += " \xB7 declination " + typed(Field::Declination) + "\xB0";
+    line += std::string(Facts(how.Azimuth).Caption) + " " + typed(azimuth) + "\xB0, ";
+    line += std::string(Facts(how.Altitude).Caption) + " " + typed(altitude);
+    switch (how.Altitude) {
+      case AltitudeBy::Altitude: line += "\xB0"; break;
+      case AltitudeBy::Shadow: line += " (stick " + Trimmed(pass.Stick) + ")"; break;
+    }
+    switch (how.Sun) {
+      case SunBy::Declination:
+        if (k == 1)
+          line += " \xB7 distance " + typed(Field::Distance) + " km \xB7 " +
+                  std::string(Facts(how.Sun).Caption) + " " + typed(Field::Declination) + "\xB0";
+        break;
+      case SunBy::Instants:
+        line += ", " + std::string(Facts(how.Sun).Caption) + " " + Trimmed(pass.Times[k]);
+        if (k == 1)
+          line += " \xB7 distance " + typed(Field::Distance) + " km";
+        break;
     }
     SvgText(svg, 40.0L, k == 0 ? (Extended)72.0L : (Extended)88.0L, Attr("class", "small"),
             Letters(line));
@@ -582,16 +555,16 @@ void Caption(Svg &svg, const PassPlot &pass) {
 }  // namespace
 
 std::string PassSvg(const PassPlot &pass) {
-  const RadiusSolution &r = pass.Result;
+  const RadiusSolution &r = pass.Result.Radius;
   Svg svg;
   const bool spread = pass.Spread && pass.Uncertainty;
   SvgBegin(svg, kWidth, spread ? kHeightWithSpread : kHeightAlone,
-           "The radius of the earth, pass " + std::to_string(pass.Pass));
+           "The radius of the earth, pass " + std::to_string(pass.Number));
   SvgText(svg, 40.0L, 50.0L, Attr("class", "title"), Letters("The Radius of the Earth"));
   SvgText(svg, kWidth - 40.0L, 50.0L, Attr("class", "big end"),
           Letters(r.Reason == NoRadius::None ? "RE = " + Km(r.RE) : std::string("no radius")));
   auto typed = [&](Field f) { return Trimmed(pass.Typed[static_cast<int>(f)]); };
-  if (pass.Compass || !pass.Stick.empty() || pass.Sites) {
+  if (!MeasuredPlainly(pass.How)) {
     Caption(svg, pass);
   } else {
     SvgText(svg, 40.0L, 80.0L, "",
@@ -602,7 +575,7 @@ std::string PassSvg(const PassPlot &pass) {
                     typed(Field::Declination) + "\xB0"));
   }
   SvgText(svg, kWidth - 40.0L, 80.0L, Attr("class", "end"),
-          Letters("pass " + std::to_string(pass.Pass)));
+          Letters("pass " + std::to_string(pass.Number)));
   DrawGlobe(svg, pass);
   DrawSection(svg, pass);
   if (spread)

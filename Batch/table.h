@@ -1,0 +1,88 @@
+// A table's columns and dialect: what its header names, where each column stands, and the
+// separator, line end and decimal mark its rows are read and written in. All of it is
+// decided from the table's first records, before any row is computed on, and holds for
+// the whole table.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Compute/observation.h"
+
+// The columns a header may name: the six fields in Field's order, then what may take their
+// place (the instant of the observations or of each site, the sun's compass bearings, a
+// stick and its shadows), then the sites' approximate latitudes; then the rows' names for
+// the picture, which pass through.
+enum class Column : std::uint8_t {
+  Azimuth1,
+  Altitude1,
+  Azimuth2,
+  Altitude2,
+  Distance,
+  Declination,
+  Date,
+  Time1,
+  Time2,
+  Bearing1,
+  Bearing2,
+  Stick,
+  Shadow1,
+  Shadow2,
+  ApproxLatitude1,
+  ApproxLatitude2,
+  Name,
+};
+inline constexpr std::size_t kColumnCount = 17;
+
+// The column of one of the six fields.
+constexpr Column ColumnOf(Field field) { return static_cast<Column>(field); }
+
+// The column's name in a header, lower case.
+std::string_view ColumnName(Column column);
+
+// A column's place among a record's fields where the table has none.
+inline constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+// The dialect and the columns of one table.
+struct Table {
+  char Separator = ',';
+  bool DecimalComma = false;
+  std::string_view LineEnd = "\n";
+  std::size_t Fields = kFieldCount;  // of the header, or the six
+  // The field each column is read from, or kAbsent; and the columns read in the order of
+  // their fields (Read of them), so that splitting a row asks nothing per field.
+  std::array<std::size_t, kColumnCount> Position{};
+  std::array<Column, kColumnCount> ReadOrder{};
+  std::size_t Read = 0;
+  bool Instants = false;  // time1 and time2 in place of declination and date
+  bool Bearings = false;  // bearing1 and bearing2 in place of the azimuths
+  bool Shadows = false;   // stick, shadow1 and shadow2 in place of the altitudes
+  bool Header = false;    // the first record named the columns
+};
+
+// The table whose first record that is not blank is given, in the dialect that record
+// shows: its separator and line end (CR LF: crLf), the decimal comma with the semicolon.
+// A record that names a column (any case, blanks around it ignored) is the header: it
+// must name azimuth1, altitude1, azimuth2, altitude2, distance and declination or date
+// (declination wins where both are there), or what takes a pair's place whole (time1 and
+// time2; bearing1 and bearing2; stick, shadow1 and shadow2); other columns pass through,
+// name among them (the first of that name is the rows' names; it alone makes no header).
+// Without a header the rows hold the six in their order. Returns what is wrong with the
+// header (a column needed and not named, one named twice), empty when nothing.
+std::string StartTable(std::string_view record, char separator, bool crLf, Table &table);
+
+// With the tab, the decimal mark is the comma where the first row that is not blank holds
+// one in a field of the columns read (the name not counted): true where the record given
+// does.
+bool RowShowsDecimalComma(const Table &table, std::string_view record);
+
+// The fields each row of output has after the header's own: the results, the longitudes
+// with instants, the spread with --uncertainty (the note not counted).
+std::size_t ResultFields(const Table &table, bool uncertainty);
+
+// The output's header line without its byte order mark: the input's header (record) or
+// the six names, then the names of the result fields and "note", and the line end.
+void AppendHeader(std::string &out, const Table &table, std::string_view record, bool uncertainty);
