@@ -3,12 +3,14 @@
 # apparent topocentric place (ERFA: the sun's place and distance, the site's WGS84
 # position and vertical, the earth's rotation, the air's refraction at the school's
 # pressure and temperature). For campaign_test.cc, offline:
-#   /usr/bin/python3 tests/Campaign/campaign_reference.py tests/Campaign/reference
+#   /usr/bin/python3 tests/Campaign/campaign_reference.py tests/Campaign/reference doc
 # writes exact_N.csv (readings to a millionth, every form of reading) and class_N.csv
 # (read as a class reads: bearings to the degree, azimuths to half a degree, altitudes to
 # a tenth, shadows of a 1 m stick to the millimetre, the instants on the minute) with
 # three planted mistakes each, listed in class_N.planted ("school,mistake" lines, the
-# words of the program's schools table).
+# words of the program's schools table); and doc/campaign.csv, the guide's campaign: 40
+# towns of Europe, Africa and South America on 2027-03-20, most at local noon, read as a
+# class reads, with three planted mistakes (doc/campaign.planted).
 import math
 import os
 import random
@@ -76,11 +78,14 @@ def noon(day, town):
     return time
 
 
-def reading(rng, day, town, exact):
+FORMS = ["azimuth", "bearing", "shadow_bearing", "stick", "noon", "noon_stick"]
+
+
+def reading(rng, day, town, exact, forms=FORMS):
     """One school's row: its form of reading and the values astropy gives for it."""
     pressure = round(rng.uniform(990.0, 1030.0), 0)
     temperature = round(rng.uniform(0.0, 30.0), 0)
-    form = rng.choice(["azimuth", "bearing", "shadow_bearing", "stick", "noon", "noon_stick"])
+    form = rng.choice(forms)
     row = {"school": town[0], "latitude": town[1], "longitude": town[2],
            "pressure": pressure, "temperature": temperature}
     if form.startswith("noon"):
@@ -173,11 +178,11 @@ def write(path, rows):
             out.write(",".join(field(r[c]) if c in r else "" for c in COLUMNS) + "\n")
 
 
-def campaign(rng, day, count, exact):
-    towns = rng.sample(TOWNS, count)
+def campaign(rng, day, count, exact, towns=TOWNS, forms=FORMS):
+    towns = rng.sample(towns, count)
     rows = []
     for town in towns:
-        r = reading(rng, day, town, exact)
+        r = reading(rng, day, town, exact, forms)
         if r is not None:
             rows.append(r)
     return rows
@@ -197,6 +202,16 @@ def main():
             out.write(f"# astropy {astropy.__version__}, pyerfa {erfa.__version__}\n")
             for school, words in planted:
                 out.write(f"{school},{words}\n")
+    # The guide's: no towns of North America, noon readings most.
+    southern_and_old = [t for t in TOWNS if t[0] not in ("Mexico City", "Havana", "New York", "Montreal")]
+    forms = ["noon"] * 4 + ["noon_stick"] * 2 + ["bearing", "bearing", "stick", "azimuth"]
+    rows = campaign(random.Random(2027), "2027-03-20", 42, False, southern_and_old, forms)[:40]
+    planted = plant(random.Random(7), rows)
+    write(os.path.join(sys.argv[2], "campaign.csv"), rows)
+    with open(os.path.join(sys.argv[2], "campaign.planted"), "w", encoding="utf-8") as out:
+        out.write(f"# astropy {astropy.__version__}, pyerfa {erfa.__version__}\n")
+        for school, words in planted:
+            out.write(f"{school},{words}\n")
 
 
 main()

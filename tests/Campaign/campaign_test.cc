@@ -198,6 +198,32 @@ TEST(TwoSchools, TheBatchModesRadiusForTheGeodesicDistance) {
   }
 }
 
+// The guide quotes its campaign as the program reports it (after "<!-- campaign FILE -->",
+// FILE in doc/), and the campaign's planted mistakes are the ones named.
+TEST(Guide, QuotesItsCampaignAsTheProgramReportsIt) {
+  const std::string guide = testrun::FileBytes(GUIDE_FILE);
+  const std::string marker = "<!-- campaign doc/campaign.csv -->\n```text\n";
+  std::size_t open = guide.find(marker);
+  ASSERT_NE(open, std::string::npos);
+  open += marker.size();
+  std::size_t close = guide.find("\n```\n", open);
+  ASSERT_NE(close, std::string::npos);
+  const std::filesystem::path doc = std::filesystem::path(GUIDE_FILE).parent_path();
+  const std::string schools = "campaign_guide_schools.csv";
+  testrun::Streams run = RunCampaign({"--schools=" + schools},
+                                     testrun::FileBytes((doc / "campaign.csv").string()));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(guide.substr(open, close + 1 - open),
+            "$ earthradius --campaign=doc/campaign.csv\n" + run.output);
+  std::map<std::string, std::string> planted, named;
+  for (const std::string &line : Lines(testrun::FileBytes((doc / "campaign.planted").string())))
+    planted[line.substr(0, line.find(','))] = line.substr(line.find(',') + 1);
+  for (auto &row : Rows(testrun::FileBytes(schools)))
+    if (row["left_out"] == "yes")
+      named[row["school"]] = row["mistake"];
+  EXPECT_EQ(named, planted);
+}
+
 std::vector<std::string> TableNames() {
   std::vector<std::string> names;
   for (const auto &entry : std::filesystem::directory_iterator(CampaignFile("tables", "")))
