@@ -3,6 +3,8 @@
 #include "Campaign/network.h"
 #include "Campaign/report.h"
 #include "Campaign/table.h"
+#include "Mathe/mathe.h"
+#include "Plot/campaignplot.h"
 #include "Runtime/batchio.h"
 #include "Runtime/errors.h"
 #include "Runtime/file.h"
@@ -38,6 +40,35 @@ int ReadAll(const std::string &name, std::string &text) {
   return error;
 }
 
+// The picture's figures: every school, and the used pairs computed again.
+CampaignPlot PlotOf(const std::vector<School> &schools, const NetworkResult &result,
+                    const NetworkOptions &options) {
+  CampaignPlot plot{};
+  for (std::size_t i = 0; i < schools.size(); ++i) {
+    const School &s = schools[i];
+    const SchoolResult &r = result.Schools[i];
+    bool has = r.Seen.Reason == NoTriangle::None;
+    plot.Schools.push_back(
+        {s.Name, s.Latitude, s.Longitude, has, has ? Degrees(r.Seen.Latitude) : 0.0,
+         has && !r.Seen.Noon ? Degrees(r.Seen.Longitude) : s.Longitude, r.LeftOut});
+  }
+  for (std::size_t a = 0; a < schools.size(); ++a)
+    for (std::size_t b = a + 1; b < schools.size() && !result.Schools[a].LeftOut; ++b) {
+      if (result.Schools[b].LeftOut)
+        continue;
+      PairFigures p =
+          PairOf(schools[a], result.Schools[a].Seen, schools[b], result.Schools[b].Seen);
+      if (PairUsed(p, options))
+        plot.Pairs.push_back({a, b, p.Distance, p.Radius});
+    }
+  plot.HasRadius = result.HasRadius;
+  plot.Radius = result.Radius;
+  plot.Margin = result.HasMargin ? result.Margin : 0.0;
+  plot.Median = result.Median;
+  plot.Target = result.Target;
+  return plot;
+}
+
 }  // namespace
 
 CampaignRun CampaignOfText(std::string_view text, const CampaignOptions &options) {
@@ -59,6 +90,8 @@ CampaignRun CampaignOfText(std::string_view text, const CampaignOptions &options
     run.Schools = bom + SchoolsTable(table.Schools, result, dialect);
   if (!options.PairsFile.empty())
     run.Pairs = bom + PairsTable(table.Schools, result, network, dialect);
+  if (!options.PlotFile.empty())
+    run.Picture = CampaignSvg(PlotOf(table.Schools, result, network));
   return run;
 }
 
@@ -80,7 +113,9 @@ int RunCampaign(const CampaignOptions &options) {
   }
   int status = run.Status;
   const std::pair<const std::string &, const std::string &> files[] = {
-      {options.SchoolsFile, run.Schools}, {options.PairsFile, run.Pairs}};
+      {options.SchoolsFile, run.Schools},
+      {options.PairsFile, run.Pairs},
+      {options.PlotFile, run.Picture}};
   for (auto [name, bytes] : files) {
     if (name.empty())
       continue;

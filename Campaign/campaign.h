@@ -4,7 +4,8 @@
 // RunCampaign reads options.File ("-": standard input; at most kCampaignBytes, held
 // whole) as a campaign's table (Campaign/table.h), solves it (SolveNetwork) and writes
 // the report (CampaignReport) to standard output; with SchoolsFile and PairsFile the
-// tables of the schools and of the pairs to those files, in the input's dialect. A bad row
+// tables of the schools and of the pairs to those files, in the input's dialect, with
+// PlotFile the picture. A bad row
 // is named on standard error with its line ("earthradius: FILE:LINE: reason") and left
 // out, the rest goes on. Returns the exit status: 0, or 1 when a row was bad, or the table
 // or a file could not be read or written (named on standard error with the system's
@@ -13,7 +14,7 @@
 // Memory: the table (up to 64 MiB) and its schools; the pairs are computed row by row
 // over the workers, the used pairs' radii kept for their median (8 bytes a pair: 4 MB for
 // 1,000 schools, 400 MB for 10,000), and PairsTable's text (about 100 bytes a pair)
-// where it is asked for.
+// where it is asked for; with the picture each used pair (32 bytes).
 #pragma once
 
 #include <cstddef>
@@ -32,12 +33,14 @@ struct CampaignOptions {
   double MinimumAngle = 2.0;      // degrees: pairs closer are not used
   std::string SchoolsFile;        // "" for none
   std::string PairsFile;
+  std::string PlotFile;  // "" for none: the picture (Plot/campaignplot.h)
 };
 
 struct CampaignRun {
   std::string Report;
   std::string Schools;  // where SchoolsFile is given
   std::string Pairs;    // where PairsFile is given
+  std::string Picture;  // where PlotFile is given
   std::string Messages;
   int Status;
 };

@@ -20,7 +20,7 @@ int main(int argc, char **argv) {
   if (options.Campaign)
     EndRun(RunCampaign({options.CampaignFile, Threads(options), options.Refraction,
                         options.RefractionAir, options.MinimumAngle, options.SchoolsFile,
-                        options.PairsFile}));
+                        options.PairsFile, options.HasPlot ? options.PlotFile : ""}));
   if (options.Batch) {
     // The picture of the rows the table gave, after its last row (or a failure) is out.
     std::vector<double> radii;

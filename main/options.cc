@@ -515,7 +515,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.Refraction = !given[kRefraction].present || options.Refraction;
     // A campaign's table says how each school measured.
     for (int option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes, kUncertainty,
-                       kDate, kDetails, kPlot})
+                       kDate, kDetails})
       if (given[option].present)
         return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
                           " is not for --campaign: its table names its columns (see --help)");

@@ -1,8 +1,9 @@
 // The campaign against the world: campaigns of real towns whose readings astropy made
 // (reference/, campaign_reference.py), golden reports of small tables (tables/: NAME.csv
 // on standard input, NAME.out, NAME.err or nothing, NAME.status, extra arguments in
-// NAME.args), the batch mode's radius for two schools, and the same figures for any
-// order of the rows and any number of threads.
+// NAME.args, the picture NAME.svg where the arguments say --plot=NAME.svg), the batch
+// mode's radius for two schools, and the same figures for any order of the rows and any
+// number of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -210,8 +211,8 @@ TEST(Guide, QuotesItsCampaignAsTheProgramReportsIt) {
   ASSERT_NE(close, std::string::npos);
   const std::filesystem::path doc = std::filesystem::path(GUIDE_FILE).parent_path();
   const std::string schools = "campaign_guide_schools.csv";
-  testrun::Streams run = RunCampaign({"--schools=" + schools},
-                                     testrun::FileBytes((doc / "campaign.csv").string()));
+  testrun::Streams run =
+      RunCampaign({"--schools=" + schools}, testrun::FileBytes((doc / "campaign.csv").string()));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(guide.substr(open, close + 1 - open),
             "$ earthradius --campaign=doc/campaign.csv\n" + run.output);
@@ -244,6 +245,11 @@ TEST_P(GoldenCampaign, ReportMessagesAndStatus) {
   EXPECT_EQ(run.output, testrun::FileBytes(CampaignFile("tables", name + ".out")));
   EXPECT_EQ(run.errors, testrun::FileBytes(CampaignFile("tables", name + ".err")));
   EXPECT_EQ(run.status, std::stoi(testrun::FileBytes(CampaignFile("tables", name + ".status"))));
+  const std::string picture = testrun::FileBytes(CampaignFile("tables", name + ".svg"));
+  if (!picture.empty()) {
+    EXPECT_TRUE(testrun::FileBytes(name + ".svg") == picture)
+        << "the picture " << name << ".svg differs";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, GoldenCampaign, ::testing::ValuesIn(TableNames()),
