@@ -20,9 +20,10 @@ double Floor(double x) {
  * raw = max((high - low) / across, max(|low|, |high|) * 2^-40); the power of ten p with
  * p <= raw < 10 p comes from 1 by multiplying or dividing by 10 (each step rounded, the
  * same on every build), and Step is the least of p, 2p, 5p, 10p not below raw. raw under
- * 2^-1000 (so p stays a normal double) or beyond the doubles draws nothing. The bins run
- * from floor(low / Step) to floor(high / Step): high - low <= across Step, so with the
- * quotients' rounding there are at most across + 3 of them.
+ * 2^-1000 (so p stays a normal double) or beyond the doubles draws nothing, and so does
+ * an upper edge of the last bin beyond them. The bins run from floor(low / Step) to
+ * floor(high / Step): high - low <= across Step, so with the quotients' rounding there
+ * are at most across + 3 of them.
  */
 RadiusHistogram BinRadii(std::span<const double> radii, double low, double high, int across) {
   RadiusHistogram h{};
@@ -58,8 +59,10 @@ RadiusHistogram BinRadii(std::span<const double> radii, double low, double high,
     if (decimals > 0)
       --decimals;
   }
+  // The last bin's upper edge must be a double too: a range up to near the largest one
+  // can round its bins up past it.
   double first = Floor(low / step), last = Floor(high / step);
-  if (!(last - first < kMostBins))
+  if (!(last - first < kMostBins) || !std::isfinite((last + 1.0) * step))
     return h;
   h.Drawn = true;
   h.Step = step;

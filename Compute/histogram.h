@@ -8,8 +8,9 @@
 // Below and Above count the radii beyond the bins; bins, Below and Above add up to the
 // number of radii. A range of no width is widened by 2^-8 of its magnitude either side
 // (to -1 .. 1 at 0). Drawn is false, and nothing is counted, where low or high is not
-// finite or low > high. Decimals is the number of places that write every edge exactly
-// (0 for a Step of 1 or more). Double arithmetic only, the same on every build.
+// finite or low > high, or where the last bin's upper edge would lie beyond the doubles.
+// Decimals is the number of places that write every edge exactly (0 for a Step of 1 or
+// more). Double arithmetic only, the same on every build.
 // BinsForCount is the bins across for n values by Rice's rule, 2 n^(1/3) rounded up,
 // from 5 to kBinsAcross: a few values get a few wide bins, each holding some of them.
 // SortedQuantile is the q-quantile (q in [0, 1]) of ascending values, at least one,

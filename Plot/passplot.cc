@@ -43,20 +43,29 @@ bool Solved(const SiteSolution &s) {
   return s.Case != SiteCase::NotExamined && s.Reason == NoTriangle::None;
 }
 
-// suffix: "" for the one sun, "2" for the sun of site 2's instant.
-void DrawSun(Svg &svg, PagePoint q, const std::string &suffix = "") {
-  SvgOpen(svg, "g", Attr("id", "sun" + suffix));
+// A sun of radius 7 x scale with eight rays; discId names its disc ("" for none).
+void DrawSunGlyph(Svg &svg, PagePoint q, Extended scale, const std::string &discId) {
   const Extended rays[8][2] = {
       {1, 0},  {kHalfRoot2, kHalfRoot2},   {0, 1},  {-kHalfRoot2, kHalfRoot2},
       {-1, 0}, {-kHalfRoot2, -kHalfRoot2}, {0, -1}, {kHalfRoot2, -kHalfRoot2}};
   for (const auto &ray : rays)
     SvgEmpty(svg, "line",
-             Attr("class", "line") + Attr("x1", Num(q.X + 10.0L * ray[0])) +
-                 Attr("y1", Num(q.Y + 10.0L * ray[1])) + Attr("x2", Num(q.X + 16.0L * ray[0])) +
-                 Attr("y2", Num(q.Y + 16.0L * ray[1])));
+             Attr("class", "line") + Attr("x1", Num(q.X + 10.0L * scale * ray[0])) +
+                 Attr("y1", Num(q.Y + 10.0L * scale * ray[1])) +
+                 Attr("x2", Num(q.X + 16.0L * scale * ray[0])) +
+                 Attr("y2", Num(q.Y + 16.0L * scale * ray[1])));
   SvgEmpty(svg, "circle",
-           Attr("id", "subsolar" + suffix) + Attr("class", "sun") + Attr("cx", Num(q.X)) +
-               Attr("cy", Num(q.Y)) + Attr("r", "7"));
+           (discId.empty() ? std::string() : Attr("id", discId)) + Attr("class", "sun") +
+               Attr("cx", Num(q.X)) + Attr("cy", Num(q.Y)) + Attr("r", Num(7.0L * scale)));
+}
+
+// suffix: "" for the one sun, "2" for the sun of site 2's instant. On a clear ground of
+// the globe's colour, so that no line of the graticule runs through it.
+void DrawSun(Svg &svg, PagePoint q, const std::string &suffix = "") {
+  SvgOpen(svg, "g", Attr("id", "sun" + suffix));
+  SvgEmpty(svg, "circle",
+           Attr("fill", "#f4f4f4") + Attr("cx", Num(q.X)) + Attr("cy", Num(q.Y)) + Attr("r", "18"));
+  DrawSunGlyph(svg, q, 1.0L, "subsolar" + suffix);
   SvgClose(svg, "g");
 }
 
@@ -86,7 +95,9 @@ void MarkDot(Marks &marks, PagePoint q, Extended r) {
 
 // The arrow from a site toward the sun's azimuth A (from the south, positive to the
 // west): the horizontal direction -cos A north - sin A east, a degree along which gives
-// its direction on the page; drawn 44 units long whatever the view foreshortens.
+// its direction on the page; drawn 44 units long whatever the view foreshortens, with a
+// small sun at its tip, so that an arrow along the arc to the other site still reads as
+// the way to the sun.
 void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, double azimuth,
                int number) {
   Vec3 east;
@@ -114,7 +125,10 @@ void DrawArrow(Svg &svg, Marks &marks, const View &view, const Vec3 &site, doubl
       Attr("class", "arrow") +
           Attr("points", Point(tipX, tipY) + " " + Point(baseX - 5.0L * uy, baseY + 5.0L * ux) +
                              " " + Point(baseX + 5.0L * uy, baseY - 5.0L * ux)));
+  PagePoint sun{(double)(tipX + 10.0L * ux), (double)(tipY + 10.0L * uy), true};
+  DrawSunGlyph(svg, sun, 0.5L, "");
   MarkLine(marks, from.X, from.Y, tipX, tipY);
+  MarkDot(marks, sun, 8.0L);
 }
 
 // The globe's side of the page, which labels stay within.
@@ -256,14 +270,8 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   // The lines first, the dots on them, the labels last, clear of both where they can be.
   Marks marks;
   std::vector<std::string> notes;
-  PagePoint arcMiddle{};
-  bool arc =
-      solved2 && r.Reason != NoRadius::SameZenith && DrawArc(svg, marks, view, p1, p2, arcMiddle);
-  DrawArrow(svg, marks, view, p1, values.Azimuth1, 1);
-  if (solved2)
-    DrawArrow(svg, marks, view, p2, values.Azimuth2, 2);
-
-  // One sun, or where the sites' instants differ the sun of each.
+  // One sun, or where the sites' instants differ the sun of each; first, on its clear
+  // ground, under the arc and the arrows that pass it.
   const int suns = instants && !instants->SameSun ? 2 : 1;
   PagePoint sun[2]{};
   for (int k = 0; k < suns; ++k) {
@@ -281,6 +289,13 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
                       "'s instant stands in the zenith on the far side of the globe.");
     }
   }
+
+  PagePoint arcMiddle{};
+  bool arc =
+      solved2 && r.Reason != NoRadius::SameZenith && DrawArc(svg, marks, view, p1, p2, arcMiddle);
+  DrawArrow(svg, marks, view, p1, values.Azimuth1, 1);
+  if (solved2)
+    DrawArrow(svg, marks, view, p2, values.Azimuth2, 2);
 
   // The triangles not taken, hollow, where they have a latitude.
   const SiteSolution *sites[2] = {&s1, solved2 ? &s2 : nullptr};
@@ -333,15 +348,22 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
       DrawLabel(svg, marks, others[k], SideOfCentre(others[k], k + 1), 10.0L,
                 "site " + std::to_string(k + 1) + ", other triangle",
                 LatitudeText(sites[k]->OtherLatitude), false);
-  for (int k = 0; k < suns; ++k)
-    if (sun[k].Near)
-      DrawLabel(svg, marks, sun[k], SideOfCentre(sun[k], 1), 18.0L,
-                suns == 1 ? std::string("sun in the zenith")
-                          : "sun in the zenith at site " + std::to_string(k + 1) + "'s instant",
-                LatitudeText(!instants ? values.Declination
-                             : k == 0  ? instants->Declination1
-                                       : instants->Declination2),
+  // Two suns are labelled each on its side away from the other, in two short lines, so
+  // that the two labels never meet between them.
+  for (int k = 0; k < suns; ++k) {
+    if (!sun[k].Near)
+      continue;
+    const std::string latitude = LatitudeText(!instants ? values.Declination
+                                              : k == 0  ? instants->Declination1
+                                                        : instants->Declination2);
+    if (suns == 1)
+      DrawLabel(svg, marks, sun[k], SideOfCentre(sun[k], 1), 18.0L, "sun in the zenith", latitude,
                 false);
+    else
+      DrawLabel(svg, marks, sun[k], sun[k].X < sun[1 - k].X ? -1 : 1, 18.0L,
+                "sun at site " + std::to_string(k + 1) + "'s instant", "in the zenith, " + latitude,
+                false);
+  }
 
   Extended y = kGlobeY + kGlobeR + 22.0L;
   for (const std::string &note : notes) {
@@ -351,6 +373,8 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
   SvgText(
       svg, kGlobeX, y, Attr("class", "small middle"),
       Letters("Graticule every 15\xB0, the equator dashed; longitudes from site 1's meridian."));
+  SvgText(svg, kGlobeX, y + 16.0L, Attr("class", "small middle"),
+          Letters("Each arrow points from its site toward the sun."));
 }
 
 std::string NoRadiusText(NoRadius reason) {

@@ -15,31 +15,16 @@ std::size_t inputLeft;
 bool inputInPieces;
 std::size_t pieceIndex;
 std::string output;
+std::string errors;
+std::map<std::string, std::string> files;
 
 // Block sizes of the pieces, taken in turn.
 constexpr std::size_t kPieceSizes[] = {1, 2, 3, 5, 8, 13, 1, 1, 4, 7};
 
-}  // namespace
+constexpr int kNoSuchFile = 2;  // ENOENT
+constexpr int kDiskFull = 28;   // ENOSPC
 
-void MemoryConsoleStart(const char *input, std::size_t size, bool pieces) {
-  inputAt = input;
-  inputLeft = size;
-  inputInPieces = pieces;
-  pieceIndex = 0;
-  output.clear();
-}
-
-const std::string &MemoryConsoleOutput() { return output; }
-
-void ConsoleStart() {}
-bool ConsoleIsTerminal() { return false; }
-ConsoleLetters ConsoleLettersShown() { return ConsoleLetters::Oem; }
-
-void ConsoleWrite(const char *bytes, std::size_t count) { output.append(bytes, count); }
-void ConsoleWriteAnsi(const char *text, std::size_t count) { ConsoleWrite(text, count); }
-void ConsoleFlush() {}
-
-std::size_t ConsoleRead(char *block, std::size_t capacity) {
+std::size_t ReadInput(char *block, std::size_t capacity) {
   std::size_t n = inputLeft < capacity ? inputLeft : capacity;
   if (inputInPieces) {
     std::size_t piece = kPieceSizes[pieceIndex++ % (sizeof kPieceSizes / sizeof *kPieceSizes)];
@@ -51,15 +36,61 @@ std::size_t ConsoleRead(char *block, std::size_t capacity) {
   return n;
 }
 
+}  // namespace
+
+void MemoryConsoleStart(const char *input, std::size_t size, bool pieces) {
+  inputAt = input;
+  inputLeft = size;
+  inputInPieces = pieces;
+  pieceIndex = 0;
+  output.clear();
+  errors.clear();
+  files.clear();
+}
+
+const std::string &MemoryConsoleOutput() { return output; }
+const std::string &MemoryErrorOutput() { return errors; }
+const std::map<std::string, std::string> &MemoryFiles() { return files; }
+
+void ConsoleStart() {}
+bool ConsoleIsTerminal() { return false; }
+ConsoleLetters ConsoleLettersShown() { return ConsoleLetters::Oem; }
+
+void ConsoleWrite(const char *bytes, std::size_t count) { output.append(bytes, count); }
+void ConsoleWriteAnsi(const char *text, std::size_t count) { ConsoleWrite(text, count); }
+void ConsoleFlush() {}
+std::size_t ConsoleRead(char *block, std::size_t capacity) { return ReadInput(block, capacity); }
 int ConsoleError() { return 0; }
 void ConsoleWriteOut() {}
 void ConsoleWriteOutNow() {}
 void ConsoleWriteDirect(const char *bytes, std::size_t count) { output.append(bytes, count); }
 
-// The OEM letters are shown here, so KernDos never asks for UTF-8.
-std::size_t Utf8FromAnsi(const char *, std::size_t, char *) { std::abort(); }
+int BatchOpen(const std::string &name, BatchSource &source) {
+  source = {0, false};
+  return name == "-" ? 0 : kNoSuchFile;
+}
 
-// The dialogue is fuzzed without --plot: it writes no picture and reports none.
-int WriteWholeFile(const std::string &, const char *, std::size_t) { std::abort(); }
-std::string BatchErrorText(int) { std::abort(); }
-void ErrorWrite(const char *, std::size_t) { std::abort(); }
+int BatchRead(BatchSource &, char *block, std::size_t capacity, std::size_t &got) {
+  got = ReadInput(block, capacity);
+  return 0;
+}
+
+void BatchClose(BatchSource &) {}
+
+int BatchWrite(const char *bytes, std::size_t count) {
+  output.append(bytes, count);
+  return 0;
+}
+
+std::string BatchErrorText(int error) { return "error " + std::to_string(error); }
+
+int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count) {
+  if (name.rfind("/dev/full", 0) == 0)
+    return kDiskFull;
+  files[name].assign(bytes, count);
+  return 0;
+}
+
+const char kPlatformHelpSwitch[] = "";
+
+void ErrorWrite(const char *bytes, std::size_t count) { errors.append(bytes, count); }

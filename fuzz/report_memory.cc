@@ -20,3 +20,6 @@ void ReportFailure(const char *kind, const char *message, const void *) {
 void IoErrorMessage(int errorNumber, char text[32]) {
   std::snprintf(text, 32, "E/A-Fehler %d", errorNumber);
 }
+
+// A report aborts wherever it would go.
+void ReportToStandardError() {}

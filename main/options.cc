@@ -140,10 +140,22 @@ bool ParseWhole(std::string_view text, std::uint64_t &value) {
   return !text.empty() && error == std::errc() && stop == end;
 }
 
-// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text).
+// Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text). A
+// control character (a line end, an escape) is written as \xHH: the message stays one
+// line, and a terminal shows it rather than acting on it.
 std::string Quoted(std::string_view text) {
   std::string quoted = "'";
-  quoted += text;
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      const char hex[] = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += hex[byte >> 4];
+      quoted += hex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
   quoted += '\'';
   return quoted;
 }

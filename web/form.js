@@ -134,6 +134,8 @@ function showWays() {
   }
   for (const group of form.querySelectorAll('fieldset.site'))
     group.classList.toggle('compass-way', c.direction !== 'azimuth');
+  if (c.direction !== 'azimuth')
+    watchForCompass();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -391,8 +393,12 @@ async function compute(event) {
   } else {
     showPass(pass, call);
     showPicture(run.files['/picture.svg']);
+    // After the result is painted: making the Worker takes the thread a moment.
     if (form.elements.margin.checked)
-      sampleMargin(invocation(v, true), number);
+      requestAnimationFrame(() => setTimeout(() => {
+        if (number === runNumber)
+          sampleMargin(invocation(v, true), number);
+      }, 0));
     else
       margin.textContent = '(not asked for)';
   }
@@ -409,6 +415,42 @@ async function compute(event) {
 // ---------------------------------------------------------------------------------------
 // The compass: the device's heading from its orientation sensor, where it has one.
 
+// The heading of an orientation event in degrees from north, clockwise, or null: iOS
+// gives it itself; elsewhere an absolute alpha counts counter-clockwise from north.
+function headingOf(e) {
+  if (typeof e.webkitCompassHeading === 'number')
+    return e.webkitCompassHeading;
+  return e.absolute && typeof e.alpha === 'number' ? (360 - e.alpha) % 360 : null;
+}
+
+// The compass buttons show where the device has a compass: once it gives a heading when
+// a way with a bearing is chosen (a device without one gives a single empty reading),
+// or at once where the browser gives none before it is asked leave to (iOS, which has
+// no absolute orientation event).
+let compassListener = null;
+function watchForCompass() {
+  if (typeof DeviceOrientationEvent === 'undefined' || form.classList.contains('has-compass'))
+    return;
+  if (DeviceOrientationEvent.requestPermission && !('ondeviceorientationabsolute' in window)) {
+    form.classList.add('has-compass');
+    return;
+  }
+  const stop = () => {
+    window.removeEventListener('deviceorientationabsolute', compassListener);
+    window.removeEventListener('deviceorientation', compassListener);
+  };
+  if (compassListener)
+    stop();
+  compassListener = e => {
+    if (headingOf(e) !== null) {
+      form.classList.add('has-compass');
+      stop();
+    }
+  };
+  window.addEventListener('deviceorientationabsolute', compassListener);
+  window.addEventListener('deviceorientation', compassListener);
+}
+
 function readCompass(button) {
   const input = form.elements[button.dataset.for];
   const why = document.getElementById('e-' + button.dataset.for);
@@ -421,9 +463,8 @@ function readCompass(button) {
     why.textContent = text;
   };
   const listen = e => {
-    // iOS gives the heading itself; elsewhere alpha counts counter-clockwise from north.
-    const heading = e.webkitCompassHeading ?? (e.absolute && e.alpha !== null ? (360 - e.alpha) % 360 : null);
-    if (heading !== null && heading !== undefined)
+    const heading = headingOf(e);
+    if (heading !== null)
       done("Read from the device's compass: magnetic north. Add your place's magnetic declination " +
            '(east positive, a few degrees in central Europe) and keep away from iron.', heading);
   };

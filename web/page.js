@@ -36,6 +36,7 @@ document.querySelector('[role=tablist]').addEventListener('keydown', event => {
   document.getElementById('tab-' + next).focus();
 });
 window.addEventListener('hashchange', () => show(viewOfHash()));
+performance.mark('scripts-run');
 show(viewOfHash());
 compute();
 

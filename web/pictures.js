@@ -44,12 +44,19 @@ function save(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 
-// The picture at twice its size in pixels, on white.
+// The width the picture is drawn for (its viewBox's: its text 12 px at the least).
+function drawnWidth(picture) {
+  const box = (picture.getAttribute('viewBox') || '').split(/[\s,]+/).map(Number);
+  return box[2] || 1188;
+}
+
+// The picture at twice its drawn size in pixels, on white.
 function savePng(svg, name) {
   const image = new Image();
+  const width = 2 * drawnWidth(new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement);
   image.onload = () => {
     const canvas = Object.assign(document.createElement('canvas'),
-                                 {width: image.naturalWidth * 2, height: image.naturalHeight * 2});
+                                 {width, height: Math.round(width * image.naturalHeight / image.naturalWidth)});
     const g = canvas.getContext('2d');
     g.fillStyle = '#fff';
     g.fillRect(0, 0, canvas.width, canvas.height);
@@ -64,7 +71,7 @@ function openPicture(svg) {
   const dialog = document.getElementById('picture-dialog');
   const body = dialog.querySelector('.zoomed');
   const picture = new DOMParser().parseFromString(svg, 'image/svg+xml').documentElement;
-  const width = Number(picture.getAttribute('width')) || 1188;
+  const width = drawnWidth(picture);
   let zoom = 1;
   body.replaceChildren(document.importNode(picture, true));
   const shown = body.firstElementChild;

@@ -66,9 +66,24 @@ function earthradiusProgram(scope) {
   // or a promise of one); write(stream, bytes) takes its output. inputs: files to put
   // into the run's file system first ({name: bytes}). Resolves with the exit status and
   // the run's module, whose file system keeps what the run wrote.
+  // The first run's steps are marked (performance.mark) for measuring where its time
+  // goes: its start, its instance ready, its first read, its end.
+  let marked = false;
+  const mark = name => {
+    if (!marked && scope.performance)
+      performance.mark(name);
+  };
+
   function run(args, host, inputs = {}) {
     host.charset = host.charset || 'CP437';
     host.program = 'earthradius';
+    mark('run-start');
+    const read = host.read;
+    host.read = capacity => {
+      mark('run-first-read');
+      host.read = read;
+      return read(capacity);
+    };
     return new Promise(resolve => {
       let module = null;
       EarthradiusModule({
@@ -78,13 +93,18 @@ function earthradiusProgram(scope) {
         print: () => {},
         printErr: () => {},
         preRun: [m => {
+          mark('run-instantiated');
           module = m;
           if (host.ready)
             host.ready(m);
           for (const [name, bytes] of Object.entries(inputs))
             m.FS.writeFile(name, bytes);
         }],
-        onExit: status => resolve({status, module}),
+        onExit: status => {
+          mark('run-exit');
+          marked = true;
+          resolve({status, module});
+        },
         onAbort: () => resolve({status: -1, module}),
       }).catch(() => resolve({status: -1, module}));
     });

@@ -79,8 +79,14 @@ TEST_F(Histogram, EveryRadiusInTheBinThatHoldsIt) {
 TEST_F(Histogram, NothingDrawnWithoutAFiniteRange) {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   const double radii[] = {6385.4};
-  const double ranges[][2] = {
-      {-inf, 6400.0}, {6300.0, inf}, {nan, 6400.0}, {6400.0, 6300.0}, {-1.7e308, 1.7e308}};
+  const double ranges[][2] = {{-inf, 6400.0},
+                              {6300.0, inf},
+                              {nan, 6400.0},
+                              {6400.0, 6300.0},
+                              {-1.7e308, 1.7e308},
+                              // bins that would end beyond the largest double
+                              {1e-300, 1.7976931315198606e308},
+                              {0.0, std::numeric_limits<double>::max()}};
   for (const auto &range : ranges) {
     RadiusHistogram h = BinRadii(radii, range[0], range[1]);
     EXPECT_FALSE(h.Drawn) << range[0] << " " << range[1];

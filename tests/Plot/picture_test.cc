@@ -258,6 +258,19 @@ TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
       EXPECT_NEAR(dot->Number("cx"), x, 0.05) << c.when1 << " " << e.id;
       EXPECT_NEAR(dot->Number("cy"), y, 0.05) << c.when1 << " " << e.id;
     }
+    // Each sun's label on its side away from the other sun, so that the two never meet.
+    const Element *suns[2] = {ById(svg, "subsolar"), ById(svg, "subsolar2")};
+    for (int k = 0; k < 2; ++k) {
+      const std::string name = "sun at site " + std::to_string(k + 1) + "'s instant";
+      const Element *label = nullptr;
+      for (const Element &e : svg)
+        if (e.Tag == "text" && e.Content == name)
+          label = &e;
+      ASSERT_NE(label, nullptr) << c.when1 << " " << name;
+      EXPECT_EQ(label->Number("x") < suns[k]->Number("cx"),
+                suns[k]->Number("cx") < suns[1 - k]->Number("cx"))
+          << c.when1 << " " << name;
+    }
     // The caption gives the instants and no declination, which they gave.
     EXPECT_NE(text.find(std::string("at ") + c.when2), std::string::npos);
     EXPECT_EQ(text.find("declination"), std::string::npos);
@@ -415,6 +428,16 @@ TEST_F(Picture, ManyRowsInGroups) {
   }
   EXPECT_EQ(marks, kStripRows);
   EXPECT_EQ(lines, kStripRows);
+}
+
+// Radii up to near the largest double have no bins to draw; the picture says so, under
+// the armed traps.
+TEST_F(Picture, RadiiUpToTheLargestDouble) {
+  std::vector<double> radii = {1e-300, 1.7976931315198606e308,
+                               std::numeric_limits<double>::quiet_NaN()};
+  const std::string svg = BatchSvg(radii);
+  EXPECT_NE(svg.find("The radii lie too far apart to draw."), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
 // The marks' labels over the bars stay on the page and apart, wherever the median falls

@@ -253,6 +253,9 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--campaign", "--min-angle=-1"}, "--min-angle: '-1' is not a number of degrees"},
       {{"--pairs=p.csv"}, "option '--pairs' needs --campaign"},
       {{"--refraction=1010,"}, "--refraction: '1010,' is not HPA,CELSIUS"},
+      // A control character in a value is shown, not written: the message stays one line.
+      {{"-d", "a\r\nb\tc"}, "unexpected operand 'a\\x0D\\x0Ab\\x09c'"},
+      {{"--date=\x1B[2J\x7F"}, "--date: '\\x1B[2J\\x7F'"},
   };
   for (const Case &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, "\n\n\n\n\n\nn\n");
@@ -269,7 +272,8 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
     const std::string tail = "\r\nTry 'earthradius --help'.\r\n";
     ASSERT_GT(run.errors.size(), tail.size()) << shown;
     EXPECT_EQ(run.errors.substr(run.errors.size() - tail.size()), tail) << shown;
-    EXPECT_EQ(run.errors.find("\r\n"), run.errors.size() - tail.size()) << "one line: " << shown;
+    EXPECT_EQ(run.errors.find_first_of("\r\n"), run.errors.size() - tail.size())
+        << "one line: " << shown;
   }
 }
 

@@ -155,6 +155,18 @@ describe('form view', () => {
                                                     '--samples=2000'], answers)).split(/\n\n(?= uncertainty)/)[1]);
   });
 
+  test('the page answers while the error margin is sampled', async () => {
+    await load(page);
+    await setField('samples', '2000000');
+    await compute();
+    await page.waitForFunction(() => document.body.dataset.margin === 'running', {timeout: 30000});
+    await setField('altitude1', '40');
+    await compute();
+    assert.equal(await page.evaluate(() => document.body.dataset.margin), 'running');
+    const expected = passOf(cli([], '\n40\n\n\n\n\nn\n'));
+    assert.equal(await text('#result'), expected.match(/RE = [\d.]+ km/)[0]);
+  });
+
   test('a refused value says why beside its field', async () => {
     await load(page);
     await setField('altitude2', '4x');
@@ -214,12 +226,19 @@ describe('form view', () => {
   test("the compass button reads the device's heading, with the magnetic declination's warning", async () => {
     await load(page);
     await page.click('input[name="way-direction"][value="bearing"]');
+    const shown = () => page.$eval('button.compass[data-for=bearing1]', b => b.offsetParent !== null);
+    assert.equal(await shown(), false, 'a device without a compass has no compass button');
     const session = await page.createCDPSession();
     // A heading of 200 degrees: the device turned 160 degrees counter-clockwise from north.
     const alpha = 160 * Math.PI / 180;
     await session.send('Emulation.setSensorOverrideEnabled', {enabled: true, type: 'absolute-orientation'});
     await session.send('Emulation.setSensorOverrideReadings', {type: 'absolute-orientation',
       reading: {quaternion: {x: 0, y: 0, z: Math.sin(alpha / 2), w: Math.cos(alpha / 2)}}});
+    await page.click('input[name="way-direction"][value="azimuth"]');
+    await page.click('input[name="way-direction"][value="bearing"]');
+    await page.waitForFunction(() => document.getElementById('observation').classList.contains('has-compass'),
+                               {timeout: 5000});
+    assert.equal(await shown(), true);
     await page.click('button.compass[data-for=bearing1]');
     await page.waitForFunction(() => document.getElementById('e-bearing1').textContent !== '', {timeout: 5000});
     assert.equal(await page.$eval('[name=bearing1]', e => e.value), '200.0');

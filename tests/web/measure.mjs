@@ -1,6 +1,9 @@
 // Where the page's time goes: from the page request to the form's first result, in
-// headless Chromium, over several loads (medians). Not a test: run by hand,
-// node measure.mjs [runs]. EARTHRADIUS_PAGE and CHROMIUM as for the tests.
+// headless Chromium, over several loads (medians, in ms from the request): the page's
+// files read, the scripts run, the program's run started, its instance ready, its
+// first read, its end, the result shown; with "margin", the error margin's time in
+// the Worker too. Not a test: run by hand, node measure.mjs [RUNS [margin]].
+// EARTHRADIUS_PAGE and CHROMIUM as for the tests.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -23,8 +26,11 @@ for (let i = 0; i < runs; ++i) {
   await page.goto(pathToFileURL(path.join(pageDir, 'index.html')).href);
   await page.waitForFunction(() => document.body.dataset.firstResult, {timeout: 30000});
   const wall = Date.now() - started;
-  const marks = await page.evaluate(() => Object.fromEntries(
-      performance.getEntriesByType('mark').map(m => [m.name, m.startTime])));
+  const marks = await page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    return {'response-end': navigation.responseEnd, 'dom-interactive': navigation.domInteractive,
+            ...Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime]))};
+  });
   for (const [name, t] of Object.entries({wall, ...marks}))
     (times[name] ??= []).push(t);
   if (process.argv[3] === 'margin') {

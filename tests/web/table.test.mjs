@@ -1,16 +1,48 @@
 // The table view in Chromium: a batch table opened in the page gives the command line's
 // result table, cell for cell, its picture, and the result as a file of the same bytes.
+// The form's picture saved as SVG is the command line's picture, and as PNG a PNG.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launch, load, program, screenshots, tables} from './support.mjs';
+import {cli, launch, load, program, screenshots, tables} from './support.mjs';
 
 let browser, page;
 before(async () => ({browser, page} = await launch()));
 after(async () => { await browser?.close(); });
+
+// Files the page saves, in a folder of their own.
+async function downloads() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'earthradius-downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  return async name => {
+    const file = path.join(folder, name);
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+      await new Promise(resolve => setTimeout(resolve, 100));
+    return fs.readFileSync(file);
+  };
+}
+
+test("the form's picture is saved as the program's SVG and as a PNG", async () => {
+  await load(page);
+  await page.click('[name=margin]');
+  await page.click('#compute');
+  await page.waitForFunction(() => document.getElementById('observation').dataset.state === 'done');
+  const saved = await downloads();
+  const buttons = await page.$$('#picture .picture-tools button');
+  await buttons[1].click();
+  const svg = await saved('earthradius.svg');
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'earthradius-plot-')), 'pass.svg');
+  cli(['--details', '--plot=' + file], '\n\n\n\n\n\nn\n');
+  assert.deepEqual(svg, fs.readFileSync(file));
+  await buttons[2].click();
+  const png = await saved('earthradius.png');
+  assert.deepEqual([...png.subarray(1, 4)], [...Buffer.from('PNG')]);
+  assert.equal(png.readUInt32BE(16), 2 * 1188);  // twice the drawn width
+});
 
 describe('table view', () => {
   for (const name of ['class', 'comma', 'bad_rows']) {
@@ -35,14 +67,9 @@ describe('table view', () => {
       assert.deepEqual(cells.at(-1).join(separator), lines.at(-1).replace(/\r$/, '').replace(/"/g, ''));
       assert.equal(await page.$$eval('#table-picture svg', s => s.length), 1);
       // The saved result: the program's bytes.
-      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'earthradius-downloads-'));
-      const session = await page.createCDPSession();
-      await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+      const saved = await downloads();
       await page.click('#table-save');
-      const saved = path.join(downloads, name + '-results.csv');
-      for (let i = 0; i < 100 && !fs.existsSync(saved); ++i)
-        await new Promise(resolve => setTimeout(resolve, 100));
-      assert.deepEqual(fs.readFileSync(saved), expected);
+      assert.deepEqual(await saved(name + '-results.csv'), expected);
       if (name === 'class')
         await page.screenshot({path: path.join(screenshots, 'table.png'), fullPage: true});
     });
