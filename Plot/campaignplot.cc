@@ -133,7 +133,8 @@ void DrawMap(Svg &svg, const CampaignPlot &plot) {
   std::vector<Box> placed;
   for (const CampaignPlotSchool &s : plot.Schools)
     if (PagePoint q = OnPage(view, Place(s.Latitude, s.Longitude)); q.Near)
-      placed.push_back({q.X - 4.0L, q.Y - 4.0L, q.X + 4.0L, q.Y + 4.0L});
+      placed.push_back(
+          {(Extended)q.X - 4.0L, (Extended)q.Y - 4.0L, (Extended)q.X + 4.0L, (Extended)q.Y + 4.0L});
   for (const CampaignPlotSchool &s : plot.Schools) {
     PagePoint q = OnPage(view, Place(s.Latitude, s.Longitude));
     if (!q.Near)
@@ -154,10 +155,11 @@ void DrawMap(Svg &svg, const CampaignPlot &plot) {
                "<title>" + NameLetters(s.Name, 200) + "</title>");
     if (s.LeftOut) {
       std::string d;
-      MoveTo(d, q.X - 7.0L, q.Y - 7.0L);
-      LineTo(d, q.X + 7.0L, q.Y + 7.0L);
-      MoveTo(d, q.X - 7.0L, q.Y + 7.0L);
-      LineTo(d, q.X + 7.0L, q.Y - 7.0L);
+      const Extended x = q.X, y = q.Y;
+      MoveTo(d, x - 7.0L, y - 7.0L);
+      LineTo(d, x + 7.0L, y + 7.0L);
+      MoveTo(d, x - 7.0L, y + 7.0L);
+      LineTo(d, x + 7.0L, y - 7.0L);
       SvgEmpty(svg, "path", Attr("class", "line") + Attr("d", d));
     }
     DrawName(svg, placed, q, s.LeftOut ? s.Name + " (left out)" : s.Name);
