@@ -45,7 +45,7 @@ View MapView(const CampaignPlot &plot) {
   Extended r = kMapR;
   if (IsGreater(nearest, 0.0L) && IsLess(nearest, 1.0L)) {
     Extended sine = ExtendedSqrt(1.0L - nearest * nearest);
-    r = Least(Most(kMapR, kMapR * 0.9L / sine), kMapR * 8.0L);
+    r = Least(Most(kMapR, kMapR * 0.9 / sine), kMapR * 8.0L);
   }
   return ViewOn(centre, kMapX, kMapY, r);
 }
