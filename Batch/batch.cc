@@ -1,6 +1,7 @@
 #include "Batch/batch.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Batch/input.h"
 #include "Batch/pipeline.h"
@@ -12,20 +13,43 @@
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The program's own streams: a named file or standard input, standard output, and the
 // messages on standard error with the line end of all the program's messages.
 class FileStreams final : public BatchStreams {
 public:
   BatchSource Source{};
+  BatchOutputPlace Output{};
+  bool Waits = false;  // the source is no regular file: a read may wait
+  std::vector<BatchPiece> gathered;
+
   int Read(char *block, std::size_t capacity, std::size_t &got) override {
     return BatchRead(Source, block, capacity, got);
   }
   int Write(const char *bytes, std::size_t count) override { return BatchWrite(bytes, count); }
+  int WriteGather(const std::string_view *pieces, std::size_t count) override {
+    gathered.clear();
+    for (std::size_t i = 0; i < count; ++i)
+      gathered.push_back({pieces[i].data(), pieces[i].size()});
+    return BatchWriteGather(gathered.data(), gathered.size());
+  }
   void Message(const std::string &text) override {
     std::string line = "earthradius: " + text + "\r\n";
     ErrorWrite(line.data(), line.size());
   }
   std::string ErrorText(int error) override { return BatchErrorText(error); }
+  bool ReadWouldWait() override { return Waits && BatchReadWouldWait(Source); }
+  int InputState(TableFileState &state) override {
+    BatchFileState file;
+    int error = BatchSourceState(Source, file);
+    state = {file.Regular, file.Size, file.Modified};
+    return error;
+  }
+  int CutOutput(std::uint64_t whole, bool &cut) override {
+    cut = Output.Regular;
+    return cut ? BatchOutputCut(Output.Start + whole) : 0;
+  }
 };
 
 // Where the table is decided: the failure that ended it, in words, or the lines it read.
@@ -37,8 +61,8 @@ struct Decided {
 // The table's dialect, header and columns, from its first records: the first that is not
 // blank gives the separator, the line end, and the header or the first row; with a tab,
 // the first row that is not blank gives the decimal mark. Blank records read here are
-// passed, the header appended to out.
-Decided DecideTable(TableInput &in, const std::string &source, Table &table, std::string &out) {
+// passed, the header's text kept in header.
+Decided DecideTable(TableInput &in, const std::string &source, Table &table, std::string &header) {
   Decided decided;
   auto failed = [&](int error) {
     decided.Problem = source + ": " + in.Streams.ErrorText(error);
@@ -50,7 +74,6 @@ Decided DecideTable(TableInput &in, const std::string &source, Table &table, std
   };
   CsvRecord record;
   CsvStep step;
-  std::string_view header;
   for (;;) {
     char separator;
     if (int error = ReadSeparator(in, separator))
@@ -59,9 +82,12 @@ Decided DecideTable(TableInput &in, const std::string &source, Table &table, std
       return failed(error);
     if (step == CsvStep::End)
       break;
+    std::string_view text = Unread(in).substr(0, record.Size);
+    // Lines that end in CR alone make the whole table one record, too long or not.
+    if (std::string problem = LineEndProblem(text); !problem.empty())
+      return at(problem);
     if (step == CsvStep::TooLong)  // no dialect to read the rest in
       return at(TooLongNote(record.Unclosed));
-    std::string_view text = Unread(in).substr(0, record.Size);
     if (BlankRecord(text, separator)) {
       in.Begin += record.Next;
       decided.Line += record.LineEnds;
@@ -70,14 +96,12 @@ Decided DecideTable(TableInput &in, const std::string &source, Table &table, std
     if (std::string problem = StartTable(text, separator, record.CrLf, table); !problem.empty())
       return at(problem);
     if (table.Header) {
-      header = text;
+      header = text;  // copied: reading on moves the buffer
       in.Begin += record.Next;
       decided.Line += record.LineEnds;
     }
     break;
   }
-  // The header stays in the buffer until it is written: nothing is read before that.
-  std::string headerText(header);
   while (table.Separator == '\t') {
     if (int error = ReadRecord(in, table.Separator, record, step))
       return failed(error);
@@ -92,8 +116,24 @@ Decided DecideTable(TableInput &in, const std::string &source, Table &table, std
     table.DecimalComma = RowShowsDecimalComma(table, text);
     break;
   }
-  out += headerText;
   return decided;
+}
+
+// The message of a write that failed: where the output could be cut back to its last whole
+// row it is, else the message says which row that is.
+std::string WriteFailure(BatchStreams &streams, int error, std::uint64_t whole,
+                         std::uint64_t lastRowLine) {
+  std::string message = "standard output: " + streams.ErrorText(error);
+  bool cut = false;
+  if (int cutError = streams.CutOutput(whole, cut))
+    return message +
+           "; cutting it back to its last whole row failed: " + streams.ErrorText(cutError);
+  if (whole == 0)
+    return message;
+  const std::string row =
+      lastRowLine ? "the row of input line " + std::to_string(lastRowLine) : "the header";
+  return message + (cut ? "; the output ends with its last whole row, " + row
+                        : "; the last row written whole is " + row);
 }
 
 }  // namespace
@@ -103,13 +143,16 @@ int RunBatchOn(const BatchOptions &options, const std::string &source, BatchStre
     streams.Message(what + ": " + streams.ErrorText(error));
     return 1;
   };
+  TableFileState before;
+  if (int error = streams.InputState(before))
+    return fatal(source, error);
   TableInput in{streams};
   if (int error = Refill(in))
     return fatal(source, error);
   std::string out;
-  if (in.End >= 3 && std::memcmp(in.Buffer.data(), "\xEF\xBB\xBF", 3) == 0) {
-    in.Begin = 3;
-    out = "\xEF\xBB\xBF";  // kept, so a spreadsheet reads the output as UTF-8 too
+  if (Unread(in).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    in.Begin = kByteOrderMark.size();
+    out = kByteOrderMark;  // kept, so a spreadsheet reads the output as UTF-8 too
   }
   Table table;
   std::string header;
@@ -119,13 +162,28 @@ int RunBatchOn(const BatchOptions &options, const std::string &source, BatchStre
     return 1;
   }
   AppendHeader(out, table, header, options.HasUncertainty);
-  if (int error = streams.Write(out.data(), out.size()))
-    return fatal("standard output", error);
+  if (int error = streams.Write(out.data(), out.size())) {
+    streams.Message(WriteFailure(streams, error, 0, 0));
+    return 1;
+  }
   PipelineEnd end = RunPipeline(table, options, source, in, decided.Line);
   if (end.ReadError)
     return fatal(source, end.ReadError);
-  if (end.WriteError)
-    return fatal("standard output", end.WriteError);
+  if (end.WriteError) {
+    streams.Message(
+        WriteFailure(streams, end.WriteError, out.size() + end.Written, end.LastRowLine));
+    return 1;
+  }
+  TableFileState after;
+  if (int error = streams.InputState(after))
+    return fatal(source, error);
+  if (before.Regular &&
+      (!after.Regular || after.Size != before.Size || after.Modified != before.Modified)) {
+    streams.Message(source +
+                    ": the table changed while it was read (its size or modification time at "
+                    "the end differ from the start); its rows may be cut or mixed");
+    return 1;
+  }
   return end.Bad ? 1 : 0;
 }
 
@@ -135,6 +193,10 @@ int RunBatch(const BatchOptions &options) {
   FileStreams streams;
   if (int error = BatchOpen(options.File, streams.Source))
     return streams.Message(source + ": " + BatchErrorText(error)), 1;
+  if (int error = BatchOutputStart(streams.Output))
+    return streams.Message("standard output: " + BatchErrorText(error)), 1;
+  BatchFileState state;
+  streams.Waits = BatchSourceState(streams.Source, state) != 0 || !state.Regular;
   int status = RunBatchOn(options, source, streams);
   BatchClose(streams.Source);
   return status;

@@ -4,16 +4,19 @@
 
 int Refill(TableInput &in) {
   if (in.Begin) {
-    std::memmove(in.Buffer.data(), in.Buffer.data() + in.Begin, in.End - in.Begin);
+    std::memmove(in.Buffer.get(), in.Buffer.get() + in.Begin, in.End - in.Begin);
     in.End -= in.Begin;
     in.Begin = 0;
   }
-  while (!in.AtEnd && in.End < in.Buffer.size()) {
+  while (!in.AtEnd && in.End < kReadBytes) {
     std::size_t got = 0;
-    if (int error = in.Streams.Read(in.Buffer.data() + in.End, in.Buffer.size() - in.End, got))
+    if (int error = in.Streams.Read(in.Buffer.get() + in.End, kReadBytes - in.End, got))
       return error;
     in.End += got;
     in.AtEnd = got == 0;
+    // What a live feed has sent so far is taken now, not once the buffer is full.
+    if (got && in.Streams.ReadWouldWait())
+      break;
   }
   return 0;
 }

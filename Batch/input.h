@@ -1,11 +1,13 @@
 // The table's bytes as the batch mode reads them: a buffer of kReadBytes over the stream,
 // refilled from the stream as records are taken from its front. A record is whole or known
-// too long (csv.h) before the buffer is full.
+// too long (csv.h) before the buffer is full. A stream that would wait (a live feed) ends a
+// refill early, so that its rows go out as they come.
 //
 // Each function returns 0 or the system's error number of the read that failed.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,9 @@ static_assert(kReadBytes >= kCsvRecordBytes + 2);
 
 struct TableInput {
   BatchStreams &Streams;
-  std::string Buffer = std::string(kReadBytes, '\0');
+  // Left uninitialised: only the bytes read into it are looked at, and a run on a short
+  // table touches no more of it than that.
+  std::unique_ptr<char[]> Buffer{new char[kReadBytes]};
   std::size_t Begin = 0, End = 0;
   bool AtEnd = false;
   bool Skipping = false;  // what is left of the line a record too long passed its bound in
@@ -26,10 +30,11 @@ struct TableInput {
 
 // What the buffer holds that is not taken yet.
 inline std::string_view Unread(const TableInput &in) {
-  return {in.Buffer.data() + in.Begin, in.End - in.Begin};
+  return {in.Buffer.get() + in.Begin, in.End - in.Begin};
 }
 
-// Moves what is left to the front and reads until the buffer is full or the input ends.
+// Moves what is left to the front and reads until the buffer is full, the input ends, or
+// (a pipe) a further read would wait.
 int Refill(TableInput &in);
 
 // The record at the start of what is left, read until it is whole or known too long, or

@@ -24,8 +24,8 @@ constexpr std::size_t kBlockBytes = 1 << 22;
 constexpr std::uint64_t kSampleDoubles = 1 << 21;
 // Blocks in hand: one read, one computed, one written.
 constexpr std::size_t kBlocks = 3;
-// The output goes out in writes of this much or more: small writes cost a file on disk
-// twice the time.
+// The output goes out in gathered writes of this much or more: small writes cost a file on
+// disk twice the time.
 constexpr std::size_t kWriteBytes = 1 << 17;
 
 // A task of a block: whole records of the buffer, from the start of one to the end of
@@ -41,11 +41,12 @@ struct Task {
 };
 
 // What a task makes of its records: their output, the bad rows' notes with the line ends
-// before them in the task, and the line ends of the whole task.
+// before them in the task, the line ends of the whole task, and those before its last row.
 struct TaskOutput {
   std::string Output;
   std::vector<std::pair<std::uint64_t, std::string>> Bad;
   std::uint64_t LineEnds;
+  std::uint64_t LastRow;           // where Output holds a row
   std::vector<double> Radii;       // with options.Radii: each row's, NaN for none
   std::vector<std::string> Names;  // with options.Names and a name column: each row's
 };
@@ -84,6 +85,7 @@ void ComputeTask(const Table &table, const BatchOptions &options, const RowSetti
   done.Output.clear();
   done.Bad.clear();
   done.LineEnds = 0;
+  done.LastRow = 0;
   done.Radii.clear();
   done.Names.clear();
   const bool names =
@@ -99,11 +101,15 @@ void ComputeTask(const Table &table, const BatchOptions &options, const RowSetti
     done.LineEnds = task.LineEnds;
     return;
   }
+  // The task's whole output fits what CutTasks allowed it: no row reallocates.
+  done.Output.reserve(task.Output);
   thread_local RowBuffers buffers;  // kept from task to task of a thread
   CsvRecord record;
   // The reader has found these records whole: the input's end is the text's end here.
   while (CsvNextRecord(text, table.Separator, true, kCsvRecordBytes, record) == CsvStep::Record) {
     RowDone row = WriteRow(table, settings, text.substr(0, record.Size), buffers, done.Output);
+    if (row.Kind != RowKind::Blank)
+      done.LastRow = done.LineEnds;
     if (row.Kind == RowKind::Bad)
       done.Bad.emplace_back(done.LineEnds, buffers.Note);
     if (options.Radii && row.Kind != RowKind::Blank)
@@ -130,7 +136,8 @@ struct Block {
 // Every worker takes what is to be done next: writing out the oldest block once it is
 // computed, reading the next block while fewer than kBlocks are in hand, or a task of
 // the oldest block that has one left (with --uncertainty, while fewer than sampleRows
-// are being sampled). So the cores never wait for one another at the end of a block, and
+// are being sampled). A read that would wait (a live feed) waits for the blocks in hand
+// to go out first. So the cores never wait for one another at the end of a block, and
 // reading and writing overlap the computation. Under the lock: all but what a role's
 // holder does outside it (the input to the reader, a block's outputs to the writer, a
 // task's output to its worker).
@@ -146,10 +153,10 @@ struct Pipeline {
   std::deque<std::unique_ptr<Block>> blocks{};  // oldest first
   std::vector<std::unique_ptr<Block>> spare{};
   bool reading = false, writing = false, inputDone = false, stop = false;
-  std::size_t sampling = 0;   // rows being sampled
-  std::uint64_t line = 1;     // the writer's: the first line of the next block
-  std::string output{};       // the writer's: what goes out in the next write
-  bool tooManyNames = false;  // the writer's: more rows than options.NamedRows
+  std::size_t sampling = 0;                // rows being sampled
+  std::uint64_t line = 1;                  // the writer's: the first line of the next block
+  std::vector<std::string_view> pieces{};  // the writer's: what goes out in the next write
+  bool tooManyNames = false;               // the writer's: more rows than options.NamedRows
   PipelineEnd end{};
 };
 
@@ -199,7 +206,7 @@ bool ReadBlock(Pipeline &p, Block &block) {
       return false;
   }
   std::size_t first = block.Tasks.front().Begin, last = block.Tasks.back().End;
-  block.Input.assign(in.Buffer, first, last - first);
+  block.Input.assign(in.Buffer.get() + first, last - first);
   for (Task &task : block.Tasks)
     task.Begin -= first, task.End -= first;
   KeepOutputs(block);
@@ -214,18 +221,36 @@ bool ReadBlock(Pipeline &p, Block &block) {
   return true;
 }
 
+// Writes what the gathered pieces hold, whole rows the last of which begins at input line
+// lastRow (0: none), and keeps the record of what went out whole.
+void WriteRows(Pipeline &p, std::size_t bytes, std::uint64_t lastRow) {
+  std::vector<std::string_view> &pieces = p.pieces;
+  if (!pieces.empty() && !p.end.WriteError &&
+      (p.end.WriteError = p.in.Streams.WriteGather(pieces.data(), pieces.size())) == 0) {
+    p.end.Written += bytes;
+    if (lastRow)
+      p.end.LastRowLine = lastRow;
+  }
+  pieces.clear();
+}
+
 // Writes a block's outputs, the bad rows' notes with their line numbers on standard
-// error. The outputs go out gathered in writes of kWriteBytes or more; one as long goes
-// out by itself, not copied.
+// error. The outputs go out gathered, each where its task left it, in writes of
+// kWriteBytes or more.
 void WriteBlock(Pipeline &p, Block &block) {
-  std::string &out = p.output;
   BatchStreams &streams = p.in.Streams;
-  int &error = p.end.WriteError;
-  for (std::size_t t = 0; t < block.Tasks.size() && !error; ++t) {
+  std::size_t gathered = 0;
+  std::uint64_t gatheredRow = 0;  // the line of the last row among them
+  for (std::size_t t = 0; t < block.Tasks.size() && !p.end.WriteError; ++t) {
     const TaskOutput &done = block.Outputs[t];
     for (const auto &[before, note] : done.Bad) {
       streams.Message(p.source + ":" + std::to_string(p.line + before) + ": " + note);
       p.end.Bad = true;
+    }
+    if (!done.Output.empty()) {
+      p.pieces.push_back(done.Output);
+      gathered += done.Output.size();
+      gatheredRow = p.line + done.LastRow;
     }
     p.line += done.LineEnds;
     if (p.options.Radii)
@@ -237,20 +262,13 @@ void WriteBlock(Pipeline &p, Block &block) {
         p.tooManyNames = true;
       }
     }
-    if (done.Output.size() >= kWriteBytes) {
-      if (!out.empty())
-        error = streams.Write(out.data(), out.size());
-      out.clear();
-      if (!error)
-        error = streams.Write(done.Output.data(), done.Output.size());
-      continue;
-    }
-    out += done.Output;
-    if (out.size() >= kWriteBytes || t + 1 == block.Tasks.size()) {
-      error = streams.Write(out.data(), out.size());
-      out.clear();
+    if (gathered >= kWriteBytes || t + 1 == block.Tasks.size()) {
+      WriteRows(p, gathered, gatheredRow);
+      gathered = 0;
+      gatheredRow = 0;
     }
   }
+  p.pieces.clear();
 }
 
 // One worker's turns at the roles above, until the table is done or a stream failed.
@@ -273,7 +291,9 @@ void TakeTurns(Pipeline &p) {
       p.changed.notify_all();
       continue;
     }
-    if (!p.reading && !p.inputDone && p.blocks.size() < kBlocks) {
+    // A live feed's next rows may be long in coming: the rows in hand go out first.
+    if (!p.reading && !p.inputDone && p.blocks.size() < kBlocks &&
+        (p.blocks.empty() || !p.in.Streams.ReadWouldWait())) {
       p.reading = true;
       std::unique_ptr<Block> block;
       if (p.spare.empty())

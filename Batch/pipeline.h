@@ -16,11 +16,14 @@
 #include "Batch/table.h"
 
 // How the rows went: the first read or write that failed (its system error number, 0
-// none), and whether a row was bad (each named on standard error with its line).
+// none), whether a row was bad (each named on standard error with its line), the bytes
+// of the rows written whole and the input line where the last of them begins (0: none).
 struct PipelineEnd {
   int ReadError = 0;
   int WriteError = 0;
   bool Bad = false;
+  std::uint64_t Written = 0;
+  std::uint64_t LastRowLine = 0;
 };
 
 // Computes and writes the rows of the table from what is left of in, the first of them

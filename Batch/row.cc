@@ -92,57 +92,82 @@ std::string ReadNumber(std::string_view text, Column column, double &value) {
   return name + " is not a number (at character " + std::to_string(errorPosition) + ")";
 }
 
+// The declination the dialogue offers for a date field's instant, read as if typed.
+std::string ReadDated(std::string_view value, double &declination) {
+  std::string offered;
+  if (!Blank(value)) {
+    Instant instant;
+    if (!ParseInstant(value, instant))
+      return std::string(ColumnName(Column::Date)) + " " + std::string(kNotAnInstant);
+    offered = OfferedText(SunDeclination(instant), 2);
+    value = offered;
+  }
+  return ReadNumber(value, Column::Date, declination);
+}
+
 // A row's pass: the six values, each as the dialogue would read it typed, or what takes
-// its place. Returns the reason when one cannot be read, empty when all can.
+// its place by the table's way of measuring. Returns the reason when one cannot be read,
+// empty when all can; the fields in their order, a site's stick before its shadow.
 std::string ReadPass(const Table &table, std::string_view record, const RowFields &row,
                      std::string &scratch, Pass &pass) {
   auto text = [&](Column column) {
     return CsvFieldText(record, row.Named[Index(column)], scratch);
   };
+  const Measuring &how = pass.How = table.How;
   TypedObservation &typed = pass.Typed;
   for (Field field : kFields) {
     std::string problem;
-    const bool first = field == Field::Azimuth1 || field == Field::Altitude1;
-    if ((field == Field::Azimuth1 || field == Field::Azimuth2) && table.Bearings) {
-      double bearing;
-      problem = ReadNumber(text(first ? Column::Bearing1 : Column::Bearing2),
-                           first ? Column::Bearing1 : Column::Bearing2, bearing);
-      pass.How.Azimuth = AzimuthBy::SunBearing;
-      FieldValue(typed, field) = SunAzimuth(pass.How.Azimuth, bearing);
-    } else if ((field == Field::Altitude1 || field == Field::Altitude2) && table.Shadows) {
-      pass.How.Altitude = AltitudeBy::Shadow;
-      if (first) {
-        problem = ReadNumber(text(Column::Stick), Column::Stick, pass.StickHeight);
-        if (problem.empty() && !(pass.StickHeight > 0.0))
-          problem = "stick is not a height above 0";
+    const int site = field == Field::Azimuth1 || field == Field::Altitude1 ? 0 : 1;
+    // The field's own column, read as a number as it stands.
+    auto plain = [&](Field f) {
+      return ReadNumber(text(ColumnOf(f)), ColumnOf(f), FieldValue(typed, f));
+    };
+    switch (field) {
+      case Field::Azimuth1:
+      case Field::Azimuth2: {
+        const Column column = ColumnsOf(how.Azimuth)[site];
+        double reading;
+        problem = ReadNumber(text(column), column, reading);
+        FieldValue(typed, field) = SunAzimuth(how.Azimuth, reading);
+        break;
       }
-      const Column column = first ? Column::Shadow1 : Column::Shadow2;
-      if (problem.empty())
-        problem = ReadNumber(text(column), column, first ? pass.Shadow1 : pass.Shadow2);
-    } else if (field == Field::Declination && table.Instants) {
-      pass.How.Sun = SunBy::Instants;
-      for (Column column : {Column::Time1, Column::Time2}) {
-        std::string_view time = text(column);
-        if (Blank(time))
-          return std::string(ColumnName(column)) + " is empty";
-        if (!ParseInstant(time, column == Column::Time1 ? pass.Time1 : pass.Time2))
-          return std::string(ColumnName(column)) +
-                 " is not a date and time of ISO 8601 from 1900 to 2100";
-      }
-    } else {
-      bool byDate =
-          field == Field::Declination && table.Position[Index(ColumnOf(field))] == kAbsent;
-      const Column column = byDate ? Column::Date : ColumnOf(field);
-      std::string_view value = text(column);
-      std::string offered;
-      if (byDate && !Blank(value)) {
-        Instant instant;
-        if (!ParseInstant(value, instant))
-          return "date is not a date and time of ISO 8601 from 1900 to 2100";
-        offered = OfferedText(SunDeclination(instant), 2);
-        value = offered;
-      }
-      problem = ReadNumber(value, column, FieldValue(typed, field));
+      case Field::Altitude1:
+      case Field::Altitude2:
+        switch (how.Altitude) {
+          case AltitudeBy::Altitude: problem = plain(field); break;
+          case AltitudeBy::Shadow: {
+            const Column stick = ColumnsOf(how.Altitude)[2], shadow = ColumnsOf(how.Altitude)[site];
+            if (site == 0) {
+              problem = ReadNumber(text(stick), stick, pass.StickHeight);
+              if (problem.empty() && !(pass.StickHeight > 0.0))
+                problem = std::string(ColumnName(stick)) + " is not a height above 0";
+            }
+            if (problem.empty())
+              problem = ReadNumber(text(shadow), shadow, site == 0 ? pass.Shadow1 : pass.Shadow2);
+            break;
+          }
+        }
+        break;
+      case Field::Distance: problem = plain(field); break;
+      case Field::Declination:
+        switch (how.Sun) {
+          case SunBy::Declination:
+            problem = table.Position[Index(ColumnOf(field))] == kAbsent
+                          ? ReadDated(text(Column::Date), typed.Declination)
+                          : plain(field);
+            break;
+          case SunBy::Instants:
+            for (int k = 0; k < 2; ++k) {
+              const Column column = ColumnsOf(how.Sun)[k];
+              std::string_view time = text(column);
+              if (Blank(time))
+                return std::string(ColumnName(column)) + " is empty";
+              if (!ParseInstant(time, k == 0 ? pass.Time1 : pass.Time2))
+                return std::string(ColumnName(column)) + " " + std::string(kNotAnInstant);
+            }
+            break;
+        }
+        break;
     }
     if (!problem.empty())
       return problem;
@@ -150,31 +175,17 @@ std::string ReadPass(const Table &table, std::string_view record, const RowField
   return {};
 }
 
-// A site's approximate latitude: empty or "-" for none, else degrees read as the six are,
-// signed or followed by N or S (then without a sign), from -90 to 90. Returns the reason
-// when it is none of these, empty otherwise.
+// A site's approximate latitude, as TypedToLatitude (KernDos/textreal.h) reads it. Returns
+// the reason when it is none, empty otherwise.
 std::string ReadApprox(const Table &table, std::string_view record, const RowFields &row,
                        std::string &scratch, Column column, bool &has, double &latitude) {
   has = false;
   if (table.Position[Index(column)] == kAbsent)
     return {};
   std::string_view text = CsvFieldText(record, row.Named[Index(column)], scratch);
-  if (Blank(text) || text == "-")
-    return {};
-  double sign = 1.0;
-  bool lettered = std::string_view("NnSs").find(text.back()) != std::string_view::npos;
-  if (lettered) {
-    sign = text.back() == 'S' || text.back() == 's' ? -1.0 : 1.0;
-    text.remove_suffix(1);
-  }
-  std::int32_t errorPosition;
-  double value = 0.0;
-  TypedToReal(text, value, errorPosition);
-  if (errorPosition != 0 || !(std::fabs(value) <= 90.0) || (lettered && std::signbit(value)))
+  if (!TypedToLatitude(text, has, latitude))
     return std::string(ColumnName(column)) +
            " is not a latitude from -90 to 90 (degrees, or with N or S)";
-  has = true;
-  latitude = sign * value;
   return {};
 }
 
@@ -258,7 +269,7 @@ double AppendResults(const Table &table, const RowSettings &settings, const Pass
   out += table.Separator;
   if (r.Reason == NoRadius::None)
     AppendNumber(out, r.RE, table.DecimalComma);
-  if (table.Instants) {
+  if (LongitudeFields(table)) {
     out += table.Separator;
     if (sites.HasLongitude1)
       AppendNumber(out, Degrees(sites.Longitude1), table.DecimalComma);

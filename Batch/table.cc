@@ -4,16 +4,9 @@
 #include <initializer_list>
 
 #include "Batch/csv.h"
+#include "Words/measuring.h"
 
 namespace {
-
-constexpr std::string_view kColumnNames[] = {
-    "azimuth1",         "altitude1", "azimuth2", "altitude2", "distance",
-    "declination",      "date",      "time1",    "time2",     "bearing1",
-    "bearing2",         "stick",     "shadow1",  "shadow2",   "approx_latitude1",
-    "approx_latitude2", "name",
-};
-static_assert(std::size(kColumnNames) == kColumnCount);
 
 constexpr std::string_view kResultNames[] = {"case1",     "latitude1",  "hourangle1", "case2",
                                              "latitude2", "hourangle2", "angle",      "radius"};
@@ -66,7 +59,7 @@ std::string ReadHeader(std::string_view record, Table &table) {
     CsvField field = CsvFieldAt(record, table.Separator, at);
     std::string name = Lower(CsvFieldText(record, field, scratch));
     for (std::size_t c = 0; c < kColumnCount; ++c) {
-      if (name != kColumnNames[c])
+      if (name != ColumnName(static_cast<Column>(c)))
         continue;
       if (c == Index(Column::Name)) {
         if (position[c] == kAbsent)
@@ -84,58 +77,173 @@ std::string ReadHeader(std::string_view record, Table &table) {
   }
   if (!table.Header)
     return {};
-  auto has = [&](std::initializer_list<Column> columns) {
+  auto has = [&](std::span<const Column> columns) {
     for (Column c : columns)
       if (position[Index(c)] == kAbsent)
         return false;
-    return true;
+    return !columns.empty();
   };
-  // What takes the place of a pair takes it whole; what does not passes through.
-  table.Bearings =
-      !has({Column::Azimuth1, Column::Azimuth2}) && has({Column::Bearing1, Column::Bearing2});
-  table.Shadows = !has({Column::Altitude1, Column::Altitude2}) &&
-                  has({Column::Stick, Column::Shadow1, Column::Shadow2});
-  table.Instants = has({Column::Time1, Column::Time2});
+  auto drop = [&](std::span<const Column> columns) {
+    for (Column c : columns)
+      position[Index(c)] = kAbsent;
+  };
+  // What takes the place of a pair takes it whole; what does not passes through: the
+  // azimuths and the altitudes are another kind's only where they are not both named, the
+  // instants wherever both are.
+  Measuring &how = table.How;
+  how = {};
+  for (AzimuthBy by : {AzimuthBy::SunBearing, AzimuthBy::ShadowBearing})
+    if (!has(ColumnsOf(AzimuthBy::Azimuth)) && how.Azimuth == AzimuthBy::Azimuth &&
+        has(ColumnsOf(by)))
+      how.Azimuth = by;
+  if (!has(ColumnsOf(AltitudeBy::Altitude)) && has(ColumnsOf(AltitudeBy::Shadow)))
+    how.Altitude = AltitudeBy::Shadow;
+  if (has(ColumnsOf(SunBy::Instants)))
+    how.Sun = SunBy::Instants;
+  const bool dated = position[Index(Column::Date)] != kAbsent;
+  const Column time1[] = {Column::Time1}, time2[] = {Column::Time2}, date[] = {Column::Date};
   for (Field field : kFields) {
     if (!problem.empty())
       break;
     const Column c = ColumnOf(field);
-    bool replaced =
-        ((c == Column::Azimuth1 || c == Column::Azimuth2) && table.Bearings) ||
-        ((c == Column::Altitude1 || c == Column::Altitude2) && table.Shadows) ||
-        (c == Column::Declination && (table.Instants || position[Index(Column::Date)] != kAbsent));
+    bool replaced = false;
+    switch (field) {
+      case Field::Azimuth1:
+      case Field::Azimuth2: replaced = how.Azimuth != AzimuthBy::Azimuth; break;
+      case Field::Altitude1:
+      case Field::Altitude2: replaced = how.Altitude != AltitudeBy::Altitude; break;
+      case Field::Distance: break;
+      case Field::Declination: replaced = how.Sun != SunBy::Declination || dated; break;
+    }
     if (position[Index(c)] != kAbsent || replaced)
       continue;
     problem = "the header names no column " + std::string(ColumnName(c));
-    if (c == Column::Declination && has({Column::Time1}) != has({Column::Time2}))
-      problem = has({Column::Time1}) ? "the header names time1 but no time2"
-                                     : "the header names time2 but no time1";
+    if (c == Column::Declination && has(time1) != has(time2))
+      problem = has(time1) ? "the header names time1 but no time2"
+                           : "the header names time2 but no time1";
   }
-  auto drop = [&](std::initializer_list<Column> columns) {
-    for (Column c : columns)
-      position[Index(c)] = kAbsent;
-  };
-  if (table.Instants)
-    drop({Column::Declination});
-  if (position[Index(Column::Declination)] != kAbsent || table.Instants)
-    drop({Column::Date});
-  if (table.Bearings)
-    drop({Column::Azimuth1, Column::Azimuth2});
-  else
-    drop({Column::Bearing1, Column::Bearing2});
-  if (table.Shadows)
-    drop({Column::Altitude1, Column::Altitude2});
-  else
-    drop({Column::Stick, Column::Shadow1, Column::Shadow2});
+  // The columns of the kinds not taken pass through; a lone instant's column, unread, still
+  // shows a tab table's decimal mark as it always did.
+  for (AzimuthBy by : {AzimuthBy::Azimuth, AzimuthBy::SunBearing, AzimuthBy::ShadowBearing})
+    if (by != how.Azimuth)
+      drop(ColumnsOf(by));
+  for (AltitudeBy by : {AltitudeBy::Altitude, AltitudeBy::Shadow})
+    if (by != how.Altitude)
+      drop(ColumnsOf(by));
+  if (how.Sun == SunBy::Instants)
+    drop(ColumnsOf(SunBy::Declination));
+  if (position[Index(Column::Declination)] != kAbsent || how.Sun == SunBy::Instants)
+    drop(date);
   table.Position = position;
   table.Fields = count + 1;
   OrderColumns(table);
   return problem;
 }
 
+// A CR outside quotes with more of the record after it than CRs: the lines end in CR
+// alone, which old spreadsheets wrote and this reader does not take (CR CR LF is a line
+// end with a CR before it, text).
+bool BareCr(std::string_view record) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (record[i] == '"')
+      quoted = !quoted;
+    else if (!quoted && record[i] == '\r' &&
+             record.find_first_not_of('\r', i) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+std::string SeparatorName(char separator) {
+  if (separator == '\t')
+    return "a tab";
+  std::string quoted = "\"?\"";
+  quoted[1] = separator;
+  return quoted;
+}
+
+// Where a first record that names no column with the separator it shows would name some
+// with another: a name holding that separator outside quotes. Empty where not.
+std::string SeparatorInName(std::string_view record, char separator) {
+  for (char other : {',', ';', '\t'}) {
+    Table table;
+    table.Separator = other;
+    if (other == separator || !ReadHeader(record, table).empty() || !table.Header)
+      continue;
+    return "the header's names are apart by " + SeparatorName(other) + ", but one holds " +
+           SeparatorName(separator) +
+           " outside quotes: a name with a separator in it must be "
+           "quoted";
+  }
+  return {};
+}
+
 }  // namespace
 
-std::string_view ColumnName(Column column) { return kColumnNames[Index(column)]; }
+// The ways of measuring's columns by their facts; each a switch without a default, so a
+// new column or kind is named where it is read.
+std::string_view ColumnName(Column column) {
+  const AzimuthFacts &azimuth = Facts(AzimuthBy::Azimuth), &bearing = Facts(AzimuthBy::SunBearing);
+  const AltitudeFacts &altitude = Facts(AltitudeBy::Altitude), &shadow = Facts(AltitudeBy::Shadow);
+  const SunFacts &declination = Facts(SunBy::Declination), &instants = Facts(SunBy::Instants);
+  switch (column) {
+    case Column::Azimuth1: return azimuth.Columns[0];
+    case Column::Altitude1: return altitude.Columns[0];
+    case Column::Azimuth2: return azimuth.Columns[1];
+    case Column::Altitude2: return altitude.Columns[1];
+    case Column::Distance: return "distance";
+    case Column::Declination: return declination.Columns[0];
+    case Column::Date: return "date";
+    case Column::Time1: return instants.Columns[0];
+    case Column::Time2: return instants.Columns[1];
+    case Column::Bearing1: return bearing.Columns[0];
+    case Column::Bearing2: return bearing.Columns[1];
+    case Column::Stick: return shadow.PassColumn;
+    case Column::Shadow1: return shadow.Columns[0];
+    case Column::Shadow2: return shadow.Columns[1];
+    case Column::ApproxLatitude1: return "approx_latitude1";
+    case Column::ApproxLatitude2: return "approx_latitude2";
+    case Column::Name: return "name";
+  }
+  return {};
+}
+
+std::span<const Column> ColumnsOf(AzimuthBy by) {
+  static constexpr Column kAzimuth[] = {Column::Azimuth1, Column::Azimuth2};
+  static constexpr Column kBearing[] = {Column::Bearing1, Column::Bearing2};
+  switch (by) {
+    case AzimuthBy::Azimuth: return kAzimuth;
+    case AzimuthBy::SunBearing: return kBearing;
+    case AzimuthBy::ShadowBearing: return {};
+  }
+  return {};
+}
+
+std::span<const Column> ColumnsOf(AltitudeBy by) {
+  static constexpr Column kAltitude[] = {Column::Altitude1, Column::Altitude2};
+  static constexpr Column kShadow[] = {Column::Shadow1, Column::Shadow2, Column::Stick};
+  switch (by) {
+    case AltitudeBy::Altitude: return kAltitude;
+    case AltitudeBy::Shadow: return kShadow;
+  }
+  return {};
+}
+
+std::span<const Column> ColumnsOf(SunBy by) {
+  static constexpr Column kDeclination[] = {Column::Declination};
+  static constexpr Column kInstants[] = {Column::Time1, Column::Time2};
+  switch (by) {
+    case SunBy::Declination: return kDeclination;
+    case SunBy::Instants: return kInstants;
+  }
+  return {};
+}
+
+std::string LineEndProblem(std::string_view record) {
+  return BareCr(record) ? "the lines end in CR alone; a table's lines end in LF or CR LF"
+                        : std::string();
+}
 
 std::string StartTable(std::string_view record, char separator, bool crLf, Table &table) {
   table = Table{};
@@ -143,7 +251,15 @@ std::string StartTable(std::string_view record, char separator, bool crLf, Table
   table.DecimalComma = separator == ';';
   table.LineEnd = crLf ? "\r\n" : "\n";
   PlainColumns(table);
-  return ReadHeader(record, table);
+  if (record.substr(0, 3) == "\xEF\xBB\xBF")
+    return "the first record begins with a byte order mark (a second one, or one after blank "
+           "lines): a UTF-8 table has one at its start at the most";
+  if (std::string problem = LineEndProblem(record); !problem.empty())
+    return problem;
+  std::string problem = ReadHeader(record, table);
+  if (problem.empty() && !table.Header)
+    problem = SeparatorInName(record, separator);
+  return problem;
 }
 
 bool RowShowsDecimalComma(const Table &table, std::string_view record) {
@@ -163,8 +279,16 @@ bool RowShowsDecimalComma(const Table &table, std::string_view record) {
   return false;
 }
 
+std::size_t LongitudeFields(const Table &table) {
+  switch (table.How.Sun) {
+    case SunBy::Declination: return 0;
+    case SunBy::Instants: return std::size(kLongitudeNames);
+  }
+  return 0;
+}
+
 std::size_t ResultFields(const Table &table, bool uncertainty) {
-  return std::size(kResultNames) + (table.Instants ? std::size(kLongitudeNames) : 0) +
+  return std::size(kResultNames) + LongitudeFields(table) +
          (uncertainty ? std::size(kSpreadNames) : 0);
 }
 
@@ -177,7 +301,7 @@ void AppendHeader(std::string &out, const Table &table, std::string_view record,
           ColumnName(ColumnOf(field));
   for (std::string_view name : kResultNames)
     (out += table.Separator) += name;
-  if (table.Instants)
+  if (LongitudeFields(table))
     for (std::string_view name : kLongitudeNames)
       (out += table.Separator) += name;
   if (uncertainty)

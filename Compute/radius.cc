@@ -9,7 +9,8 @@ namespace {
 
 // Half an ulp above the largest double: an extended value from here on stores as inf.
 constexpr Extended kDoubleOverflow = 0x1.fffffffffffff8p+1023L;
-// From here on fsin and fcos leave their argument unreduced and the program takes 0.
+// From here on the sine and cosine leave their argument unreduced, as the x87's fsin and
+// fcos do (the software arithmetic gives their bits), and the program takes 0.
 constexpr Extended kSineRange = 0x1p63L;
 // Below this divisor Napier's analogy gives way to its companion.
 constexpr Extended kMeridianDivisor = 0x1p-20L;
@@ -242,8 +243,8 @@ NoRadius RadiusOfAngle(double distance, double d, double &re) {
 }
 
 // The values as typed are checked; the solving takes them in radians.
-RadiusSolution SolveSites(const TakenObservation &taken, double declination1,
-                          double declination2, const ApproxLatitudes &approx) {
+RadiusSolution SolveSites(const TakenObservation &taken, double declination1, double declination2,
+                          const ApproxLatitudes &approx) {
   const TypedObservation &typed = taken.Degrees;
   const Observation &o = taken.Radians;
   RadiusSolution r{};

@@ -118,8 +118,8 @@ Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);
 // site 1 has none), each with a declination of its own (degrees, as typed or from the sun
 // of the site's instant); Reason is Site1, Site2, or None with the radius left to the
 // caller (D, RE, Q and K 0).
-RadiusSolution SolveSites(const TakenObservation &taken, double declination1,
-                          double declination2, const ApproxLatitudes &approx);
+RadiusSolution SolveSites(const TakenObservation &taken, double declination1, double declination2,
+                          const ApproxLatitudes &approx);
 // SolveSites with the typed declination at both sites, then RE := Distance / D of the
 // triangles taken, D the angle the two sites subtend at the centre, for a distance above
 // 0 km; with everything it found on the way.

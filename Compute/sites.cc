@@ -40,9 +40,8 @@ double CentralAngle(double latitude1, double longitude1, double latitude2, doubl
 namespace {
 
 // The radius of the triangles at the two longitudes the suns give them.
-NoRadius TwoSunRadius(double distance, const SitesSolution &s, double latitude1,
-                      double hourAngle1, double latitude2, double hourAngle2, double &d,
-                      double &re) {
+NoRadius TwoSunRadius(double distance, const SitesSolution &s, double latitude1, double hourAngle1,
+                      double latitude2, double hourAngle2, double &d, double &re) {
   d = CentralAngle(latitude1, SiteLongitude(hourAngle1, s.GreenwichHourAngle1), latitude2,
                    SiteLongitude(hourAngle2, s.GreenwichHourAngle2));
   return RadiusOfAngle(distance, d, re);
@@ -89,8 +88,8 @@ Choices TwoSunChoices(const PassResult &result) {
   Choices list = ListChoices(result.Radius);
   for (int i = 0; i < list.Count; ++i) {
     Choice &c = list.Of[i];
-    c.Reason = TwoSunRadius(result.Taken.Degrees.Distance, result.Sites, c.Latitude1,
-                            c.HourAngle1, c.Latitude2, c.HourAngle2, c.D, c.RE);
+    c.Reason = TwoSunRadius(result.Taken.Degrees.Distance, result.Sites, c.Latitude1, c.HourAngle1,
+                            c.Latitude2, c.HourAngle2, c.D, c.RE);
   }
   return list;
 }

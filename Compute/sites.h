@@ -19,7 +19,7 @@ struct SunSeen {
 // The sun of each site and the sites' longitudes.
 struct SitesSolution {
   bool SameSun;         // one sun for both: one instant, or the declination typed
-  double Declination1;    // radians, the sun's at each site
+  double Declination1;  // radians, the sun's at each site
   double Declination2;
   double GreenwichHourAngle1;  // radians, the sun's at each site's instant
   double GreenwichHourAngle2;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Compute/radius.h"
+#include "Compute/sampleradius.h"
+#include "Mathe/lanes.h"
 #include "Runtime/parallel.h"
 
 namespace {
@@ -18,21 +20,20 @@ constexpr std::uint64_t kBlock = 256;
 // ln x for x in (0, 1], normal, in plain double arithmetic (each C library's log has
 // bits of its own, and the processor's fyl2x is slow): x = m 2^e, m in [sqrt 1/2, sqrt 2),
 // ln m = 2 atanh s with s = (m - 1) / (m + 1), |s| < 0.172, by the series to s^17, within
-// 1e-15 of ln m. It only shapes the samples' noise.
-double SampleLn(double x) {
-  // __builtin_bit_cast: std::bit_cast, which emscripten's library lacks.
-  auto bits = __builtin_bit_cast(std::uint64_t, x);
-  int exponent = static_cast<int>(bits >> 52) - 1022;
-  double m = __builtin_bit_cast(double, (bits & 0x000fffffffffffffu) | 0x3fe0000000000000u);
-  if (m < 0x1.6a09e667f3bcdp-1) {
-    m *= 2.0;
-    exponent -= 1;
-  }
-  double s = (m - 1.0) / (m + 1.0), s2 = s * s;
-  double series = 1.0 / 17.0;
+// 1e-15 of ln m; each lane alike. It only shapes the samples' noise.
+template <int N>
+Lanes<N> SampleLn(Lanes<N> x) {
+  const LaneMask<N> bits = (LaneMask<N>)x;
+  LaneMask<N> exponent = ((bits >> 52) & 0x7ff) - 1022;
+  Lanes<N> m = (Lanes<N>)((bits & 0x000fffffffffffff) | 0x3fe0000000000000);
+  const LaneMask<N> low = (LaneMask<N>)(m < 0x1.6a09e667f3bcdp-1);
+  m = Select<N>(low, m * 2.0, m);
+  exponent += low;  // all bits set: -1
+  const Lanes<N> s = (m - 1.0) / (m + 1.0), s2 = s * s;
+  Lanes<N> series = Broadcast<N>(1.0 / 17.0);
   for (int k = 15; k >= 1; k -= 2)
     series = series * s2 + 1.0 / k;
-  return exponent * 0x1.62e42fefa39efp-1 + 2.0 * s * series;
+  return __builtin_convertvector(exponent, Lanes<N>) * 0x1.62e42fefa39efp-1 + 2.0 * s * series;
 }
 
 // Normal deviates by Marsaglia's polar method from uniform bits of SplitMix64 (Steele,
@@ -76,10 +77,38 @@ double Normal(NormalSource &source) {
     v = Uniform(source);
     s = u * u + v * v;
   } while (s >= 1.0 || s == 0.0);
-  double factor = std::sqrt(-2.0 * SampleLn(s) / s);
+  double factor = std::sqrt(-2.0 * SampleLn<1>(Lanes<1>{s})[0] / s);
   source.spare = v * factor;
   source.hasSpare = true;
   return u * factor;
+}
+
+// The next count deviates of a source that holds no spare, as Normal gives them one by
+// one: the pairs drawn first, then their logarithms and square roots four at once.
+void Normals(NormalSource &source, double *out, std::size_t count) {
+  constexpr int kLanes = 4;
+  std::size_t done = 0;
+  while (done < count) {
+    double u[kLanes], v[kLanes], s[kLanes];
+    int pairs = 0;
+    for (; pairs < kLanes && done + 2 * pairs < count; ++pairs) {
+      do {
+        u[pairs] = Uniform(source);
+        v[pairs] = Uniform(source);
+        s[pairs] = u[pairs] * u[pairs] + v[pairs] * v[pairs];
+      } while (s[pairs] >= 1.0 || s[pairs] == 0.0);
+    }
+    for (int lane = pairs; lane < kLanes; ++lane)
+      s[lane] = 0.5;
+    Lanes<kLanes> sums;
+    __builtin_memcpy(&sums, s, sizeof sums);
+    const Lanes<kLanes> factor = LaneSqrt<kLanes>(-2.0 * SampleLn<kLanes>(sums) / sums);
+    for (int pair = 0; pair < pairs; ++pair) {
+      out[done++] = u[pair] * factor[pair];
+      if (done < count)
+        out[done++] = v[pair] * factor[pair];
+    }
+  }
 }
 
 bool RadiusOf(const Pass &pass, double &radius) {
@@ -94,7 +123,9 @@ void Sizes(const Pass &pass, const UncertaintyOptions &u, double size[kSampledIn
   at(SampledInput::Azimuth1) = at(SampledInput::Azimuth2) = u.Named ? u.AzimuthError : u.AngleError;
   double &altitude1 = at(SampledInput::Altitude1), &altitude2 = at(SampledInput::Altitude2);
   switch (pass.How.Altitude) {
-    case AltitudeBy::Altitude: altitude1 = altitude2 = u.Named ? u.AltitudeError : u.AngleError; break;
+    case AltitudeBy::Altitude:
+      altitude1 = altitude2 = u.Named ? u.AltitudeError : u.AngleError;
+      break;
     case AltitudeBy::Shadow: altitude1 = altitude2 = u.Named ? u.ShadowPercent : 0.0; break;
   }
   at(SampledInput::Distance) = std::fabs(pass.Typed.Distance) * (u.DistancePercent / 100.0);
@@ -176,6 +207,73 @@ double Quantile(std::span<const double> values, double q, std::size_t above) {
   return low + (high - low) * fraction;
 }
 
+// A block of samples through ComputePass, one at a time: the radii of those that have
+// one, in their order, into radii; how many.
+std::uint64_t SampleExtended(const Pass &pass, const double sigma[kSampledInputCount],
+                             NormalSource &normal, std::uint64_t size, double *radii) {
+  const int inputs = SampledInputs(pass);
+  std::uint64_t count = 0;
+  for (std::uint64_t i = 0; i < size; ++i) {
+    Pass sample = pass;
+    for (int input = 0; input < inputs; ++input) {
+      double deviate = Normal(normal), s = sigma[input];
+      if (s > 0.0)
+        Move(sample, static_cast<SampledInput>(input), s * deviate);
+    }
+    if (RadiusOf(sample, radii[count]))
+      ++count;
+  }
+  return count;
+}
+
+// The same block (of at most kBlock samples) with one declination for both sites: drawn
+// at once, each input moved as Move moves it (a field by its deviate times its size, a
+// shadow by that percent of itself), then solved in doubles on vector lanes.
+std::uint64_t SampleInDoubles(const Pass &pass, const double sigma[kSampledInputCount],
+                              NormalSource &normal, std::uint64_t size, double *radii) {
+  bool byShadow = false;
+  switch (pass.How.Altitude) {
+    case AltitudeBy::Altitude: break;
+    case AltitudeBy::Shadow: byShadow = true; break;
+  }
+  // The six fields, then the two shadows.
+  double values[kFieldCount + 2][kBlock], radius[kBlock], deviates[kBlock * kFieldCount];
+  Normals(normal, deviates, size * kFieldCount);
+  for (Field field : kFields)
+    std::fill_n(values[static_cast<int>(field)], size, FieldValue(pass.Typed, field));
+  std::fill_n(values[kFieldCount], size, pass.Shadow1);
+  std::fill_n(values[kFieldCount + 1], size, pass.Shadow2);
+  for (int input = 0; input < kFieldCount; ++input) {
+    const double s = sigma[input];
+    if (!(s > 0.0))
+      continue;
+    const bool altitude = input == static_cast<int>(SampledInput::Altitude1) ||
+                          input == static_cast<int>(SampledInput::Altitude2);
+    const bool shadow = byShadow && altitude;
+    double *column =
+        shadow ? values[input == static_cast<int>(SampledInput::Altitude1) ? kFieldCount
+                                                                           : kFieldCount + 1]
+               : values[input];
+    for (std::size_t i = 0; i < size; ++i) {
+      const double amount = s * deviates[i * kFieldCount + input];
+      column[i] = shadow ? column[i] + column[i] * (amount / 100.0) : column[i] + amount;
+    }
+  }
+  SampleColumns columns;
+  for (int field = 0; field < kFieldCount; ++field)
+    columns.Field[field] = values[field];
+  columns.HasStick = byShadow;
+  columns.StickHeight = pass.StickHeight;
+  columns.Shadow1 = values[kFieldCount];
+  columns.Shadow2 = values[kFieldCount + 1];
+  SampleRadii(columns, size, pass.Approx, radius);
+  std::uint64_t count = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    if (radius[i] == radius[i])
+      radii[count++] = radius[i];
+  return count;
+}
+
 }  // namespace
 
 RadiusSpread SampleRadius(const TypedObservation &typed, const UncertaintyOptions &options,
@@ -199,18 +297,14 @@ RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, u
   std::vector<std::uint64_t> solved(blocks);
   ParallelFor(blocks, workers, [&](std::size_t block) {
     NormalSource normal = BlockSource(options.Seed, block);
-    std::uint64_t first = block * kBlock, end = std::min(n, first + kBlock), count = 0;
-    for (std::uint64_t i = first; i < end; ++i) {
-      Pass sample = pass;
-      for (int input = 0; input < inputs; ++input) {
-        double deviate = Normal(normal), s = sigma[input];
-        if (s > 0.0)
-          Move(sample, static_cast<SampledInput>(input), s * deviate);
-      }
-      if (RadiusOf(sample, radii[first + count]))
-        ++count;
+    const std::uint64_t first = block * kBlock, size = std::min(n, first + kBlock) - first;
+    double *out = radii.get() + first;
+    switch (pass.How.Sun) {
+      case SunBy::Declination:
+        solved[block] = SampleInDoubles(pass, sigma, normal, size, out);
+        break;
+      case SunBy::Instants: solved[block] = SampleExtended(pass, sigma, normal, size, out); break;
     }
-    solved[block] = count;
   });
 
   RadiusSpread spread{};

@@ -1,7 +1,12 @@
-// The C library's side of the conversions, for a standard library without them. No
-// packaged library builds for every target the program has (WebAssembly among them),
-// and correctly rounded snprintf and strtod carry all the precision needed.
+// The shortest digits by fmt's Dragonbox, written in std::to_chars's form; and the C
+// library's side of the conversions, for a standard library without them: correctly
+// rounded snprintf and strtod carry all the precision needed.
 #include "KernDos/doubletext.h"
+
+// The full table of powers of ten (10 KB), which Dragonbox reads rather than computes.
+#define FMT_HEADER_ONLY
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
+#include <fmt/format.h>
 
 #include <cmath>
 #include <cstdint>
@@ -147,7 +152,99 @@ bool StartsWith(const char *p, const char *last, const char *word) {
   return true;
 }
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The text of what the program does not write itself.
+std::to_chars_result StandardText(char *first, char *last, double value) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, value);
+#else
+  return DoubleToCharsByPrintf(first, last, value);
+#endif
+}
+
 }  // namespace
+
+/* DoubleToChars: Dragonbox gives the shortest digits that read back, the nearest of them
+ * to the value, trailing zeros dropped: significand s of n digits, the first digit's
+ * power of ten e = exponent + n - 1. std::to_chars takes the shorter of the fixed form
+ * (e >= n - 1: the digits and e - n + 1 zeros, which then are the whole number printf's
+ * %.0f writes only where e = n - 1, so that case alone is its own; 0 <= e < n - 1: a
+ * point after e + 1 digits; e < 0: "0." and -e - 1 zeros before them) and the scientific
+ * one (a point after the first digit where n > 1, "e", the sign and at least two digits of
+ * e), the fixed one on a tie.
+ */
+std::to_chars_result DoubleToChars(char *first, char *last, double value) {
+  if (!std::isfinite(value) || value == 0.0)
+    return StandardText(first, last, value);
+  const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+  // The significand's digits to the end of digits: its last eight apart from the rest (at
+  // most nine), each part two digits at a time in 32 bits, so the divisions form two short
+  // chains rather than one long one.
+  char digits[20];
+  char *d = digits + sizeof digits;
+  std::uint64_t s = decimal.significand;
+  if (s >= 100000000) {
+    auto low = static_cast<std::uint32_t>(s % 100000000);
+    s /= 100000000;
+    for (int pair = 0; pair < 4; ++pair, low /= 100)
+      d -= 2, std::memcpy(d, kDigitPairs + 2 * (low % 100), 2);
+  }
+  auto high = static_cast<std::uint32_t>(s);
+  for (; high >= 100; high /= 100)
+    d -= 2, std::memcpy(d, kDigitPairs + 2 * (high % 100), 2);
+  if (high >= 10)
+    d -= 2, std::memcpy(d, kDigitPairs + 2 * high, 2);
+  else
+    *--d = static_cast<char>('0' + high);
+  const int n = static_cast<int>(digits + sizeof digits - d);
+  const int e = decimal.exponent + n - 1;
+  const int magnitude = e < 0 ? -e : e;
+  const int scientific = n + (n > 1) + 2 + (magnitude >= 100 ? 3 : 2);
+  const int fixed = e >= n - 1 ? e + 1 : e >= 0 ? n + 1 : n + 1 - e;
+  const bool useFixed = fixed <= scientific;
+  if (useFixed && e > n - 1)
+    return StandardText(first, last, value);
+  const bool negative = std::signbit(value);
+  if ((useFixed ? fixed : scientific) + negative > last - first)
+    return {last, std::errc::value_too_large};
+  char *out = first;
+  if (negative)
+    *out++ = '-';
+  if (useFixed && e >= 0) {  // digits, and a point after e + 1 of them where some follow
+    for (int i = 0; i <= e; ++i)
+      *out++ = d[i];
+    if (e < n - 1) {
+      *out++ = '.';
+      for (int i = e + 1; i < n; ++i)
+        *out++ = d[i];
+    }
+  } else if (useFixed) {  // 0.000ddd
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = 1; i < -e; ++i)
+      *out++ = '0';
+    for (int i = 0; i < n; ++i)
+      *out++ = d[i];
+  } else {  // d.ddde+XX
+    *out++ = d[0];
+    if (n > 1) {
+      *out++ = '.';
+      for (int i = 1; i < n; ++i)
+        *out++ = d[i];
+    }
+    *out++ = 'e';
+    *out++ = e < 0 ? '-' : '+';
+    if (magnitude >= 100)
+      *out++ = static_cast<char>('0' + magnitude / 100);
+    std::memcpy(out, kDigitPairs + 2 * (magnitude % 100), 2);
+    out += 2;
+  }
+  return {out, std::errc()};
+}
 
 std::to_chars_result DoubleToCharsByPrintf(char *first, char *last, double value) {
   std::string text = std::signbit(value) ? "-" : "";

@@ -56,12 +56,6 @@ unsigned char DosChar(unsigned char c) {
   }
 }
 
-std::string DosText(std::string text) {
-  for (char &c : text)
-    c = static_cast<char>(DosChar(static_cast<unsigned char>(c)));
-  return text;
-}
-
 void WriteText(std::string_view text) { ConsoleWrite(text.data(), text.size()); }
 
 void WriteDosText(std::string_view text) {

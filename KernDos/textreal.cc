@@ -227,3 +227,27 @@ void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosit
   CommasToPoints(number);
   TextToReal(number, value, errorPosition);
 }
+
+bool TypedToLatitude(std::string_view typed, bool &has, double &latitude) {
+  has = false;
+  if (typed == "-" || typed.find_first_not_of(' ') == std::string_view::npos)
+    return true;
+  double sign = 1.0;
+  const char letter = typed.back();
+  const bool lettered = letter == 'N' || letter == 'n' || letter == 'S' || letter == 's';
+  if (lettered) {
+    sign = letter == 'S' || letter == 's' ? -1.0 : 1.0;
+    typed.remove_suffix(1);
+    std::size_t first = typed.find_first_not_of(' ');
+    if (first != std::string_view::npos && (typed[first] == '+' || typed[first] == '-'))
+      return false;
+  }
+  std::int32_t errorPosition;
+  double value = 0.0;
+  TypedToReal(typed, value, errorPosition);
+  if (errorPosition != 0 || !(value >= -90.0 && value <= 90.0))
+    return false;
+  has = true;
+  latitude = sign * value;
+  return true;
+}

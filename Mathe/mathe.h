@@ -1,13 +1,9 @@
-// Mathe: guarded angle functions in x87 extended arithmetic.
+// Mathe: guarded angle functions in the extended format.
 //
-// Angles are radians; arguments and results are doubles. Intermediate values are 80-bit
-// extended (64-bit significand, round to nearest) and are rounded to double only where a
-// step names it; sine, cosine, square root and arctangent are the processor's own
-// instructions (Runtime/x87.h).
-// Tangens: tan x; where |cos x| < 1e-7 it is +1e7 or -1e7 after the sign of cos x alone.
-// ArcSinus, ArcCosinus: for -1 <= x <= 1; outside, the square root faults (invalid
-// operation), which ends the run. ArcTangens2(y, x): the angle of (x, y) in (-pi, pi],
-// 0 at the origin; faults on no finite argument.
+// Angles are radians; arguments and results are doubles. Intermediate values are extended
+// (64-bit significand, round to nearest) and are rounded to double only where a step names
+// it; sine, cosine, square root and arctangent are the extended arithmetic's (extended.h:
+// the x87 instructions, or the software arithmetic that gives their bits).
 #pragma once
 
 #include "Runtime/extended.h"
@@ -18,7 +14,11 @@ inline constexpr Extended kHalfPi = 0xc.90fdaa22168c235p-3L;   // 1.570796326794
 inline constexpr Extended kDegree = 0x8.efa351294e9c8aep-9L;   // 0.0174532925199432957691
 inline constexpr double kHalfPiDouble = 0x1.921fb54442d18p+0;  // 1.5707963267948966
 
+// tan x; where |cos x| < 1e-7 it is +1e7 or -1e7 after the sign of cos x alone.
 double Tangens(double x);
+// For -1 <= x <= 1; outside, the square root faults (invalid operation), which ends the
+// run.
 double ArcSinus(double x);
 double ArcCosinus(double x);
+// The angle of (x, y) in (-pi, pi], 0 at the origin; faults on no finite argument.
 double ArcTangens2(double y, double x);

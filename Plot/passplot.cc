@@ -328,7 +328,8 @@ void DrawGlobe(Svg &svg, const PassPlot &pass) {
                  Attr("cy", Num(q2.Y)) + Attr("r", "6"));
     MarkDot(marks, q2, 7.0L);
   } else if (r.Reason == NoRadius::Site2) {
-    notes.push_back("Site 2 has no triangle: " + std::string(Words(s2.Reason, Medium::Picture)) + ".");
+    notes.push_back("Site 2 has no triangle: " + std::string(Words(s2.Reason, Medium::Picture)) +
+                    ".");
   }
 
   DrawLabel(svg, marks, q1, SideOfCentre(q1, 1), 11.0L, "site 1", LatitudeText(s1.Latitude), true);
@@ -463,9 +464,8 @@ void DrawSpread(Svg &svg, const PassPlot &pass) {
   const UncertaintyOptions &u = *pass.Uncertainty;
   const Extended top = kSpreadTop, base = top + 140.0L, barsTop = top + 48.0L;
   SvgText(svg, 40.0L, top + 4.0L, Attr("class", "bold"),
-          Letters("The radius in " + std::to_string(u.Samples) +
-                  " samples: " + SizesText(s, u, pass.How, Medium::Picture) +
-                  ", seed " + std::to_string(u.Seed)));
+          Letters("The radius in " + std::to_string(u.Samples) + " samples: " +
+                  SizesText(s, u, pass.How, Medium::Picture) + ", seed " + std::to_string(u.Seed)));
   std::string legend = "samples without a radius: " + std::to_string(s.Unsolved);
   if (s.Solved == 0) {
     SvgText(svg, kWidth / 2.0L, top + 80.0L, Attr("class", "middle"),

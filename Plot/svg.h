@@ -1,19 +1,7 @@
 // SVG text, written by the program itself: the format is plain text that a few functions
 // write, and no SVG library serves both builds (Debian's librsvg and cairo render
 // pictures rather than write them, and their numbers are the C library's printf, which
-// differs between glibc and mingw).
-//
-// An Svg collects one document: SvgBegin writes the XML declaration, the root element
-// (width and height in millimetres at 4 units a millimetre: A4 across is 1188 x 840
-// units), its title and the style sheet; SvgEnd closes it. An element takes a line,
-// indented by its depth; attributes come as written, each from Attr. Num writes a number
-// in the program's fixed form (KernDos/realform.h) with two decimals, a value that rounds
-// to zero without its sign, so the same geometry gives the same bytes on every build.
-// Letters turns text of the program's own letters (code page 1252) into UTF-8 with &, <,
-// > and " escaped, for content and attribute values alike; NameLetters does the same for
-// UTF-8 text from outside (a table's), its first `letters` characters, "\u2026" after
-// them where it had more, a byte that is not UTF-8 or a control character a "?". Lines
-// end in LF.
+// differs between glibc and mingw). Lines end in LF.
 #pragma once
 
 #include <string>
@@ -21,13 +9,23 @@
 
 #include "Runtime/extended.h"
 
+// One document: an element takes a line, indented by its depth; attributes come as
+// written, each from Attr.
 struct Svg {
   std::string Text;
   int Depth = 0;
 };
 
+// A number in the program's fixed form (KernDos/realform.h) with two decimals, a value that
+// rounds to zero without its sign, so the same geometry gives the same bytes on every
+// build.
 std::string Num(Extended value);
+// Text of the program's own letters (code page 1252) as UTF-8 with &, <, > and " escaped,
+// for content and attribute values alike.
 std::string Letters(std::string_view text);
+// The same for UTF-8 text from outside (a table's): its first `letters` characters,
+// "\u2026" after them where it had more, a byte that is not UTF-8 or a control character
+// a "?".
 std::string NameLetters(std::string_view text, std::size_t letters);
 std::string Attr(std::string_view name, std::string_view value);  // ` name="value"`
 std::string Point(Extended x, Extended y);                        // "x,y" of a points list
@@ -37,7 +35,10 @@ void MoveTo(std::string &d, Extended x, Extended y);
 void LineTo(std::string &d, Extended x, Extended y);
 void ArcTo(std::string &d, Extended r, Extended x, Extended y);
 
+// The XML declaration, the root element (width and height in millimetres at 4 units a
+// millimetre: A4 across is 1188 x 840 units), its title and the style sheet.
 void SvgBegin(Svg &svg, int width, int height, std::string_view title);
+// Closes the root element.
 void SvgEnd(Svg &svg);
 void SvgOpen(Svg &svg, std::string_view tag, std::string_view attributes);
 void SvgClose(Svg &svg, std::string_view tag);

@@ -26,4 +26,33 @@ int BatchRead(BatchSource &source, char *block, std::size_t capacity, std::size_
 void BatchClose(BatchSource &source);
 
 int BatchWrite(const char *bytes, std::size_t count);
+// The pieces one after the other, as BatchWrite would write them joined, without joining
+// them: on POSIX in writev's gathered writes.
+struct BatchPiece {
+  const char *Bytes;
+  std::size_t Count;
+};
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count);
 std::string BatchErrorText(int error);
+
+// A regular file's size and modification time, to tell a table that changed while it was
+// read; Regular false for any other stream (a pipe, a terminal, a device).
+struct BatchFileState {
+  bool Regular;
+  std::uint64_t Size;
+  std::int64_t Modified;  // in the system's own units
+};
+int BatchSourceState(const BatchSource &source, BatchFileState &state);
+
+// True where a read from the source would wait now: a pipe, a socket or a terminal with
+// nothing to read yet. False for a file, and where it cannot be told.
+bool BatchReadWouldWait(const BatchSource &source);
+
+// Standard output where it is a regular file: where this run's bytes begin (its end where
+// it appends). BatchOutputCut makes it end at offset, and writes go on from there.
+struct BatchOutputPlace {
+  bool Regular;
+  std::uint64_t Start;
+};
+int BatchOutputStart(BatchOutputPlace &place);
+int BatchOutputCut(std::uint64_t offset);

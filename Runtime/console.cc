@@ -195,13 +195,16 @@ void ConsoleStart() {
   }
 }
 
+// After the first, a question of one flag: the letters are asked for at every text.
 bool ConsoleIsTerminal() {
-  ConsoleStart();
+  if (!started) [[unlikely]]
+    ConsoleStart();
   return terminal;
 }
 
 ConsoleLetters ConsoleLettersShown() {
-  ConsoleStart();
+  if (!started) [[unlikely]]
+    ConsoleStart();
   return letters;
 }
 

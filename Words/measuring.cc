@@ -3,11 +3,21 @@
 // Each a switch without a default: a kind without its row is a warning, and an error
 // where warnings are.
 const AzimuthFacts &Facts(AzimuthBy by) {
-  static constexpr AzimuthFacts kAzimuth = {"azimuth in deg", {"azimuth1", "azimuth2"}, "azimuth"};
+  static constexpr AzimuthFacts kAzimuth = {
+      .Question = "azimuth in deg",
+      .Columns = {"azimuth1", "azimuth2"},
+      .Caption = "azimuth",
+  };
   static constexpr AzimuthFacts kSunBearing = {
-      "compass bearing of the sun in deg", {"bearing1", "bearing2"}, "sun's bearing"};
+      .Question = "compass bearing of the sun in deg",
+      .Columns = {"bearing1", "bearing2"},
+      .Caption = "sun's bearing",
+  };
   static constexpr AzimuthFacts kShadowBearing = {
-      "compass bearing of the shadow in deg", {"", ""}, "shadow's bearing"};
+      .Question = "compass bearing of the shadow in deg",
+      .Columns = {"", ""},
+      .Caption = "shadow's bearing",
+  };
   switch (by) {
     case AzimuthBy::Azimuth: return kAzimuth;
     case AzimuthBy::SunBearing: return kSunBearing;
@@ -18,9 +28,19 @@ const AzimuthFacts &Facts(AzimuthBy by) {
 
 const AltitudeFacts &Facts(AltitudeBy by) {
   static constexpr AltitudeFacts kAltitude = {
-      "altitude", {"altitude1", "altitude2"}, "", "altitude", SampledUnit::Degrees};
+      .Question = "altitude",
+      .Columns = {"altitude1", "altitude2"},
+      .PassColumn = "",
+      .Caption = "altitude",
+      .Unit = SampledUnit::Degrees,
+  };
   static constexpr AltitudeFacts kShadow = {
-      "length of the shadow", {"shadow1", "shadow2"}, "stick", "shadow", SampledUnit::Percent};
+      .Question = "length of the shadow",
+      .Columns = {"shadow1", "shadow2"},
+      .PassColumn = "stick",
+      .Caption = "shadow",
+      .Unit = SampledUnit::Percent,
+  };
   switch (by) {
     case AltitudeBy::Altitude: return kAltitude;
     case AltitudeBy::Shadow: return kShadow;
@@ -30,10 +50,21 @@ const AltitudeFacts &Facts(AltitudeBy by) {
 
 const SunFacts &Facts(SunBy by) {
   static constexpr SunFacts kDeclination = {
-      "declination of the sun in deg", {"declination", ""}, "declination", "", "",
-      SampledUnit::Degrees};
+      .Question = "declination of the sun in deg",
+      .Columns = {"declination", ""},
+      .Caption = "declination",
+      .SizeName = "",
+      .ShareName = "",
+      .Unit = SampledUnit::Degrees,
+  };
   static constexpr SunFacts kInstants = {
-      "time (ISO 8601)", {"time1", "time2"}, "at", "time", "instant", SampledUnit::Seconds};
+      .Question = "time (ISO 8601)",
+      .Columns = {"time1", "time2"},
+      .Caption = "at",
+      .SizeName = "time",
+      .ShareName = "instant",
+      .Unit = SampledUnit::Seconds,
+  };
   switch (by) {
     case SunBy::Declination: return kDeclination;
     case SunBy::Instants: return kInstants;

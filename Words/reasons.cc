@@ -19,10 +19,9 @@ std::string_view In(const Wording &w, Medium medium) {
 // where warnings are.
 const Wording &Of(NoTriangle reason) {
   static constexpr Wording kNone = {};
-  static constexpr Wording kAltitudeDeclination = {
-      "no triangle for this altitude and declination",
-      "no triangle for this altitude and declination",
-      "no triangle for this altitude and declination"};
+  static constexpr Wording kAltitudeDeclination = {"no triangle for this altitude and declination",
+                                                   "no triangle for this altitude and declination",
+                                                   "no triangle for this altitude and declination"};
   static constexpr Wording kSunEast = {"the sun east of the meridian, no triangle",
                                        "no triangle: the sun is east of the meridian without one",
                                        "the sun east of the meridian without a triangle"};

@@ -12,6 +12,11 @@
 
 enum class Medium { Note, Details, Picture };
 
+// After what was read, where ParseInstant (Compute/sun.h) reads no instant: an option's
+// value, a table's date or instant.
+inline constexpr std::string_view kNotAnInstant =
+    "is not a date (and time) in ISO 8601 from 1900 to 2100";
+
 std::string_view Words(NoTriangle reason, Medium medium);
 // Site1 and Site2 have no words in a note: the site's own part of the note says it.
 std::string_view Words(NoRadius reason, Medium medium);

@@ -9,9 +9,13 @@
 // with status 0, or with N where MODE is "file/N" or "pipe/N".
 // The time of a run spans from before the first fork to the end of the last child, so
 // both modes count the same work for every job. One line per job on standard output:
-//   median_seconds minimum_seconds peak_rss_kib output_bytes paired_ratio
+//   median_seconds minimum_seconds peak_rss_kib output_bytes paired_ratio cpu_seconds
+//   paired_cpu_ratio
 // paired_ratio is the median over the rounds of this job's time over job 1's in the same
 // round: the drift of a shared machine falls on both halves of each quotient alike.
+// cpu_seconds is the median of the program's own processor time (user and system, of all
+// its threads: wait4), which a crowded machine stretches less than the wall clock;
+// paired_cpu_ratio its quotients' median as for the time.
 // output_bytes is the size of OUT after the last run (file mode) or what the pipe carried.
 // peak_rss_kib is ru_maxrss (wait4) of one more, untimed run from a forked child, input
 // from IN and output to OUT (or /dev/null for "pipe"). A child's ru_maxrss includes the
@@ -40,6 +44,7 @@ struct Job {
   const char *in, *out;
   char **argv;
   double *seconds;
+  double *cpu;  // the program's processor seconds, run by run
   long peakKib;
   long long outputBytes;
 };
@@ -117,7 +122,7 @@ static pid_t StartDrainer(int pipeEnd, int countEnd) {
   return pid;
 }
 
-static void RunOnce(struct Job *job, double *seconds) {
+static void RunOnce(struct Job *job, double *seconds, double *cpu) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   struct rusage usage;
@@ -147,6 +152,8 @@ static void RunOnce(struct Job *job, double *seconds) {
     WaitFor(drainer, NULL, "drainer", 0);
   }
   *seconds = Now() - start;
+  *cpu = (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec * 1e-6 +
+         (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec * 1e-6;
   posix_spawn_file_actions_destroy(&actions);
   if (job->pipe) {
     if (read(count[0], &job->outputBytes, sizeof job->outputBytes) != sizeof job->outputBytes)
@@ -211,29 +218,34 @@ int main(int argc, char **argv) {
     job->peakKib = 0;
     job->outputBytes = 0;
     job->seconds = calloc((size_t)runs, sizeof(double));
+    job->cpu = calloc((size_t)runs, sizeof(double));
     int end = i + 3;
     while (end < argc && strcmp(argv[end], "--") != 0)
       ++end;
     argv[end < argc ? end : argc] = NULL;
     i = end + 1;
   }
-  double ignored;
+  double ignored, ignoredCpu;
   for (int j = 0; j < jobCount; ++j)
-    RunOnce(&jobs[j], &ignored);
+    RunOnce(&jobs[j], &ignored, &ignoredCpu);
   for (int r = 0; r < runs; ++r)
     for (int j = 0; j < jobCount; ++j)
-      RunOnce(&jobs[j], &jobs[j].seconds[r]);
+      RunOnce(&jobs[j], &jobs[j].seconds[r], &jobs[j].cpu[r]);
   for (int j = 0; j < jobCount; ++j)
     MeasureMemory(&jobs[j]);
   double *ratios = calloc((size_t)runs * (size_t)jobCount, sizeof(double));
+  double *cpuRatios = calloc((size_t)runs * (size_t)jobCount, sizeof(double));
   for (int j = 0; j < jobCount; ++j)
-    for (int r = 0; r < runs; ++r)
+    for (int r = 0; r < runs; ++r) {
       ratios[j * runs + r] = jobs[j].seconds[r] / jobs[0].seconds[r];
+      cpuRatios[j * runs + r] = jobs[j].cpu[r] / jobs[0].cpu[r];
+    }
   for (int j = 0; j < jobCount; ++j) {
     struct Job *job = &jobs[j];
     double median = Median(job->seconds, runs);
-    printf("%.9f %.9f %ld %lld %.6f\n", median, job->seconds[0], job->peakKib, job->outputBytes,
-           Median(ratios + j * runs, runs));
+    printf("%.9f %.9f %ld %lld %.6f %.6f %.6f\n", median, job->seconds[0], job->peakKib,
+           job->outputBytes, Median(ratios + j * runs, runs), Median(job->cpu, runs),
+           Median(cpuRatios + j * runs, runs));
   }
   return 0;
 }

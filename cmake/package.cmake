@@ -48,6 +48,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The earthradius developers <earthradius@exa
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal database is loaded only at a terminal (Runtime/posix/terminfo.cc), so
+# dpkg-shlibdeps, which reads the executable's NEEDED libraries, does not see it: the
+# line editor needs ncurses' ABI 6.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtinfo6 (>= 6)")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL Unspecified debian)

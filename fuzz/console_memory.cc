@@ -82,7 +82,28 @@ int BatchWrite(const char *bytes, std::size_t count) {
   return 0;
 }
 
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    output.append(pieces[i].Bytes, pieces[i].Count);
+  return 0;
+}
+
 std::string BatchErrorText(int error) { return "error " + std::to_string(error); }
+
+// Memory is no file, never waits and is never cut.
+int BatchSourceState(const BatchSource &, BatchFileState &state) {
+  state = {false, 0, 0};
+  return 0;
+}
+
+bool BatchReadWouldWait(const BatchSource &) { return false; }
+
+int BatchOutputStart(BatchOutputPlace &place) {
+  place = {false, 0};
+  return 0;
+}
+
+int BatchOutputCut(std::uint64_t) { return 0; }
 
 int WriteWholeFile(const std::string &name, const char *bytes, std::size_t count) {
   if (name.rfind("/dev/full", 0) == 0)

@@ -221,9 +221,8 @@ void WrappedLines(const std::string &text) {
 void ShowNamedSpread(const RadiusSpread &spread, const UncertaintyOptions &options,
                      const Measuring &how) {
   WrappedLines(" uncertainty, one standard deviation each: " +
-               SizesText(spread, options, how, Medium::Details) +
-               ", " + std::to_string(options.Samples) + " samples, seed " +
-               std::to_string(options.Seed));
+               SizesText(spread, options, how, Medium::Details) + ", " +
+               std::to_string(options.Samples) + " samples, seed " + std::to_string(options.Seed));
   if (spread.HasRadius && spread.Solved > 0)
     Line(" RE = " + Fixed(spread.Radius, 0) + " +- " +
          Fixed((spread.High68 - spread.Low68) / 2.0, 0) + " km (68 %)");
@@ -272,7 +271,7 @@ void ShowSpread(const RadiusSpread &spread, const UncertaintyOptions &options,
     Line("   no input's error alone moves the radius");
   else
     Line("   most of the spread comes from " +
-         SampledName(static_cast<SampledInput>(spread.MainInput), how) +
-         " (its error alone: +-" + Fixed(spread.MainContribution, 1) + " km)");
+         SampledName(static_cast<SampledInput>(spread.MainInput), how) + " (its error alone: +-" +
+         Fixed(spread.MainContribution, 1) + " km)");
   Line("");
 }

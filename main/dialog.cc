@@ -105,6 +105,19 @@ bool DrawPass(const Options &options, const DialogState &dialog, std::uint64_t n
   return false;
 }
 
+// With --uncertainty the spread's lines, with --plot the picture; false when the picture
+// could not be written. Apart from the pass's own lines, so that a pass without them
+// keeps no spread of its own.
+bool ShowSpreadAndPicture(const Options &options, const DialogState &dialog, std::uint64_t number,
+                          const Pass &pass, const PassResult &result) {
+  std::optional<RadiusSpread> spread;
+  if (options.HasUncertainty) {
+    spread.emplace(SampleRadius(pass, options.Uncertainty, Threads(options)));
+    ShowSpread(*spread, options.Uncertainty, pass.How);
+  }
+  return !options.HasPlot || DrawPass(options, dialog, number, result, spread ? &*spread : nullptr);
+}
+
 }  // namespace
 
 int RunDialog(const Options &options, DialogState &dialog) {
@@ -123,13 +136,8 @@ int RunDialog(const Options &options, DialogState &dialog) {
       WriteLine("");
     if (options.Details)
       ShowDetails(pass, result);
-    // Made only where asked for: a pass without it clears none of its bins.
-    std::optional<RadiusSpread> spread;
-    if (options.HasUncertainty) {
-      spread.emplace(SampleRadius(pass, options.Uncertainty, Threads(options)));
-      ShowSpread(*spread, options.Uncertainty, pass.How);
-    }
-    if (options.HasPlot && !DrawPass(options, dialog, number, result, spread ? &*spread : nullptr))
+    if ((options.HasUncertainty || options.HasPlot) &&
+        !ShowSpreadAndPicture(options, dialog, number, pass, result))
       pictureFailed = true;
     AskChar(" once more (y/n) ? ", dialog.Answer);
     // At the end of the input no answer can ever end the run: it ends as after n.

@@ -9,6 +9,8 @@
 #include "KernDos/textreal.h"
 #include "Plot/pictures.h"
 #include "Runtime/errors.h"
+#include "Words/measuring.h"
+#include "Words/reasons.h"
 
 namespace {
 
@@ -140,6 +142,15 @@ bool ParseWhole(std::string_view text, std::uint64_t &value) {
   return !text.empty() && error == std::errc() && stop == end;
 }
 
+// A usage error (after "earthradius: ") on standard error; returns 2.
+int UsageError(std::string_view message) {
+  std::string text = "earthradius: ";
+  text += message;
+  text += "\r\nTry 'earthradius --help'.\r\n";
+  ErrorWrite(text.data(), text.size());
+  return 2;
+}
+
 // Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(text). A
 // control character (a line end, an escape) is written as \xHH: the message stays one
 // line, and a terminal shows it rather than acting on it.
@@ -182,32 +193,13 @@ bool ParseAir(std::string_view text, Air &air) {
          air.Temperature > -273.0;
 }
 
-// One latitude of --latitudes: "-" for none, or degrees from -90 to 90, signed or
-// followed by N or S (then without a sign).
-bool ParseLatitude(std::string_view text, bool &has, double &latitude) {
-  has = false;
-  if (text == "-")
-    return true;
-  double sign = 1.0;
-  if (!text.empty() && std::string_view("NnSs").find(text.back()) != std::string_view::npos) {
-    sign = text.back() == 'S' || text.back() == 's' ? -1.0 : 1.0;
-    text.remove_suffix(1);
-    if (!text.empty() && text.front() == '-')
-      return false;
-  }
-  if (!ParseNumber(text, latitude) || !(std::fabs(latitude) <= 90.0))
-    return false;
-  latitude *= sign;
-  has = true;
-  return true;
-}
-
-// LAT1,LAT2.
+// LAT1,LAT2, each as TypedToLatitude reads it; the one comma is the one between them (a
+// decimal comma is a table's, whose fields need none between them).
 bool ParseLatitudes(std::string_view text, ApproxLatitudes &approx) {
   std::size_t comma = text.find(',');
-  return comma != std::string_view::npos &&
-         ParseLatitude(text.substr(0, comma), approx.Has1, approx.Latitude1) &&
-         ParseLatitude(text.substr(comma + 1), approx.Has2, approx.Latitude2);
+  return comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos &&
+         TypedToLatitude(text.substr(0, comma), approx.Has1, approx.Latitude1) &&
+         TypedToLatitude(text.substr(comma + 1), approx.Has2, approx.Latitude2);
 }
 
 bool Digits(std::string_view text) {
@@ -397,14 +389,6 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
 
 }  // namespace
 
-int UsageError(std::string_view message) {
-  std::string text = "earthradius: ";
-  text += message;
-  text += "\r\nTry 'earthradius --help'.\r\n";
-  ErrorWrite(text.data(), text.size());
-  return 2;
-}
-
 int ParseOptions(int argc, char **argv, Options &options) {
   Given given[kOptionCount];
   if (std::string error = ReadArguments(argc, argv, given); !error.empty())
@@ -415,8 +399,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
                     &samples = given[kSamples].value, &seed = given[kSeed].value;
   if (given[kDate].present) {
     if (!ParseInstant(date, options.Date))
-      return UsageError("--date: " + Quoted(date) +
-                        " is not a date (and time) in ISO 8601 from 1900 to 2100");
+      return UsageError("--date: " + Quoted(date) + " " + std::string(kNotAnInstant));
     options.HasDate = true;
     options.DateText = date;
   }
@@ -427,7 +410,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
       continue;
     if (!ParseInstant(when, instant))
       return UsageError(std::string(option == kTime1 ? "--time1: " : "--time2: ") + Quoted(when) +
-                        " is not a date (and time) in ISO 8601 from 1900 to 2100");
+                        " " + std::string(kNotAnInstant));
     (option == kTime1 ? options.Time1Text : options.Time2Text) = when;
   }
   if (given[kTimes].present || given[kTime1].present || given[kTime2].present)
@@ -453,7 +436,8 @@ int ParseOptions(int argc, char **argv, Options &options) {
       if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
           !error.empty())
         return UsageError("--uncertainty: " + error);
-      const bool shadows = options.How.Altitude == AltitudeBy::Shadow;
+      // The altitude's size in the unit its kind samples it in.
+      const bool shadows = Facts(options.How.Altitude).Unit == SampledUnit::Percent;
       if (options.Uncertainty.ShadowPercent > 0.0 && !shadows)
         return UsageError("--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick");
       if (options.Uncertainty.AltitudeError > 0.0 && shadows)

@@ -1,17 +1,4 @@
 // The command line. Without arguments the program is the dialogue alone.
-//
-// A value goes with its option as --name=value or as the next argument (not one that is
-// an option itself); --batch's FILE, which may be left out, likewise where the next
-// argument is "-" or does not begin with "-". A value given may not be empty: "--batch="
-// is a usage error as "--date=" is ("--batch" alone reads standard input). Names are
-// whole, never abbreviated; -d and -h may be bundled (-dh); the last of a repeated option
-// counts; "--" ends the options, and the program takes no operands. "/?" asks for help
-// where the platform has it (kPlatformHelpSwitch).
-// ParseOptions fills Options from argv. It returns -1 to go on, or the exit status to
-// end with at once: 0 after --help or --version (written to standard output), 2 after a
-// usage error (one line naming it and "Try 'earthradius --help'." on standard error,
-// nothing on standard output). Errors win over --help, and --help over --version.
-// UsageError writes such a usage error (after "earthradius: ") and returns 2.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +40,17 @@ struct Options {
   std::string PlotFile;       // %n the pass number, %% a percent sign
 };
 
+// Fills options from argv. A value goes with its option as --name=value or as the next
+// argument (not one that is an option itself); --batch's FILE, which may be left out,
+// likewise where the next argument is "-" or does not begin with "-". A value given may
+// not be empty: "--batch=" is a usage error as "--date=" is ("--batch" alone reads
+// standard input). Names are whole, never abbreviated; -d and -h may be bundled (-dh); the
+// last of a repeated option counts; "--" ends the options, and the program takes no
+// operands. "/?" asks for help where the platform has it (kPlatformHelpSwitch). Returns -1
+// to go on, or the exit status to end with at once: 0 after --help or --version (written
+// to standard output), 2 after a usage error (one line naming it and "Try 'earthradius
+// --help'." on standard error, nothing on standard output). Errors win over --help, and
+// --help over --version.
 int ParseOptions(int argc, char **argv, Options &options);
 // The threads that compute: --jobs, or one per core.
 inline unsigned Threads(const Options &options) { return options.Jobs ? options.Jobs : Workers(); }
-int UsageError(std::string_view message);

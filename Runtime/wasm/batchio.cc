@@ -3,6 +3,7 @@
 #include "Runtime/batchio.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -45,4 +46,35 @@ int BatchWrite(const char *bytes, std::size_t count) {
   return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
 }
 
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (int error = BatchWrite(pieces[i].Bytes, pieces[i].Count))
+      return error;
+  return 0;
+}
+
 std::string BatchErrorText(int error) { return std::strerror(error); }
+
+// Under node the real file system's; standard input and output are the host's streams,
+// which are neither files nor wait.
+int BatchSourceState(const BatchSource &source, BatchFileState &state) {
+  struct stat st;
+  state = {false, 0, 0};
+  if (!source.Owned)
+    return 0;
+  if (fstat(static_cast<int>(source.Handle), &st) != 0)
+    return errno;
+  if (S_ISREG(st.st_mode))
+    state = {true, static_cast<std::uint64_t>(st.st_size),
+             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return 0;
+}
+
+bool BatchReadWouldWait(const BatchSource &) { return false; }
+
+int BatchOutputStart(BatchOutputPlace &place) {
+  place = {false, 0};
+  return 0;
+}
+
+int BatchOutputCut(std::uint64_t) { return 0; }

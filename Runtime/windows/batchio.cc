@@ -44,6 +44,13 @@ int BatchWrite(const char *bytes, std::size_t count) {
   return SystemWrite(SystemStandardHandle(StandardStream::Output), bytes, count);
 }
 
+int BatchWriteGather(const BatchPiece *pieces, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (int error = BatchWrite(pieces[i].Bytes, pieces[i].Count))
+      return error;
+  return 0;
+}
+
 std::string BatchErrorText(int error) {
   char text[512];
   DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -56,4 +63,54 @@ std::string BatchErrorText(int error) {
   if (n == 0)
     return "system error " + std::to_string(error);
   return std::string(text, n);
+}
+
+int BatchSourceState(const BatchSource &source, BatchFileState &state) {
+  state = {false, 0, 0};
+  HANDLE handle = AsHandle(source.Handle);
+  if (GetFileType(handle) != FILE_TYPE_DISK)
+    return 0;
+  // A handle that does not tell (one inherited without the right to ask) is taken as no
+  // file: its reads say what is wrong with it.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info))
+    return 0;
+  state = {true, (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+           static_cast<std::int64_t>(
+               (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+               info.ftLastWriteTime.dwLowDateTime)};
+  return 0;
+}
+
+bool BatchReadWouldWait(const BatchSource &source) {
+  HANDLE handle = AsHandle(source.Handle);
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available == 0;
+    }
+    case FILE_TYPE_CHAR: return WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+    default: return false;
+  }
+}
+
+int BatchOutputStart(BatchOutputPlace &place) {
+  place = {false, 0};
+  HANDLE handle = AsHandle(SystemStandardHandle(StandardStream::Output));
+  if (GetFileType(handle) != FILE_TYPE_DISK)
+    return 0;
+  LARGE_INTEGER zero{}, at{};
+  if (!SetFilePointerEx(handle, zero, &at, FILE_CURRENT))
+    return 0;  // as above: no file to cut back
+  place = {true, static_cast<std::uint64_t>(at.QuadPart)};
+  return 0;
+}
+
+int BatchOutputCut(std::uint64_t offset) {
+  HANDLE handle = AsHandle(SystemStandardHandle(StandardStream::Output));
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) || !SetEndOfFile(handle))
+    return static_cast<int>(GetLastError());
+  return 0;
 }

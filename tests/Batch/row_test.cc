@@ -9,6 +9,7 @@
 #include "Batch/csv.h"
 #include "Batch/row.h"
 #include "Batch/table.h"
+#include "support/latitude_cases.h"
 #include "support/run.h"
 
 namespace {
@@ -94,5 +95,27 @@ TEST_P(RowsFromText, AsTheProgramWritesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, RowsFromText, ::testing::ValuesIn(PlainTables()),
                          [](const auto &info) { return info.param; });
+
+// Each approximate latitude of the one table of cases (support/latitude_cases.h) is a good
+// row or a bad one as --latitudes takes it or refuses it (tests/main/options_test.cc).
+TEST(Row, ApproximateLatitudesAsTheOneTableOfCases) {
+  const std::string header =
+      "azimuth1,altitude1,azimuth2,altitude2,distance,declination,approx_latitude1,"
+      "approx_latitude2";
+  for (const testlatitude::Case &c : testlatitude::kCases)
+    for (int site = 0; site < 2; ++site) {
+      Table table;
+      ASSERT_EQ(StartTable(header, ',', false, table), "");
+      const std::string record =
+          std::string("125,4,110,9,2035,20,") +
+          (site == 0 ? std::string(c.text) + ",-" : "-," + std::string(c.text));
+      RowSettings settings;
+      RowBuffers buffers;
+      std::string out;
+      const RowDone done = WriteRow(table, settings, record, buffers, out);
+      EXPECT_EQ(done.Kind, c.valid ? RowKind::Good : RowKind::Bad)
+          << record << ": " << buffers.Note;
+    }
+}
 
 }  // namespace

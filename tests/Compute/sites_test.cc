@@ -123,10 +123,10 @@ TEST_F(Sites, OneInstantTakesTheSimultaneousComputation) {
       if (r.Reason == NoRadius::Site1 || r.Reason == NoRadius::Site2)
         continue;
       ASSERT_TRUE(s.Sites.HasLongitude1 && s.Sites.HasLongitude2);
-      EXPECT_NEAR(
-          std::remainder(s.Sites.Longitude1 - s.Sites.Longitude2 - (r.Site1.HourAngle - r.Site2.HourAngle),
-                         2 * kPiD),
-          0.0, 1e-15);
+      EXPECT_NEAR(std::remainder(s.Sites.Longitude1 - s.Sites.Longitude2 -
+                                     (r.Site1.HourAngle - r.Site2.HourAngle),
+                                 2 * kPiD),
+                  0.0, 1e-15);
     }
   }
 }

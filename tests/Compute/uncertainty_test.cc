@@ -24,14 +24,17 @@ double RadiusOf(const TypedObservation &typed) {
   return r.RE;
 }
 
+// Every sample is the pass itself, solved in doubles: one value, within the doubles'
+// distance of the extended radius, which the pass's own line keeps.
 TEST_F(Spread, NoErrorGivesTheRadiusItself) {
   const double radius = RadiusOf(kDefaults);
   RadiusSpread s = SampleRadius(kDefaults, {0.0, 0.0, 3000, 5}, 4);
-  EXPECT_EQ(s.Median, radius);
-  EXPECT_EQ(s.Low68, radius);
-  EXPECT_EQ(s.High68, radius);
-  EXPECT_EQ(s.Low95, radius);
-  EXPECT_EQ(s.High95, radius);
+  EXPECT_NEAR(s.Median, radius, radius * 1e-12);
+  EXPECT_EQ(s.Low68, s.Median);
+  EXPECT_EQ(s.High68, s.Median);
+  EXPECT_EQ(s.Low95, s.Median);
+  EXPECT_EQ(s.High95, s.Median);
+  EXPECT_EQ(s.Radius, radius);
   EXPECT_EQ(s.Solved, 3000u);
   EXPECT_EQ(s.Unsolved, 0u);
   EXPECT_FALSE(s.HasMainInput);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/bits.h"
 
@@ -133,6 +134,52 @@ TEST(DoubleFromCharsByStrtod, SyntaxRangeAndRounding) {
   EXPECT_TRUE(std::isnan(nan.value) && std::signbit(nan.value));
   EXPECT_EQ(nan.used, 9u);
   EXPECT_EQ(ReadByStrtod("nan(x").used, 3u);
+}
+
+// DoubleToChars (Dragonbox's digits in the program's own form) against the reference that
+// holds on the build: std::to_chars where the standard library has it, else the C
+// library's path (not on Windows, whose C runtime is not correctly rounded). Random bit
+// patterns, values as the batch table writes them (latitudes, hour angles, radii), whole
+// numbers about 2^53 to 2^75, every power of two and of ten, and the values where the
+// fixed and the scientific form trade places.
+TEST(DoubleToChars, SameAsTheReference) {
+  std::mt19937_64 random(20270103);
+  std::vector<double> values;
+  for (int i = 0; i < 300000; ++i)
+    values.push_back(DoubleOfBits(random()));
+  for (int i = 0; i < 100000; ++i)
+    values.push_back(std::uniform_real_distribution<double>(-180.0, 7000.0)(random));
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), 1 + i % 23));
+  for (int e = -1074; e <= 1023; ++e)
+    values.push_back(std::ldexp(1.0, e));
+  for (int e = -30; e <= 30; ++e)
+    for (double m : {1.0, 1.5, 9.999, 123456.0, 1.2345678901234567})
+      values.push_back(m * std::pow(10.0, e));
+  values.insert(
+      values.end(),
+      {0.0, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+       std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+       6385.377964459894, 1e22, 1e21, 123456789012345680.0, 0.0001, 0.00001});
+  for (double value : values) {
+    char expected[64], actual[64];
+#if defined(__cpp_lib_to_chars)
+    std::to_chars_result s = std::to_chars(expected, expected + sizeof expected, value);
+#elif !defined(_WIN32)
+    std::to_chars_result s = DoubleToCharsByPrintf(expected, expected + sizeof expected, value);
+#else
+    GTEST_SKIP() << "no reference on this build";
+#endif
+    std::to_chars_result p = DoubleToChars(actual, actual + sizeof actual, value);
+    ASSERT_EQ(p.ec, std::errc());
+    ASSERT_EQ(std::string(actual, p.ptr), std::string(expected, s.ptr)) << Bits(value);
+  }
+  // A buffer too short by one: value_too_large, as std::to_chars says.
+  char small[16];
+  EXPECT_EQ(DoubleToChars(small, small + sizeof small, 6385.377964459894).ec,
+            std::errc::value_too_large);
+  EXPECT_EQ(DoubleToChars(small, small + sizeof small - 1, 0.1234567890123456).ec,
+            std::errc::value_too_large);
 }
 
 // Any double's shortest text reads back as the same double.

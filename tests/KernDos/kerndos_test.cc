@@ -7,6 +7,13 @@
 
 namespace {
 
+// A text as WriteDosText shows it on an OEM console: each byte through DosChar.
+std::string DosText(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(DosChar(static_cast<unsigned char>(c)));
+  return text;
+}
+
 TEST(DosChar, SevenLettersConvertedEveryOtherByteKept) {
   const std::pair<unsigned, unsigned> letters[] = {{0xC4, 0x8E}, {0xD6, 0x99}, {0xDC, 0x9A},
                                                    {0xDF, 0xE1}, {0xE4, 0x84}, {0xF6, 0x94},

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/latitude_cases.h"
+
 namespace {
 
 constexpr double kUntouched = -777.25;
@@ -157,6 +159,20 @@ TEST(TextToReal, ReadsVeryLongTexts) {
   digits += 'x';
   r = ReadText(digits);
   EXPECT_EQ(r.errorPosition, static_cast<std::int32_t>(digits.size()));
+}
+
+// The one rule of an approximate latitude (support/latitude_cases.h), read here alone.
+TEST(TypedToLatitude, TheOneTableOfCases) {
+  for (const testlatitude::Case &c : testlatitude::kCases) {
+    bool has = true;
+    double latitude = 0.0;
+    EXPECT_EQ(TypedToLatitude(c.text, has, latitude), c.valid) << "'" << c.text << "'";
+    EXPECT_EQ(has, c.has) << "'" << c.text << "'";
+    if (c.has) {
+      EXPECT_EQ(std::signbit(latitude), std::signbit(c.latitude)) << "'" << c.text << "'";
+      EXPECT_EQ(latitude, c.latitude) << "'" << c.text << "'";
+    }
+  }
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ PassResult Plain(const TypedObservation &typed) {
   return ComputePass(pass);
 }
 
-
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 
@@ -240,8 +239,8 @@ TEST_F(Picture, SitesAtTheirOwnInstantsAndEachSun) {
                   0.0};
     PassResult sites = ComputePass(pass);
     ASSERT_EQ(sites.Radius.Reason, NoRadius::None) << c.when1;
-    PassPlot plot{1,  pass.How, {"1", "1", "1", "1", "1", ""}, {}, {c.when1, c.when2},
-                  sites, nullptr,  nullptr};
+    PassPlot plot{1,       pass.How, {"1", "1", "1", "1", "1", ""}, {}, {c.when1, c.when2}, sites,
+                  nullptr, nullptr};
     std::string text = PassSvg(plot);
     std::vector<Element> svg = Elements(text);
     const Ortho view = ViewOf(svg, Unit(Plus(p1, p2)));
@@ -362,7 +361,7 @@ TEST_F(Picture, HistogramOfTheSamples) {
   RadiusSpread spread = SampleRadius(typed, options, 3);
   ASSERT_GT(spread.Unsolved, 0u);
   const PassResult result = Plain(typed);
-  PassPlot plot{1,  {},     {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, {}, {}, result,
+  PassPlot plot{1,       {},      {"7.2", "39.5", "39.1", "43.0", "2035", "45"}, {}, {}, result,
                 &spread, &options};
   std::string text = PassSvg(plot);
   ExpectBars(Elements(text), spread.Solved - spread.Histogram.Below - spread.Histogram.Above,

@@ -10,6 +10,7 @@
 #include "Runtime/errors.h"
 #include "Runtime/extended.h"
 #include "support/armed.h"
+#include "support/latitude_cases.h"
 #include "support/run.h"
 
 namespace {
@@ -145,6 +146,24 @@ TEST_F(OptionsArmed, LatitudesSignedOrNorthAndSouth) {
   }
 }
 
+// Each site of --latitudes reads the one table of cases (support/latitude_cases.h) as a
+// table's approx_latitude1 does (tests/Batch/row_test.cc).
+TEST_F(OptionsArmed, LatitudesAsTheOneTableOfCases) {
+  for (const testlatitude::Case &c : testlatitude::kCases)
+    for (int site = 0; site < 2; ++site) {
+      const std::string text = site == 0 ? std::string(c.text) + ",-" : "-," + std::string(c.text);
+      Options o;
+      ASSERT_EQ(Parse({"--latitudes=" + text}, o), c.valid ? -1 : 2) << text;
+      if (!c.valid)
+        continue;
+      EXPECT_EQ(site == 0 ? o.Latitudes.Has1 : o.Latitudes.Has2, c.has) << text;
+      EXPECT_FALSE(site == 0 ? o.Latitudes.Has2 : o.Latitudes.Has1) << text;
+      if (c.has) {
+        EXPECT_EQ(site == 0 ? o.Latitudes.Latitude1 : o.Latitudes.Latitude2, c.latitude) << text;
+      }
+    }
+}
+
 // Each: exit status 2, nothing on standard output, the message naming the argument, then
 // the pointer to --help; the dialogue never starts.
 TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
@@ -226,12 +245,10 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--help", "extra"}, "unexpected operand 'extra'"},
       {{"--latitudes"}, "option '--latitudes' needs a value"},
       {{"--latitudes=48.1"}, "--latitudes: '48.1'"},
-      {{"--latitudes=48.1,"}, "--latitudes: '48.1,'"},
-      {{"--latitudes=,48.1"}, "--latitudes: ',48.1'"},
       {{"--latitudes=48.1,2,3"}, "--latitudes: '48.1,2,3'"},
       {{"--latitudes=90.5,0"}, "--latitudes: '90.5,0'"},
       {{"--latitudes=-48N,0"}, "--latitudes: '-48N,0'"},
-      {{"--latitudes=+48,0"}, "--latitudes: '+48,0'"},
+      {{"--latitudes=+48N,0"}, "--latitudes: '+48N,0'"},
       {{"--latitudes=48 N,0"}, "--latitudes: '48 N,0'"},
       {{"--latitudes=48NS,0"}, "--latitudes: '48NS,0'"},
       {{"--latitudes=N,0"}, "--latitudes: 'N,0'"},

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "support/batch_table.h"
 #include "support/run.h"
@@ -89,8 +90,15 @@ TEST(BatchFailure, ReaderGoneIsABrokenPipe) {
   for (std::size_t keep : {std::size_t{0}, std::size_t{100000}}) {
     SCOPED_TRACE(keep);
     Result run = RunIntoClosingPipe(batchtable::ManyRows(50000, -1, true), keep);
-    EXPECT_EQ(run.errors,
-              std::string("earthradius: standard output: ") + std::strerror(EPIPE) + "\r\n");
+    // A pipe is not cut back: the message says how far the output is whole, where it was.
+    const std::string reason = std::string("earthradius: standard output: ") + std::strerror(EPIPE);
+    if (keep == 0)
+      EXPECT_EQ(run.errors, reason + "\r\n");
+    else
+      EXPECT_TRUE(std::regex_match(
+          run.errors, std::regex(reason + "; the last row written whole is (the header|the row "
+                                          "of input line [1-9][0-9]*)\r\n")))
+          << run.errors;
     EXPECT_EQ(run.status, 1);
   }
 }
