@@ -92,14 +92,16 @@ std::string ReadHeader(std::string_view record, Table &table) {
   // instants wherever both are.
   Measuring &how = table.How;
   how = {};
-  for (AzimuthBy by : {AzimuthBy::SunBearing, AzimuthBy::ShadowBearing})
-    if (!has(ColumnsOf(AzimuthBy::Azimuth)) && how.Azimuth == AzimuthBy::Azimuth &&
-        has(ColumnsOf(by)))
+  for (AzimuthBy by : kAzimuthKinds)
+    if (how.Azimuth == kAzimuthKinds[0] && !has(ColumnsOf(kAzimuthKinds[0])) && has(ColumnsOf(by)))
       how.Azimuth = by;
-  if (!has(ColumnsOf(AltitudeBy::Altitude)) && has(ColumnsOf(AltitudeBy::Shadow)))
-    how.Altitude = AltitudeBy::Shadow;
-  if (has(ColumnsOf(SunBy::Instants)))
-    how.Sun = SunBy::Instants;
+  for (AltitudeBy by : kAltitudeKinds)
+    if (how.Altitude == kAltitudeKinds[0] && !has(ColumnsOf(kAltitudeKinds[0])) &&
+        has(ColumnsOf(by)))
+      how.Altitude = by;
+  for (SunBy by : kSunKinds)
+    if (by != kSunKinds[0] && has(ColumnsOf(by)))
+      how.Sun = by;
   const bool dated = position[Index(Column::Date)] != kAbsent;
   const Column time1[] = {Column::Time1}, time2[] = {Column::Time2}, date[] = {Column::Date};
   for (Field field : kFields) {
@@ -124,10 +126,10 @@ std::string ReadHeader(std::string_view record, Table &table) {
   }
   // The columns of the kinds not taken pass through; a lone instant's column, unread, still
   // shows a tab table's decimal mark as it always did.
-  for (AzimuthBy by : {AzimuthBy::Azimuth, AzimuthBy::SunBearing, AzimuthBy::ShadowBearing})
+  for (AzimuthBy by : kAzimuthKinds)
     if (by != how.Azimuth)
       drop(ColumnsOf(by));
-  for (AltitudeBy by : {AltitudeBy::Altitude, AltitudeBy::Shadow})
+  for (AltitudeBy by : kAltitudeKinds)
     if (by != how.Altitude)
       drop(ColumnsOf(by));
   if (how.Sun == SunBy::Instants)

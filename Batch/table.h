@@ -39,6 +39,7 @@ enum class Column : std::uint8_t {
   Name,
 };
 inline constexpr std::size_t kColumnCount = 17;
+static_assert(kColumnCount == static_cast<std::size_t>(Column::Name) + 1, "Name is the last");
 
 // The column of one of the six fields.
 constexpr Column ColumnOf(Field field) { return static_cast<Column>(field); }

@@ -21,6 +21,13 @@ enum class AltitudeBy { Altitude, Shadow };
 // own instant, whose sun the ephemeris gives.
 enum class SunBy { Declination, Instants };
 
+// Every kind, the first the plain one: what goes through them all (a table's header)
+// finds a new kind here, beside its enum.
+inline constexpr AzimuthBy kAzimuthKinds[] = {AzimuthBy::Azimuth, AzimuthBy::SunBearing,
+                                              AzimuthBy::ShadowBearing};
+inline constexpr AltitudeBy kAltitudeKinds[] = {AltitudeBy::Altitude, AltitudeBy::Shadow};
+inline constexpr SunBy kSunKinds[] = {SunBy::Declination, SunBy::Instants};
+
 struct Measuring {
   AzimuthBy Azimuth = AzimuthBy::Azimuth;
   AltitudeBy Altitude = AltitudeBy::Altitude;

@@ -14,6 +14,19 @@ double SunAzimuth(AzimuthBy by, double reading) {
   return reading;
 }
 
+namespace {
+
+// Both sites under the typed declination's sun. Returned as it is made, so that nothing of
+// it is copied on the way out.
+PassResult OneSun(const TakenObservation &taken, const ApproxLatitudes &approx) {
+  const double declination = taken.Radians.Declination;
+  return {taken,
+          {true, declination, declination, 0.0, 0.0, false, false, 0.0, 0.0},
+          ComputeRadius(taken, approx)};
+}
+
+}  // namespace
+
 PassResult ComputePass(const Pass &pass) {
   TypedObservation typed = pass.Typed;
   switch (pass.How.Altitude) {
@@ -28,19 +41,12 @@ PassResult ComputePass(const Pass &pass) {
     typed.Altitude2 = TrueAltitude(typed.Altitude2, pass.RefractionAir);
   }
   switch (pass.How.Sun) {
-    case SunBy::Declination: break;
+    case SunBy::Declination: return OneSun(TakeObservation(typed), pass.Approx);
     case SunBy::Instants:
       return ComputeSites(TakeObservation(typed), SunSeenAt(pass.Time1, pass.EphemerisOffset),
                           SunSeenAt(pass.Time2, pass.EphemerisOffset), pass.Approx);
   }
-  // Each part written once, in place: a pass costs no more than its computation.
-  PassResult result;
-  result.Taken.Degrees = typed;
-  result.Taken.Radians = ObservationInRadians(typed);
-  result.Radius = ComputeRadius(result.Taken, pass.Approx);
-  const double declination = result.Taken.Radians.Declination;
-  result.Sites = {true, declination, declination, 0.0, 0.0, false, false, 0.0, 0.0};
-  return result;
+  return OneSun(TakeObservation(typed), pass.Approx);
 }
 
 // Two suns that are one gave the result by ComputeRadius: so do its choices.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Mathe/mathe.h"
+#include "Mathe/vektor.h"
 #include "Runtime/extended.h"
 
 namespace {
@@ -147,6 +148,8 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude,
   return s;
 }
 
+namespace {
+
 // H = cos A * E - sin A * N: the horizontal unit vector at right angles to the sun's
 // azimuth, the normal of the vertical plane through the sun; E = (-sin t, cos t, 0) and
 // N = (-sin phi cos t, -sin phi sin t, cos phi) are the site's east and north.
@@ -163,8 +166,6 @@ Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth) {
   AddVektor(east, north, normal);
   return normal;
 }
-
-namespace {
 
 // An altitude or a declination beyond +-90 degrees, as typed: no sky shows one.
 NoTriangle Impossible(double altitude, double declination) {

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "Compute/observation.h"
-#include "Mathe/vektor.h"
 #include "Runtime/extended.h"
 
 // The earth's mean radius (IUGG), which results are held against.
@@ -111,8 +110,6 @@ struct Choices {
 // first's.
 SiteSolution SolveSite(double declination, double azimuth, double altitude,
                        std::optional<double> approxLatitude = std::nullopt);
-// The normal of the vertical plane through the sun at a site: H = cos A E - sin A N.
-Vektor VerticalPlaneNormal(double latitude, double hourAngle, double azimuth);
 // The values as typed (taken.Degrees) are checked: an altitude or a declination beyond
 // +-90 degrees leaves its site without a triangle. Solves site 1, then site 2 (not after
 // site 1 has none), each with a declination of its own (degrees, as typed or from the sun

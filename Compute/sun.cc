@@ -93,20 +93,29 @@ bool TakeFraction(std::string_view &text, double &fraction) {
   return count > 0;
 }
 
+// The date: YYYY-MM-DD, or DD.MM.YYYY as European spreadsheets write it (then a time
+// follows after a blank only); false where it is neither or no day of the calendar.
+bool TakeDate(std::string_view &text, int &year, int &month, int &day, bool &dotted) {
+  dotted = text.size() > 2 && text[2] == '.';
+  if (dotted ? !TakeDigits(text, 2, day) || !TakeChar(text, '.') || !TakeDigits(text, 2, month) ||
+                   !TakeChar(text, '.') || !TakeDigits(text, 4, year)
+             : !TakeDigits(text, 4, year) || !TakeChar(text, '-') || !TakeDigits(text, 2, month) ||
+                   !TakeChar(text, '-') || !TakeDigits(text, 2, day))
+    return false;
+  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
 bool ParseInstant(std::string_view text, Instant &instant) {
   int year, month, day, hour = 12, minute = 0, second = 0, offset = 0;
   double fraction = 0.0;
-  if (!TakeDigits(text, 4, year) || !TakeChar(text, '-') || !TakeDigits(text, 2, month) ||
-      !TakeChar(text, '-') || !TakeDigits(text, 2, day))
+  bool dotted;
+  if (!TakeDate(text, year, month, day, dotted))
     return false;
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-    return false;
-  if (TakeChar(text, 'T') || TakeChar(text, ' ')) {
+  if ((!dotted && TakeChar(text, 'T')) || TakeChar(text, ' ')) {
     if (!TakeDigits(text, 2, hour) || !TakeChar(text, ':') || !TakeDigits(text, 2, minute))
       return false;
     if (TakeChar(text, ':') && (!TakeDigits(text, 2, second) || !TakeFraction(text, fraction)))
       return false;
-    // 60 is a leap second.
     if (hour > 23 || minute > 59 || second > 60)
       return false;
     if (!TakeChar(text, 'Z') && !text.empty()) {
@@ -120,6 +129,11 @@ bool ParseInstant(std::string_view text, Instant &instant) {
     }
   }
   if (!text.empty())
+    return false;
+  // A leap second is only ever inserted at 23:59:60 UTC; it then counts on into the next
+  // day's first second, as spreadsheets and astropy read it on a day without one.
+  const int utcMinute = ((hour * 60 + minute - offset / 60) % 1440 + 1440) % 1440;
+  if (second == 60 && utcMinute != 23 * 60 + 59)
     return false;
   std::int64_t seconds =
       DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;

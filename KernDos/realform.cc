@@ -6,11 +6,15 @@
 // whose Extended is another format off x86-64, or not printed in full).
 #include "KernDos/realform.h"
 
+#include "KernDos/doubletext.h"
+#include "KernDos/textreal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -287,4 +291,59 @@ std::string ShortRealText(double value) {
   if (text.back() == '.')
     text.pop_back();
   return text;
+}
+
+std::string ShortestText(double value) {
+  char text[32];
+  std::to_chars_result written = DoubleToChars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
+bool NearbyDecimal(double value, int digits, int step, double &nearby) {
+  // The shortest text's significant digits and the exponent of its first digit.
+  const std::string text = ShortestText(value);
+  std::size_t at = text[0] == '-' ? 1 : 0;
+  std::uint64_t significand = 0;
+  int count = 0, exponent = -1;
+  bool point = false, leading = true;
+  for (; at < text.size() && text[at] != 'e'; ++at) {
+    if (text[at] == '.') {
+      point = true;
+      continue;
+    }
+    if (leading && text[at] == '0') {
+      exponent -= point ? 1 : 0;
+      continue;
+    }
+    leading = false;
+    if (!point)
+      ++exponent;
+    if (count < 18) {
+      significand = significand * 10 + static_cast<unsigned>(text[at] - '0');
+      ++count;
+    }
+  }
+  if (at < text.size())
+    exponent += std::atoi(text.c_str() + at + 1);
+  if (count == 0 || count <= digits)
+    return false;  // zero, or the shortest text has no more digits than asked for
+  // Rounded half up to digits places (the shortest text already stands for value).
+  std::uint64_t scale = 1;
+  for (int i = digits; i < count; ++i)
+    scale *= 10;
+  std::uint64_t rounded = (significand + scale / 2) / scale;
+  if (step < 0 && rounded <= static_cast<std::uint64_t>(-step))
+    return false;
+  rounded += static_cast<std::uint64_t>(static_cast<std::int64_t>(step));
+  // Appended piece by piece: GCC 12 sees a false overlap in "-" + std::to_string(...).
+  std::string decimal(text[0] == '-' ? "-" : "");
+  decimal.append(std::to_string(rounded)).append(1, 'e');
+  decimal.append(std::to_string(exponent - digits + 1));
+  double read = 0.0;
+  std::int32_t errorPosition;
+  TextToReal(decimal, read, errorPosition);
+  if (errorPosition != 0 || !std::isfinite(read))
+    return false;
+  nearby = read;
+  return true;
 }

@@ -3,6 +3,7 @@
 // 18-significant-digit expansion of the value; places beyond it are 0.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "Runtime/extended.h"
@@ -22,3 +23,38 @@ std::string DefaultRealText(Extended value);
 std::string OfferedText(double value, int decimals);
 // Up to six decimals without the trailing zeros, an option's value as meant.
 std::string ShortRealText(double value);
+
+// ShortestOfferGiving: a computed value offered as a default answer where the answer must
+// give back something exactly: the shortest text (fewest significant digits, in the form
+// std::to_chars writes: 1.25, 0.004852, 1.7953835660575404e+308) of a number near value
+// for which gives(number) holds, the number the text reads as (TextToReal). It looks
+// among the decimals of 1 to 16 digits nearest value (each rounded and one unit of its
+// last place either way), then value itself and the doubles up to 16 steps from it; where
+// none gives it back, value's own shortest text. value is finite.
+template <class Gives>
+std::string ShortestOfferGiving(double value, const Gives &gives);
+
+// The parts of it: value rounded to digits significant digits and moved by step units of
+// the last place, as read back (false where that is no finite number); the shortest text
+// that reads back as value.
+bool NearbyDecimal(double value, int digits, int step, double &nearby);
+std::string ShortestText(double value);
+
+template <class Gives>
+std::string ShortestOfferGiving(double value, const Gives &gives) {
+  for (int digits = 1; digits <= 16; ++digits)
+    for (int step : {0, -1, 1})
+      if (double nearby; NearbyDecimal(value, digits, step, nearby) && gives(nearby))
+        return ShortestText(nearby);
+  double down = value, up = value;
+  if (gives(value))
+    return ShortestText(value);
+  for (int step = 1; step <= 16; ++step) {
+    down = std::nextafter(down, -HUGE_VAL);
+    up = std::nextafter(up, HUGE_VAL);
+    for (double nearby : {down, up})
+      if (std::isfinite(nearby) && gives(nearby))
+        return ShortestText(nearby);
+  }
+  return ShortestText(value);
+}

@@ -108,7 +108,12 @@ std::string NameLetters(std::string_view text, std::size_t letters) {
       ++at;
       continue;
     }
-    if (length == 1 && (lead < 0x20 || lead == 0x7F))
+    // Neither a control character nor U+FFFE and U+FFFF is a character of XML 1.0.
+    const bool xmlLacks = length == 1 ? lead < 0x20 || lead == 0x7F
+                                      : length == 3 && lead == 0xEF &&
+                                            static_cast<unsigned char>(text[at + 1]) == 0xBF &&
+                                            static_cast<unsigned char>(text[at + 2]) >= 0xBE;
+    if (xmlLacks)
       out += '?';
     else if (length == 1)
       out += Letters(text.substr(at, 1));

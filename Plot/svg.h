@@ -24,8 +24,8 @@ std::string Num(Extended value);
 // for content and attribute values alike.
 std::string Letters(std::string_view text);
 // The same for UTF-8 text from outside (a table's): its first `letters` characters,
-// "\u2026" after them where it had more, a byte that is not UTF-8 or a control character
-// a "?".
+// "\u2026" after them where it had more, a byte that is not UTF-8, a control character or
+// a character XML 1.0 lacks (U+FFFE, U+FFFF) a "?".
 std::string NameLetters(std::string_view text, std::size_t letters);
 std::string Attr(std::string_view name, std::string_view value);  // ` name="value"`
 std::string Point(Extended x, Extended y);                        // "x,y" of a points list

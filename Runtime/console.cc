@@ -208,26 +208,36 @@ ConsoleLetters ConsoleLettersShown() {
   return letters;
 }
 
-void ConsoleWrite(const char *bytes, std::size_t count) {
-  if (count == 0 || !OutputUsable())
-    return;
-  if (letters == ConsoleLetters::Wide) {
-    AppendTypedWide(bytes, count);
-    return;
-  }
-  if (count <= kOutputCapacity - outputCount) {
-    std::memcpy(outputBuffer + outputCount, bytes, count);
-    outputCount += count;
-    return;
-  }
+namespace {
+
+// A write the buffer has no room for: what it holds goes out first, and a text larger
+// than the buffer goes straight through instead of being copied. Apart from the writes
+// that fit, which are nearly all.
+[[gnu::noinline]] void WriteBeyondBuffer(const char *bytes, std::size_t count) {
   ConsoleWriteOut();
   if (count >= kOutputCapacity) {
-    // A text larger than the buffer goes straight through instead of being copied.
     WriteAll(bytes, count);
     return;
   }
   std::memcpy(outputBuffer, bytes, count);
   outputCount = count;
+}
+
+}  // namespace
+
+void ConsoleWrite(const char *bytes, std::size_t count) {
+  if (count == 0 || !OutputUsable())
+    return;
+  if (letters == ConsoleLetters::Wide) [[unlikely]] {
+    AppendTypedWide(bytes, count);
+    return;
+  }
+  if (count > kOutputCapacity - outputCount) [[unlikely]] {
+    WriteBeyondBuffer(bytes, count);
+    return;
+  }
+  std::memcpy(outputBuffer + outputCount, bytes, count);
+  outputCount += count;
 }
 
 // Elsewhere than on a console that takes UTF-16, KernDos has converted the letters already.
@@ -250,11 +260,21 @@ void ConsoleWriteAnsi(const char *text, std::size_t count) {
   }
 }
 
-void ConsoleFlush() {
+namespace {
+
+// A terminal's group of writes, out now; a file's waits for the buffer to fill.
+[[gnu::noinline]] void FlushToTerminal() {
   if (editing)
     WriteOutWholeLines();
-  else if (terminal)
+  else
     ConsoleWriteOut();
+}
+
+}  // namespace
+
+void ConsoleFlush() {
+  if (editing || terminal)
+    FlushToTerminal();
 }
 
 std::size_t ConsoleRead(char *block, std::size_t capacity) {

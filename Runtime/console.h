@@ -13,8 +13,8 @@
 // GetLastError() on Windows, or 104 when standard input, 105 when standard output is not
 // open); ConsoleError returns it, 0 while none. A read or write waits while a stream that
 // whoever opened it made non-blocking has nothing to read or no room. On POSIX an
-// interrupted call is retried and SIGPIPE is ignored, so a reader that has gone away
-// makes a write fail with EPIPE.
+// interrupted call is retried and SIGPIPE and SIGXFSZ are ignored, so a reader that has
+// gone away makes a write fail with EPIPE and a file-size limit one with EFBIG.
 #pragma once
 
 #include <cstddef>

@@ -24,8 +24,9 @@ SystemHandle SystemStandardHandle(StandardStream stream);
 int SystemRead(SystemHandle handle, char *block, std::size_t capacity, std::size_t &got);
 int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count);
 
-// Once, before the streams are used. On POSIX SIGPIPE is ignored from then on, so a
-// reader that has gone away makes a write fail with EPIPE instead of ending the process.
+// Once, before the streams are used. On POSIX SIGPIPE and SIGXFSZ are ignored from then
+// on, so a reader that has gone away or a file-size limit (ulimit -f) makes a write fail
+// with EPIPE or EFBIG instead of ending the process.
 void SystemConsoleStart();
 bool SystemIsTerminal(StandardStream stream);
 // Open, and for the stream's direction (on Windows: a handle is there at all).

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +72,7 @@ void Quiet(void *, const char *, ...) {}
 void CheckSvg(const std::string &name, const std::string &svg) {
   static const bool quiet = (xmlSetGenericErrorFunc(nullptr, Quiet), true);
   (void)quiet;
+  xmlResetLastError();
   xmlDocPtr document =
       xmlReadMemory(svg.data(), static_cast<int>(svg.size()), name.c_str(), nullptr,
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -81,9 +83,11 @@ void CheckSvg(const std::string &name, const std::string &svg) {
           0;
   xmlFreeDoc(document);
   if (!svgRoot) {
-    std::fprintf(stderr, "%s: %zu bytes, not well-formed XML with an svg root:\n", name.c_str(),
-                 svg.size());
-    std::fwrite(svg.data(), 1, svg.size() < 2000 ? svg.size() : 2000, stderr);
+    const xmlError *error = xmlGetLastError();
+    std::fprintf(stderr, "%s: %zu bytes, not well-formed XML with an svg root: line %d: %s\n",
+                 name.c_str(), svg.size(), error ? error->line : 0,
+                 error && error->message ? error->message : "no svg root\n");
+    std::fwrite(svg.data(), 1, svg.size(), stderr);
     std::fputc('\n', stderr);
     std::abort();
   }

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
-#include "KernDos/doubletext.h"
 #include "KernDos/kerndos.h"
 #include "KernDos/textreal.h"
 #include "Plot/pictures.h"
@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::uint64_t kMostSamples = 10'000'000;
 constexpr std::uint64_t kMostJobs = 1024;
+// A stick's bounds: its shadows at the default altitudes (39.5 and 43 degrees) stay normal
+// doubles, so that each default shadow gives back its altitude (questions.cc).
+constexpr double kShortestStick = 1e-307, kTallestStick = 1e308;
 
 // The same text in both builds, so that one transcript serves them both.
 constexpr std::string_view kHelpText[] = {
@@ -57,10 +60,10 @@ constexpr std::string_view kHelpText[] = {
     "      --time1=WHEN, --time2=WHEN",
     "                       the first defaults of the two instants (either implies",
     "                       --times); without them --date's WHEN, if given",
-    "      --stick=H        a vertical stick of height H (any unit): each altitude",
-    "                       question asks for the length of its shadow (in the same",
-    "                       unit), each azimuth question for the shadow's compass",
-    "                       bearing",
+    "      --stick=H        a vertical stick of height H (any unit, 1e-307 to",
+    "                       1e308): each altitude question asks for the length of",
+    "                       its shadow (in the same unit), each azimuth question for",
+    "                       the shadow's compass bearing",
     "      --compass        each azimuth question asks for the sun's compass bearing",
     "      --uncertainty=DEG[,PERCENT]",
     "                       after each result, the radius's spread when every typed",
@@ -130,11 +133,32 @@ int Version() {
   return 0;
 }
 
-bool ParseNumber(std::string_view text, double &value) {
-  const char *end = text.data() + text.size();
-  auto [stop, error] = DoubleFromChars(text.data(), end, value);
-  return error == std::errc() && stop == end && std::isfinite(value);
+// Every real number of an option, read as the dialogue reads an answer (TextToReal:
+// blanks before it, a sign, "." alone for 0, a number too small for a double as 0 or a
+// subnormal), with a decimal comma only where the value has no commas of its own.
+bool ReadNumber(std::string_view text, double &value, bool decimalComma = false) {
+  std::int32_t errorPosition;
+  double read = 0.0;
+  (decimalComma ? TypedToReal : TextToReal)(text, read, errorPosition);
+  if (errorPosition != 0)
+    return false;
+  value = read;
+  return true;
 }
+
+// A size the program resolves: 0 as written, or at least kSmallestSize; a smaller one would
+// be rounded away unseen (1e-400 reads as 0).
+constexpr double kSmallestSize = 1e-307;
+
+bool Resolved(std::string_view text, double value) {
+  if (value >= kSmallestSize)
+    return true;
+  return value == 0.0 && text.substr(0, text.find_first_of("eE")).find_first_of("123456789") ==
+                             std::string_view::npos;
+}
+
+const std::string kTooSmall =
+    " is below the smallest size the program resolves: 0, or at least 1e-307";
 
 bool ParseWhole(std::string_view text, std::uint64_t &value) {
   const char *end = text.data() + text.size();
@@ -172,24 +196,33 @@ std::string Quoted(std::string_view text) {
 }
 
 // DEG[,PERCENT], each a decimal number within its range. Two whole numbers could be
-// one with a decimal comma: they are refused.
-bool ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
+// one with a decimal comma: they are refused. The message names what does not fit; ""
+// when all fit.
+std::string ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
   std::size_t comma = text.find(',');
-  std::string_view percent = comma == std::string_view::npos ? "" : text.substr(comma + 1);
-  if (!ParseNumber(text.substr(0, comma), u.AngleError) || !(u.AngleError >= 0.0) ||
-      u.AngleError > 90.0)
-    return false;
+  std::string_view angle = text.substr(0, comma),
+                   percent = comma == std::string_view::npos ? "" : text.substr(comma + 1);
+  const std::string wrong =
+      Quoted(text) + " is not DEG[,PERCENT] with DEG from 0 to 90 and PERCENT from 0 to 100";
+  if (!ReadNumber(angle, u.AngleError) || !(u.AngleError >= 0.0) || u.AngleError > 90.0)
+    return wrong;
+  if (!Resolved(angle, u.AngleError))
+    return Quoted(text) + kTooSmall;
   if (comma == std::string_view::npos)
-    return true;
-  return ParseNumber(percent, u.DistancePercent) && u.DistancePercent >= 0.0 &&
-         u.DistancePercent <= 100.0;
+    return "";
+  if (!ReadNumber(percent, u.DistancePercent) || !(u.DistancePercent >= 0.0) ||
+      u.DistancePercent > 100.0)
+    return wrong;
+  if (!Resolved(percent, u.DistancePercent))
+    return Quoted(text) + kTooSmall;
+  return "";
 }
 
 // HPA,CELSIUS: the air of --refraction.
 bool ParseAir(std::string_view text, Air &air) {
   std::size_t comma = text.find(',');
-  return comma != std::string_view::npos && ParseNumber(text.substr(0, comma), air.Pressure) &&
-         air.Pressure > 0.0 && ParseNumber(text.substr(comma + 1), air.Temperature) &&
+  return comma != std::string_view::npos && ReadNumber(text.substr(0, comma), air.Pressure) &&
+         air.Pressure > 0.0 && ReadNumber(text.substr(comma + 1), air.Temperature) &&
          air.Temperature > -273.0;
 }
 
@@ -212,11 +245,22 @@ bool AmbiguousUncertainty(std::string_view text) {
          Digits(text.substr(comma + 1));
 }
 
+// The inputs a size may be named for, as bits of NamedSizes.
+enum NamedInput : unsigned {
+  kAzimuthSize = 1,
+  kAltitudeSize = 2,
+  kDeclinationSize = 4,
+  kTimeSize = 8,
+  kDistanceSize = 16
+};
+
 // NAME:SIZE[,NAME:SIZE]...: each size a number with the point, its unit after it where
-// the name takes one. The message names what does not fit; "" when all fit.
-std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) {
+// the name takes one, each name once. named gets the inputs named. The message names what
+// does not fit; "" when all fit.
+std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u, unsigned &named) {
   u = {0.0, 0.0, u.Samples, u.Seed};
   u.Named = true;
+  named = 0;
   for (;;) {
     std::size_t comma = text.find(',');
     std::string_view item = text.substr(0, comma);
@@ -229,7 +273,7 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
     if (percent || (name == "time" && !size.empty() && size.back() == 's'))
       size.remove_suffix(1);
     double value;
-    if (!ParseNumber(size, value) || !(value >= 0.0))
+    if (!ReadNumber(size, value) || !(value >= 0.0))
       return Quoted(item) + " has no size: a number from 0 with a decimal point";
     double most = percent ? 100.0 : name == "time" ? 86400.0 : 90.0;
     if (value > most)
@@ -237,23 +281,29 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
              (percent          ? "100%"
               : name == "time" ? "86400 s"
                                : "90 deg");
+    unsigned input;
     if (name == "distance" && percent)
-      u.DistancePercent = value;
+      u.DistancePercent = value, input = kDistanceSize;
     else if (name == "distance")
       return Quoted(item) + ": the distance's size is a percent of it, distance:1%";
     else if (name == "altitude")
-      (percent ? u.ShadowPercent : u.AltitudeError) = value;
+      (percent ? u.ShadowPercent : u.AltitudeError) = value, input = kAltitudeSize;
     else if (percent)
       return Quoted(item) + ": only the distance and a shadow's length take a percent";
     else if (name == "azimuth")
-      u.AzimuthError = value;
+      u.AzimuthError = value, input = kAzimuthSize;
     else if (name == "declination")
-      u.DeclinationError = value;
+      u.DeclinationError = value, input = kDeclinationSize;
     else if (name == "time")
-      u.TimeError = value;
+      u.TimeError = value, input = kTimeSize;
     else
       return Quoted(item) + " names no input: NAME is one of azimuth, altitude, " +
              "declination, time, distance";
+    if (named & input)
+      return Quoted(item) + ": " + std::string(name) + " has a size already";
+    named |= input;
+    if (!Resolved(size, value))
+      return Quoted(item) + kTooSmall;
     if (comma == std::string_view::npos)
       return "";
     text.remove_prefix(comma + 1);
@@ -266,36 +316,7 @@ std::string ParseNamedUncertainty(std::string_view text, UncertaintyOptions &u) 
 // start-up), arguments or none.
 enum class Takes { Nothing, Value, OptionalValue };
 
-struct OptionName {
-  std::string_view name;  // after "--"
-  char letter;            // after "-", or 0
-  Takes takes;
-};
-
-constexpr OptionName kOptions[] = {
-    {"details", 'd', Takes::Nothing},
-    {"help", 'h', Takes::Nothing},
-    {"version", 0, Takes::Nothing},
-    {"date", 0, Takes::Value},
-    {"uncertainty", 0, Takes::Value},
-    {"samples", 0, Takes::Value},
-    {"seed", 0, Takes::Value},
-    {"batch", 0, Takes::OptionalValue},
-    {"jobs", 0, Takes::Value},
-    {"times", 0, Takes::Nothing},
-    {"time1", 0, Takes::Value},
-    {"time2", 0, Takes::Value},
-    {"stick", 0, Takes::Value},
-    {"compass", 0, Takes::Nothing},
-    {"latitudes", 0, Takes::Value},
-    {"plot", 0, Takes::Value},
-    {"campaign", 0, Takes::OptionalValue},
-    {"refraction", 0, Takes::OptionalValue},
-    {"min-angle", 0, Takes::Value},
-    {"schools", 0, Takes::Value},
-    {"pairs", 0, Takes::Value},
-};
-enum {
+enum Option {
   kDetails,
   kHelp,
   kVersion,
@@ -319,6 +340,74 @@ enum {
   kPairs,
   kOptionCount
 };
+
+// Each row names its option: the rows may come in any order (as ninja's getopt rows name
+// the value they return).
+struct OptionName {
+  Option id;
+  std::string_view name;  // after "--"
+  char letter;            // after "-", or 0
+  Takes takes;
+};
+
+constexpr OptionName kOptions[] = {
+    {kDetails, "details", 'd', Takes::Nothing},
+    {kHelp, "help", 'h', Takes::Nothing},
+    {kVersion, "version", 0, Takes::Nothing},
+    {kDate, "date", 0, Takes::Value},
+    {kUncertainty, "uncertainty", 0, Takes::Value},
+    {kSamples, "samples", 0, Takes::Value},
+    {kSeed, "seed", 0, Takes::Value},
+    {kBatch, "batch", 0, Takes::OptionalValue},
+    {kJobs, "jobs", 0, Takes::Value},
+    {kTimes, "times", 0, Takes::Nothing},
+    {kTime1, "time1", 0, Takes::Value},
+    {kTime2, "time2", 0, Takes::Value},
+    {kStick, "stick", 0, Takes::Value},
+    {kCompass, "compass", 0, Takes::Nothing},
+    {kLatitudes, "latitudes", 0, Takes::Value},
+    {kPlot, "plot", 0, Takes::Value},
+    {kCampaign, "campaign", 0, Takes::OptionalValue},
+    {kRefraction, "refraction", 0, Takes::OptionalValue},
+    {kMinAngle, "min-angle", 0, Takes::Value},
+    {kSchools, "schools", 0, Takes::Value},
+    {kPairs, "pairs", 0, Takes::Value},
+};
+
+// Every option has its row, and one only.
+constexpr bool EachOptionOnce() {
+  for (int id = 0; id < kOptionCount; ++id) {
+    int rows = 0;
+    for (const OptionName &option : kOptions)
+      rows += option.id == id ? 1 : 0;
+    if (rows != 1)
+      return false;
+  }
+  return std::size(kOptions) == kOptionCount;
+}
+static_assert(EachOptionOnce(), "each option has one row in kOptions");
+
+// The row of the option called name (after "--"), or of letter; nullptr where none is.
+const OptionName *Named(std::string_view name) {
+  for (const OptionName &option : kOptions)
+    if (option.name == name)
+      return &option;
+  return nullptr;
+}
+
+const OptionName *Lettered(char letter) {
+  for (const OptionName &option : kOptions)
+    if (option.letter != 0 && option.letter == letter)
+      return &option;
+  return nullptr;
+}
+
+const OptionName &RowOf(Option id) {
+  const OptionName *row = kOptions;
+  while (row->id != id)
+    ++row;
+  return *row;
+}
 
 struct Given {
   bool present = false;
@@ -346,39 +435,34 @@ std::string ReadArguments(int argc, char **argv, Given given[]) {
       std::size_t equals = argument.find('=');
       std::string_view name =
           argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
-      int option = 0;
-      while (option < kOptionCount && kOptions[option].name != name)
-        ++option;
-      if (option == kOptionCount)
+      const OptionName *option = Named(name);
+      if (!option)
         return "unknown option " + Quoted(argument.substr(0, equals));
       const std::string shown = "option " + Quoted("--" + std::string(name));
-      Given &g = given[option];
+      Given &g = given[option->id];
       g.present = true;
       g.value.clear();
       bool valued = false;
       if (equals != std::string_view::npos) {
-        if (kOptions[option].takes == Takes::Nothing)
+        if (option->takes == Takes::Nothing)
           return shown + " takes no value";
         g.value = argument.substr(equals + 1);
         valued = true;
-      } else if (kOptions[option].takes != Takes::Nothing && i + 1 < argc &&
-                 !LooksLikeOption(argv[i + 1]) &&
-                 (kOptions[option].takes == Takes::Value || argv[i + 1][0] != '-' ||
+      } else if (option->takes != Takes::Nothing && i + 1 < argc && !LooksLikeOption(argv[i + 1]) &&
+                 (option->takes == Takes::Value || argv[i + 1][0] != '-' ||
                   std::string_view(argv[i + 1]) == "-")) {
         g.value = argv[++i];
         valued = true;
       }
       // A value given is never empty, whether the option needs one or may go without.
-      if ((valued || kOptions[option].takes == Takes::Value) && g.value.empty())
+      if ((valued || option->takes == Takes::Value) && g.value.empty())
         return shown + " needs a value";
     } else if (argument.size() > 1 && argument[0] == '-') {
       for (char letter : argument.substr(1)) {
-        int option = 0;
-        while (option < kOptionCount && kOptions[option].letter != letter)
-          ++option;
-        if (option == kOptionCount)
+        const OptionName *option = Lettered(letter);
+        if (!option)
           return "unknown option " + Quoted(std::string{'-', letter});
-        given[option].present = true;
+        given[option->id].present = true;
       }
     } else {
       return "unexpected operand " + Quoted(argument);
@@ -403,7 +487,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.HasDate = true;
     options.DateText = date;
   }
-  for (int option : {kTime1, kTime2}) {
+  for (Option option : {kTime1, kTime2}) {
     const std::string &when = given[option].value;
     Instant instant;
     if (!given[option].present)
@@ -417,10 +501,9 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.How.Sun = SunBy::Instants;
   if (given[kStick].present) {
     const std::string &height = given[kStick].value;
-    std::int32_t errorPosition;
-    TypedToReal(height, options.StickHeight, errorPosition);
-    if (errorPosition != 0 || !(options.StickHeight > 0.0))
-      return UsageError("--stick: " + Quoted(height) + " is not a height above 0");
+    if (!ReadNumber(height, options.StickHeight, true) ||
+        !(options.StickHeight >= kShortestStick) || options.StickHeight > kTallestStick)
+      return UsageError("--stick: " + Quoted(height) + " is not a height from 1e-307 to 1e308");
     options.How.Azimuth = AzimuthBy::ShadowBearing;
     options.How.Altitude = AltitudeBy::Shadow;
     options.StickText = height;
@@ -433,9 +516,20 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.How.Azimuth = AzimuthBy::SunBearing;
   if (given[kUncertainty].present) {
     if (uncertainty.find(':') != std::string::npos) {
-      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty);
+      unsigned named;
+      if (std::string error = ParseNamedUncertainty(uncertainty, options.Uncertainty, named);
           !error.empty())
         return UsageError("--uncertainty: " + error);
+      // The dialogue's inputs follow from the options; a table's from its columns.
+      const bool instants = options.How.Sun == SunBy::Instants;
+      if ((named & kTimeSize) && !instants && !given[kBatch].present)
+        return UsageError(
+            "--uncertainty: the size of time is for the sites' instants, and the run has none"
+            " (--times, --time1, --time2)");
+      if ((named & kDeclinationSize) && instants && !given[kBatch].present)
+        return UsageError(
+            "--uncertainty: the size of declination is for a typed one, and with --times each"
+            " site's declination comes from its instant");
       // The altitude's size in the unit its kind samples it in.
       const bool shadows = Facts(options.How.Altitude).Unit == SampledUnit::Percent;
       if (options.Uncertainty.ShadowPercent > 0.0 && !shadows)
@@ -448,9 +542,9 @@ int ParseOptions(int argc, char **argv, Options &options) {
       return UsageError("--uncertainty: " + Quoted(uncertainty) +
                         " could be one number with a decimal comma: write the degrees with a "
                         "decimal point (0.2, or 0.0,2 for 0 degrees and 2 percent)");
-    } else if (!ParseUncertainty(uncertainty, options.Uncertainty)) {
-      return UsageError("--uncertainty: " + Quoted(uncertainty) +
-                        " is not DEG[,PERCENT] with DEG from 0 to 90 and PERCENT from 0 to 100");
+    } else if (std::string error = ParseUncertainty(uncertainty, options.Uncertainty);
+               !error.empty()) {
+      return UsageError("--uncertainty: " + error);
     }
     options.HasUncertainty = true;
   }
@@ -499,7 +593,7 @@ int ParseOptions(int argc, char **argv, Options &options) {
                         " is not HPA,CELSIUS (a pressure above 0 hPa and a temperature above "
                         "-273 C, with decimal points) or none");
   }
-  if (given[kMinAngle].present && (!ParseNumber(given[kMinAngle].value, options.MinimumAngle) ||
+  if (given[kMinAngle].present && (!ReadNumber(given[kMinAngle].value, options.MinimumAngle) ||
                                    !(options.MinimumAngle >= 0.0) || options.MinimumAngle > 180.0))
     return UsageError("--min-angle: " + Quoted(given[kMinAngle].value) +
                       " is not a number of degrees from 0 to 180");
@@ -510,24 +604,24 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.CampaignFile = given[kCampaign].value.empty() ? "-" : given[kCampaign].value;
     options.Refraction = !given[kRefraction].present || options.Refraction;
     // A campaign's table says how each school measured.
-    for (int option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes, kUncertainty,
+    for (Option option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes, kUncertainty,
                        kDate, kDetails})
       if (given[option].present)
-        return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
+        return UsageError("option " + Quoted("--" + std::string(RowOf(option).name)) +
                           " is not for --campaign: its table names its columns (see --help)");
   } else {
-    for (int option : {kMinAngle, kSchools, kPairs})
+    for (Option option : {kMinAngle, kSchools, kPairs})
       if (given[option].present)
-        return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
+        return UsageError("option " + Quoted("--" + std::string(RowOf(option).name)) +
                           " needs --campaign");
   }
   if (given[kBatch].present) {
     options.Batch = true;
     options.BatchFile = given[kBatch].value.empty() ? "-" : given[kBatch].value;
     // A table says in its columns how its sites measured.
-    for (int option : {kTimes, kTime1, kTime2, kStick, kCompass})
+    for (Option option : {kTimes, kTime1, kTime2, kStick, kCompass})
       if (given[option].present)
-        return UsageError("option " + Quoted("--" + std::string(kOptions[option].name)) +
+        return UsageError("option " + Quoted("--" + std::string(RowOf(option).name)) +
                           " is for the dialogue: a table names its columns (see --help)");
   }
 

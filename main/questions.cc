@@ -61,9 +61,14 @@ void ReadSite(int site, const PassQuestions &q, SiteAnswers &answers) {
   }
 }
 
-// The length of a shadow that gives the altitude, for a first default.
+// The length of a shadow that gives the altitude, for a first default: the shortest text
+// whose shadow gives back exactly that altitude. The stick's bounds (options.cc) keep the
+// length a normal double.
 std::string ShadowFor(const Options &options, double altitude) {
-  return OfferedText((double)(options.StickHeight / (Extended)Tangens(Radians(altitude))), 2);
+  const double height = options.StickHeight;
+  return ShortestOfferGiving(
+      (double)(height / (Extended)Tangens(Radians(altitude))),
+      [&](double length) { return ShadowAltitude(height, length) == altitude; });
 }
 
 }  // namespace

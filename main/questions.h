@@ -8,8 +8,8 @@
 #include "main/options.h"
 
 // The first defaults: the intro's observation, in the kinds the options measure by (a
-// compass's bearings the azimuths' plus 180, a shadow's length the one that gives the
-// altitude, two decimals; an instant --time1 / --time2 or else --date as given, or
+// compass's bearings the azimuths' plus 180, a shadow's length the shortest text that
+// gives back the altitude exactly; an instant --time1 / --time2 or else --date as given, or
 // nothing: the first answer must give one), and --date's declination.
 void StartAnswers(const Options &options, DialogState &dialog);
 // The questions of a pass, made once: a site's right-aligned at their "=" (Time where the

@@ -62,7 +62,12 @@ int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count) {
   return 0;
 }
 
-void SystemConsoleStart() { signal(SIGPIPE, SIG_IGN); }
+// A reader that has gone (SIGPIPE) and a file-size limit reached (SIGXFSZ) make the
+// write fail, EPIPE and EFBIG, and the program reports it as any other failed write.
+void SystemConsoleStart() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 bool SystemIsTerminal(StandardStream stream) { return isatty(static_cast<int>(stream)) == 1; }
 

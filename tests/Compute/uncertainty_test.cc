@@ -106,6 +106,26 @@ void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) 
 
 // Errors so large that some samples have no radius, and a count that leaves the last
 // block short.
+// Many samples, drawn and solved in blocks over the cores and their quantiles selected in
+// two halves at once: the figures do not depend on the number of threads.
+TEST_F(Spread, ManySamplesTheSameOnAnyThreads) {
+  const UncertaintyOptions options{0.5, 2.0, 300001, 3};
+  RadiusSpread one = SampleRadius(kDefaults, options, 1);
+  ASSERT_EQ(one.Solved, 300001u);
+  EXPECT_LT(one.Low95, one.Low68);
+  EXPECT_LT(one.Low68, one.Median);
+  EXPECT_LT(one.Median, one.High68);
+  EXPECT_LT(one.High68, one.High95);
+  for (unsigned workers : {3u, 15u}) {
+    RadiusSpread many = SampleRadius(kDefaults, options, workers);
+    EXPECT_EQ(many.Low95, one.Low95);
+    EXPECT_EQ(many.Low68, one.Low68);
+    EXPECT_EQ(many.Median, one.Median);
+    EXPECT_EQ(many.High68, one.High68);
+    EXPECT_EQ(many.High95, one.High95);
+  }
+}
+
 TEST_F(Spread, TheSameOnOneThreadAndOnMany) {
   const TypedObservation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 20.0};
   const UncertaintyOptions options{10.0, 5.0, 20001, 17};

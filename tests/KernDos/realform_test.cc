@@ -187,3 +187,27 @@ TEST(DefaultRealText, SpecialValuesFillTwentyThreeColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fewest digits for which the test holds, in std::to_chars's form; the value's own
+// shortest text where no number near it passes.
+TEST(ShortestOfferGiving, FewestDigitsThatPass) {
+  auto within = [](double value, double tolerance) {
+    return [=](double x) { return std::fabs(x - value) <= tolerance; };
+  };
+  EXPECT_EQ(ShortestOfferGiving(1.2131990066, within(1.2131990066, 0.005)), "1.21");
+  EXPECT_EQ(ShortestOfferGiving(1.2131990066, within(1.2131990066, 0.0)), "1.2131990066");
+  EXPECT_EQ(ShortestOfferGiving(0.004852388016371731, within(0.004852388016371731, 1e-5)),
+            "0.00485");
+  // 1.8e308 would pass, but is beyond the largest double.
+  EXPECT_EQ(ShortestOfferGiving(1.7953835660575404e308, within(1.7953835660575404e308, 1e306)),
+            "1.79e+308");
+  EXPECT_EQ(ShortestOfferGiving(-2.5, within(-2.5, 0.0)), "-2.5");
+  EXPECT_EQ(ShortestOfferGiving(0.1 + 0.2, [](double) { return false; }), "0.30000000000000004");
+  // One unit of the last place away from the rounded digits.
+  EXPECT_EQ(ShortestOfferGiving(1.26, [](double x) { return x >= 1.29 && x < 1.4; }), "1.3");
+  EXPECT_EQ(ShortestOfferGiving(1.34, [](double x) { return x >= 1.2 && x < 1.29; }), "1.2");
+}
+
+}  // namespace

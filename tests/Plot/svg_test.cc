@@ -1,6 +1,6 @@
 // The writer's text: numbers in the program's fixed form with no sign on a zero, the
-// program's letters as UTF-8 with XML's five special characters escaped, and a document
-// that opens and closes its elements in order.
+// program's letters as UTF-8 with XML's five special characters escaped, a table's names
+// as characters XML holds, and a document that opens and closes its elements in order.
 #include "Plot/svg.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,20 @@ TEST_F(Writer, LettersAsUtf8Escaped) {
             "1 Universit\xC3\xA4t");
   // No control character is a letter of XML 1.0.
   EXPECT_EQ(Letters(std::string("x\ty\x01z", 5)), "x?y?z");
+}
+
+// A table's names: UTF-8 kept, escaped as Letters escapes; what XML 1.0 cannot hold (a
+// byte that is not UTF-8, a control character, U+FFFE and U+FFFF) a "?"; at most the
+// letters asked for, then an ellipsis.
+TEST_F(Writer, NamesAsXmlCharacters) {
+  EXPECT_EQ(NameLetters("K\xC3\xB6ln & \"Rom\"", 20), "K\xC3\xB6ln &amp; &quot;Rom&quot;");
+  EXPECT_EQ(NameLetters("a\xEF\xBF\xBF"
+                        "b\xEF\xBF\xBE"
+                        "c\xEF\xBF\xBD",
+                        20),
+            "a?b?c\xEF\xBF\xBD");
+  EXPECT_EQ(NameLetters("\x8E\x01\xED\xA0\x80x", 20), "?????x");
+  EXPECT_EQ(NameLetters("abcdef", 3), "abc\xE2\x80\xA6");
 }
 
 TEST_F(Writer, ElementsNestedInOrder) {

@@ -82,7 +82,9 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_EQ(o.DateText, "2027-03-20");
 
   // Sizes by name; the ones not named are none, the distance's too.
-  ASSERT_EQ(Parse({"--uncertainty=time:30s,azimuth:0.5,altitude:0.25", "--samples=7"}, o = {}), -1);
+  ASSERT_EQ(
+      Parse({"--times", "--uncertainty=time:30s,azimuth:0.5,altitude:0.25", "--samples=7"}, o = {}),
+      -1);
   EXPECT_TRUE(o.HasUncertainty && o.Uncertainty.Named);
   EXPECT_EQ(o.Uncertainty.AzimuthError, 0.5);
   EXPECT_EQ(o.Uncertainty.AltitudeError, 0.25);
@@ -97,6 +99,15 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   EXPECT_EQ(o.Uncertainty.AltitudeError, 0.0);
   EXPECT_EQ(o.Uncertainty.DeclinationError, 0.1);
   EXPECT_EQ(o.Uncertainty.DistancePercent, 1.0);
+  // A size for each input the run has; time with instants, declination without.
+  EXPECT_EQ(
+      Parse({"--times", "--uncertainty=azimuth:0.5,altitude:0.2,time:30s,distance:1%"}, o = {}),
+      -1);
+  EXPECT_EQ(
+      Parse({"--stick=150", "--time2=2027-03-20", "--uncertainty=altitude:2%,time:30"}, o = {}),
+      -1);
+  // A table says by its columns what its rows have.
+  EXPECT_EQ(Parse({"--batch", "--uncertainty=declination:0.1,time:30"}, o = {}), -1);
   // The first form keeps its meaning where a point makes it plain.
   ASSERT_EQ(Parse({"--uncertainty=0.0,2"}, o = {}), -1);
   EXPECT_FALSE(o.Uncertainty.Named);
@@ -197,7 +208,7 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--uncertainty=nan"}, "--uncertainty: 'nan'"},
       {{"--uncertainty=inf"}, "--uncertainty: 'inf'"},
       {{"--uncertainty=1e400"}, "--uncertainty: '1e400'"},
-      {{"--uncertainty=1e-400"}, "--uncertainty: '1e-400'"},
+      {{"--uncertainty=1e-400"}, "--uncertainty: '1e-400' is below the smallest size"},
       {{"--uncertainty=0.1,"}, "--uncertainty: '0.1,'"},
       {{"--uncertainty=,1"}, "--uncertainty: ',1'"},
       {{"--uncertainty=0.1,100.5"}, "--uncertainty: '0.1,100.5'"},
@@ -222,15 +233,42 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
        "--uncertainty: a shadow's length (altitude:PERCENT%) needs --stick"},
       {{"--stick=1.5", "--uncertainty=altitude:0.2"},
        "--uncertainty: with --stick the altitude's size"},
-      {{"--uncertainty=azimuth:0.5,altitude:0.2,declination:0.1,time:30s,distance:1%"}, ""},
-      {{"--stick=150", "--uncertainty=altitude:2%,time:30"}, ""},
+      {{"--uncertainty=azimuth:0.5,altitude:0.2,declination:0.1,distance:1%"}, ""},
+      // A size named twice, for an input the run does not have, or below what the program
+      // resolves (the dialogue reads 1e-400 as 0).
+      {{"--uncertainty=azimuth:1,azimuth:2"},
+       "--uncertainty: 'azimuth:2': azimuth has a size already"},
+      {{"--stick=1", "--uncertainty=altitude:1%,distance:1%,altitude:2%"},
+       "--uncertainty: 'altitude:2%': altitude has a size already"},
+      {{"--uncertainty=time:5"},
+       "--uncertainty: the size of time is for the sites' instants, and the run has none"},
+      {{"--stick=1", "--uncertainty=time:0"},
+       "--uncertainty: the size of time is for the sites' instants, and the run has none"},
+      {{"--times", "--uncertainty=declination:0.1"},
+       "--uncertainty: the size of declination is for a typed one"},
+      {{"--uncertainty=azimuth:1e-400"},
+       "--uncertainty: 'azimuth:1e-400' is below the smallest size the program resolves: 0, or "
+       "at least 1e-307"},
+      {{"--uncertainty=distance:1e-310%"}, "--uncertainty: 'distance:1e-310%' is below"},
+      {{"--uncertainty=1e-308,1"}, "--uncertainty: '1e-308,1' is below the smallest size"},
+      {{"--uncertainty=0.5,1e-400"}, "--uncertainty: '0.5,1e-400' is below the smallest size"},
+      {{"--uncertainty=azimuth:0e-400,distance:1e-307%"}, ""},  // 0 as written, the smallest
+      {{"--uncertainty=azimuth:.,distance:0.5%"}, ""},  // "." reads as 0, as in the dialogue
+      {{"--uncertainty=0.0,0"}, ""},
       {{"--time1=2027-03-20T25:00"}, "--time1: '2027-03-20T25:00'"},
       {{"--time2=noon"}, "--time2: 'noon'"},
       {{"--times=1"}, "option '--times' takes no value"},
-      {{"--stick=0"}, "--stick: '0' is not a height above 0"},
-      {{"--stick=-1"}, "--stick: '-1' is not a height above 0"},
-      {{"--stick=1m"}, "--stick: '1m' is not a height above 0"},
+      {{"--stick=0"}, "--stick: '0' is not a height from 1e-307 to 1e308"},
+      {{"--stick=-1"}, "--stick: '-1' is not a height from 1e-307 to 1e308"},
+      {{"--stick=1m"}, "--stick: '1m' is not a height from 1e-307 to 1e308"},
       {{"--stick=1,5"}, ""},  // a decimal comma, as typed in the dialogue
+      // Beyond them a default shadow is no normal number: refused here, not a fault later.
+      {{"--stick=1.5e308"}, "--stick: '1.5e308' is not a height from 1e-307 to 1e308"},
+      {{"--stick=1.0000001e308"}, "--stick: '1.0000001e308' is not a height"},
+      {{"--stick=9.9e-308"}, "--stick: '9.9e-308' is not a height"},
+      {{"--stick=1e-400"}, "--stick: '1e-400' is not a height"},
+      {{"--stick=1e308"}, ""},
+      {{"--stick=1e-307"}, ""},
       {{"--compass", "--stick=1"}, "options '--compass' and '--stick' exclude each other"},
       {{"--batch", "--times"}, "option '--times' is for the dialogue"},
       {{"--batch", "--compass"}, "option '--compass' is for the dialogue"},

@@ -49,6 +49,42 @@ TEST(Plot, OneFileKeepsTheLastPass) {
   EXPECT_NE(testrun::FileBytes("plot_last.svg").find("pass 2</title>"), std::string::npos);
 }
 
+// A new picture takes the old one's place instead of being written over it: another name
+// of the old file (a hard link) keeps the old picture, and nothing else is left in the
+// folder. A device is written in place.
+TEST(Plot, ANewPictureTakesTheOldOnesPlace) {
+  const std::filesystem::path folder = "plot_replaced";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  const std::string picture = (folder / "pass.svg").string(), other = (folder / "old.svg").string();
+  ASSERT_EQ(testrun::RunArguments({"--plot=" + picture}, kTwoPasses).status, 0);
+  const std::string old = testrun::FileBytes(picture);
+#if defined(__EMSCRIPTEN__)
+  // Emscripten's file system has no hard links: a copy stands for the other name.
+  std::filesystem::copy_file(picture, other);
+#else
+  std::filesystem::create_hard_link(picture, other);
+#endif
+  testrun::Streams run = testrun::RunArguments({"--plot=" + picture}, "\n\n\n\n\n\nn\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(testrun::FileBytes(picture).find("pass 1</title>"), std::string::npos);
+  EXPECT_TRUE(testrun::FileBytes(other) == old) << "the other name keeps the old picture";
+  std::size_t files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    files += entry.exists() ? 1 : 0;
+  EXPECT_EQ(files, 2u);
+  std::filesystem::remove_all(folder);
+#if defined(_WIN32)
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  testrun::Streams discarded = testrun::RunArguments({"--plot=" + device}, "\n\n\n\n\n\nn\n");
+  EXPECT_EQ(discarded.status, 0);
+  EXPECT_EQ(discarded.errors, "");
+}
+
 // A file that cannot be made: each pass names it after its text, the dialogue goes on to
 // its end, and the run ends with status 1; so does the batch mode, after its table.
 TEST(Plot, AFailedPictureIsNamedAndEndsWithStatusOne) {
