@@ -604,8 +604,8 @@ int ParseOptions(int argc, char **argv, Options &options) {
     options.CampaignFile = given[kCampaign].value.empty() ? "-" : given[kCampaign].value;
     options.Refraction = !given[kRefraction].present || options.Refraction;
     // A campaign's table says how each school measured.
-    for (Option option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes, kUncertainty,
-                       kDate, kDetails})
+    for (Option option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes,
+                          kUncertainty, kDate, kDetails})
       if (given[option].present)
         return UsageError("option " + Quoted("--" + std::string(RowOf(option).name)) +
                           " is not for --campaign: its table names its columns (see --help)");
