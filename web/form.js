@@ -32,40 +32,18 @@ function fieldBlock(field, site) {
   const input = element('input', {
     id: 'f-' + name, name, value: value || '', inputmode: def.kind === 'number' ? 'decimal' : false,
     autocomplete: 'off', spellcheck: 'false', 'aria-describedby': `h-${name} e-${name}`,
-    placeholder: def.kind === 'instant' ? '2026-04-22T12:30+02:00' : 'the default'});
+    placeholder: def.kind === 'instant' ? 'e.g. 2026-04-22T12:30+02:00' : 'the default'});
   const row = element('div', {class: 'row'}, input);
   if (def.kind === 'instant' && site)
     row.append(instantPicker(input, site));
   if (def.compass)
     row.append(element('button', {type: 'button', class: 'compass', 'data-for': name,
-                                  text: 'Compass', 'aria-label': `read the bearing at site ${site} from the device's compass`}));
+                                  text: 'Compass', 'aria-label': `Compass: the bearing at site ${site} from the device's compass`}));
   return element('div', {class: 'field', 'data-field': field},
       element('label', {for: 'f-' + name}, def.label + ' ', element('span', {class: 'unit', text: `(${def.unit})`})),
       row,
       element('p', {class: 'help', id: 'h-' + name, text: def.help}),
       element('p', {class: 'why', id: 'e-' + name, role: 'alert'}));
-}
-
-// Local time with the device's offset for it, as the program reads an instant.
-function isoLocal(date, seconds) {
-  const two = n => String(Math.abs(n)).padStart(2, '0');
-  const offset = -date.getTimezoneOffset();
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}T` +
-         `${two(date.getHours())}:${two(date.getMinutes())}${seconds ? ':' + two(date.getSeconds()) : ''}` +
-         `${offset < 0 ? '-' : '+'}${two(Math.trunc(offset / 60))}:${two(offset % 60)}`;
-}
-
-function instantPicker(input, site) {
-  const picker = element('input', {type: 'datetime-local', step: '1', class: 'picker',
-                                   'aria-label': `pick the instant at site ${site} (local time of this device)`});
-  picker.addEventListener('change', () => {
-    if (picker.value)
-      input.value = isoLocal(new Date(picker.value), true);
-  });
-  const now = element('button', {type: 'button', class: 'now', text: 'Now',
-                                 'aria-label': `the instant at site ${site}: now, by this device's clock`});
-  now.addEventListener('click', () => { input.value = isoLocal(new Date(), true); });
-  return element('span', {class: 'time-tools'}, picker, now);
 }
 
 function buildForm() {
@@ -312,7 +290,7 @@ function showRefusal(run, call) {
   }
 }
 
-function showPass(pass, call) {
+function showPass(pass) {
   const parts = sortLines(pass);
   const result = document.getElementById('result');
   // The result's lines without their underline: "RE = 6385.4 km", or why there is none.
@@ -332,13 +310,20 @@ function showPass(pass, call) {
 
 let worker = null, workerBusy = false, runNumber = 0;
 
-// The error margin: the same run with --uncertainty, in the Worker.
-function sampleMargin(call, number) {
-  const panel = document.getElementById('margin');
+// Ends a sampling still running: its values are no longer the form's.
+function stopMargin() {
   if (workerBusy && worker) {
     worker.terminate();
     worker = null;
+    workerBusy = false;
+    document.getElementById('margin').removeAttribute('aria-busy');
   }
+}
+
+// The error margin: the same run with --uncertainty, in the Worker.
+function sampleMargin(call, number) {
+  const panel = document.getElementById('margin');
+  stopMargin();
   worker = worker || earthradiusWorker();
   workerBusy = true;
   const started = performance.now();
@@ -346,7 +331,8 @@ function sampleMargin(call, number) {
   panel.setAttribute('aria-busy', 'true');
   document.body.dataset.margin = 'running';
   worker.onmessage = event => {
-    if (event.data.id !== number)
+    // A margin of values computed since is no longer the page's.
+    if (event.data.id !== number || number !== runNumber)
       return;
     workerBusy = false;
     panel.removeAttribute('aria-busy');
@@ -391,7 +377,7 @@ async function compute(event) {
     showRefusal(run, call);
     document.getElementById('details').textContent = margin.textContent = '';
   } else {
-    showPass(pass, call);
+    showPass(pass);
     showPicture(run.files['/picture.svg']);
     // After the result is painted: making the Worker takes the thread a moment.
     if (form.elements.margin.checked)
@@ -399,8 +385,10 @@ async function compute(event) {
         if (number === runNumber)
           sampleMargin(invocation(v, true), number);
       }, 0));
-    else
+    else {
+      stopMargin();
       margin.textContent = '(not asked for)';
+    }
   }
   form.dataset.state = 'done';
   form.dataset.ms = ms;

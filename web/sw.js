@@ -6,7 +6,7 @@
 
 const CACHE = 'earthradius-page';
 const FILES = ['./', 'index.html', 'page.css', 'earthradius.js', 'program.js', 'ways.js', 'form.js',
-               'pictures.js', 'terminal.js', 'table.js', 'page.js', 'manifest.webmanifest', 'icon.svg'];
+               'instants.js', 'pictures.js', 'terminal.js', 'table.js', 'page.js', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES)).then(() => self.skipWaiting()));

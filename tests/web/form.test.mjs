@@ -7,7 +7,7 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import {cli, formDone, launch, load, marginDone, read, screenshots, shown} from './support.mjs';
+import {cli, cliError, formDone, launch, load, marginDone, read, screenshots, shown} from './support.mjs';
 
 let browser, page;
 before(async () => ({browser, page} = await launch()));
@@ -167,6 +167,37 @@ describe('form view', () => {
     assert.equal(await text('#result'), expected.match(/RE = [\d.]+ km/)[0]);
   });
 
+  test('the approximate latitudes take a decimal comma', async () => {
+    await load(page);
+    const {args, spec} = await formOf('guide_latitudes');
+    await fill({...spec, values: {...spec.values, latitude1: '53,5', latitude2: '41,9'}});
+    await compute();
+    assert.equal(passOf(await text('#dialogue')), passOf(cli(args, read('guide_latitudes', '.in'))));
+    assert.match(await text('#result'), /\(second triangle\)/);
+  });
+
+  test("an instant from the picker in a site's time zone, and Now by the device's clock and zone", async () => {
+    await page.emulateTimezone('Asia/Tokyo');
+    await load(page);
+    await page.click('input[name="way-time"][value="instants"]');
+    assert.equal(await page.$eval('[name=zone1]', e => e.value), 'Asia/Tokyo');
+    const pick = async (site, zone, local) => {
+      await page.select(`[name=zone${site}]`, zone);
+      await page.$eval(`#site${site} .picker`, (e, v) => {
+        e.value = v;
+        e.dispatchEvent(new Event('change', {bubbles: true}));
+      }, local);
+      return page.$eval(`[name=time${site}]`, e => e.value);
+    };
+    assert.equal(await pick(1, 'Europe/Rome', '2026-04-22T14:45:00'), '2026-04-22T14:45:00+02:00');
+    assert.equal(await pick(2, 'America/Sao_Paulo', '2026-06-21T09:00'), '2026-06-21T09:00:00-03:00');
+    assert.equal(await pick(2, 'Europe/London', '2026-12-21T09:00'), '2026-12-21T09:00:00+00:00');
+    await page.click('#site1 button.now');
+    assert.match(await page.$eval('[name=time1]', e => e.value), /^20\d\d-\d\d-\d\dT\d\d:\d\d:\d\d\+09:00$/);
+    assert.equal(await page.$eval('[name=zone1]', e => e.value), 'Asia/Tokyo');
+    await page.emulateTimezone();
+  });
+
   test('a refused value says why beside its field', async () => {
     await load(page);
     await setField('altitude2', '4x');
@@ -178,7 +209,9 @@ describe('form view', () => {
     await page.click('input[name="way-height"][value="stick"]');
     await setField('stick', '0');
     await compute();
-    assert.match(await text('#e-stick'), /--stick: '0' is not a height above 0/);
+    const usage = cliError(['--stick=0']).split(/\r?\n/)[0].replace(/^earthradius: /, '');
+    assert.match(usage, /^--stick: '0'/);
+    assert.equal(await text('#e-stick'), usage);
   });
 
   test('a date shows its declination, not the typed one, and gives its result', async () => {

@@ -121,6 +121,14 @@ describe('layout', () => {
       await load(page);
       await marginDone(page);
       assert.deepEqual(await axe(), []);
+      // The fields of the other ways, and a refused value beside its field.
+      await page.click('input[name="way-height"][value="stick"]');
+      await page.click('input[name="way-time"][value="instants"]');
+      await page.click('input[name="way-direction"][value="shadow"]');
+      await page.$eval('[name=shadow1]', e => { e.value = '9x'; });
+      await page.click('#compute');
+      await page.waitForFunction(() => document.getElementById('e-shadow1').textContent !== '');
+      assert.deepEqual(await axe(), []);
       await openTerminal();
       assert.deepEqual(await axe(), []);
       await openTable();

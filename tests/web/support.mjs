@@ -61,6 +61,17 @@ export function cli(args, input) {
                             {input, maxBuffer: 1 << 26}));
 }
 
+// What the program writes to standard error for these options (a usage error).
+export function cliError(args) {
+  try {
+    execFileSync(process.execPath, ['--no-experimental-fetch', program, ...args],
+                 {input: '', stdio: ['pipe', 'pipe', 'pipe']});
+  } catch (e) {
+    return e.stderr.toString();
+  }
+  return '';
+}
+
 // Chromium with a page that may ask for nothing outside the page's folder (and blob:
 // and data: addresses it makes itself).
 export async function launch(viewport = desktop) {
