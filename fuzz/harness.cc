@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "KernDos/kerndos.h"
 #include "Arith/extended.h"
+#include "KernDos/kerndos.h"
 #include "fuzz/memory_console.h"
 #include "main/dialog.h"
 
