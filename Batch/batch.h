@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Compute/refraction.h"
 #include "Compute/uncertainty.h"
 
 struct BatchOptions {
@@ -23,6 +24,8 @@ struct BatchOptions {
   // NamedRows.
   std::vector<std::string> *Names = nullptr;
   std::size_t NamedRows = 0;
+  bool Refraction = false;  // --refraction: each pass's altitudes made geocentric
+  Air RefractionAir = kStandardAir;
 };
 
 inline constexpr std::size_t kNameBytes = 64;

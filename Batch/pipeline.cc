@@ -216,7 +216,8 @@ bool ReadBlock(Pipeline &p, Block &block) {
   std::size_t rows = std::min(p.sampleRows, block.Tasks.size());
   block.Settings = {
       p.options.HasUncertainty, p.options.Uncertainty,
-      p.options.HasUncertainty && rows < p.workers ? p.workers / static_cast<unsigned>(rows) : 1};
+      p.options.HasUncertainty && rows < p.workers ? p.workers / static_cast<unsigned>(rows) : 1,
+      p.options.Refraction, p.options.RefractionAir};
   return true;
 }
 

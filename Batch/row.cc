@@ -340,6 +340,8 @@ RowDone WriteRow(const Table &table, const RowSettings &settings, std::string_vi
     out.append(table.Fields - row.Count, table.Separator);
 
   Pass pass;
+  pass.Refraction = settings.Refraction;
+  pass.RefractionAir = settings.RefractionAir;
   ApproxLatitudes &approx = pass.Approx;
   std::string &note = buffers.Note;
   note.clear();

@@ -10,6 +10,7 @@
 
 #include "Batch/csv.h"
 #include "Batch/table.h"
+#include "Compute/refraction.h"
 #include "Compute/uncertainty.h"
 
 // What a row's output holds besides its own bytes and the separators that fill it up to
@@ -22,6 +23,8 @@ struct RowSettings {
   bool HasUncertainty = false;
   UncertaintyOptions Uncertainty{};
   unsigned SampleWorkers = 1;  // threads for one row's samples
+  bool Refraction = false;     // each pass's altitudes made geocentric
+  Air RefractionAir = kStandardAir;
 };
 
 // A record's fields as a row reads them: the field of each column read, their count, where

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
 
 namespace {
 

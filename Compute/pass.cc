@@ -36,6 +36,10 @@ PassResult ComputePass(const Pass &pass) {
       typed.Altitude2 = ShadowAltitude(pass.StickHeight, pass.Shadow2);
       break;
   }
+  if (pass.Refraction) {
+    typed.Altitude1 = TrueAltitude(typed.Altitude1, pass.RefractionAir);
+    typed.Altitude2 = TrueAltitude(typed.Altitude2, pass.RefractionAir);
+  }
   switch (pass.How.Sun) {
     case SunBy::Declination: return OneSun(TakeObservation(typed), pass.Approx);
     case SunBy::Instants:

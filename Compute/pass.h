@@ -8,6 +8,7 @@
 
 #include "Compute/measuring.h"
 #include "Compute/observation.h"
+#include "Compute/refraction.h"
 #include "Compute/sites.h"
 #include "Compute/sun.h"
 
@@ -23,6 +24,10 @@ struct Pass {
   Instant Time1{};  // SunBy::Instants
   Instant Time2{};
   double EphemerisOffset = 0.0;  // degrees, the sampling's move of the instants' suns
+  // --refraction: each altitude, read or from a shadow, made geocentric (TrueAltitude)
+  // before anything computes with it.
+  bool Refraction = false;
+  Air RefractionAir = kStandardAir;
 };
 
 // The sun's altitude over a vertical stick of the height given whose shadow has the

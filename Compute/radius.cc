@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
 #include "Mathe/vektor.h"
-#include "Runtime/extended.h"
 
 namespace {
 

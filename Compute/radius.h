@@ -2,7 +2,7 @@
 //
 // Angles are radians: the azimuth A is counted from the south, positive toward the west;
 // the altitude h above the horizon; declination, latitude north-positive; the hour angle
-// positive west of the meridian. The arithmetic is the extended format's (Runtime/
+// positive west of the meridian. The arithmetic is the extended format's (Arith/
 // extended.h: the x87 instructions or the software arithmetic, the same bits), rounded to
 // double at the rounding points marked in the code. Nothing here writes or keeps state:
 // any thread may compute (on x87 with the control word the program sets).
@@ -10,8 +10,8 @@
 
 #include <optional>
 
+#include "Arith/extended.h"
 #include "Compute/observation.h"
-#include "Runtime/extended.h"
 
 // The earth's mean radius (IUGG), which results are held against.
 inline constexpr double kMeanEarthRadius = 6371.0;  // km

@@ -1,7 +1,7 @@
 #include "Compute/sites.h"
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
 
 namespace {
 

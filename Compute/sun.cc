@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Arith/extended.h"
 #include "Compute/observation.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // Module start: the line input at a fresh start, nothing read and not ended. Writes nothing.
 void KernDosStart();

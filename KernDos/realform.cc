@@ -1,7 +1,7 @@
 // Both forms start from the 18-significant-digit expansion of the 64-bit-significand
 // value, correctly rounded (half to even) as snprintf("%.17Le") gives it, and round that
 // expansion half away from zero at the place they need. The expansion is exact: the
-// significand and exponent (Runtime/extended.h) in 128-bit integers for magnitudes from
+// significand and exponent (Arith/extended.h) in 128-bit integers for magnitudes from
 // 2^-61 to below 2^64, in long arithmetic beyond (no long double reaches the C library,
 // whose Extended is another format off x86-64, or not printed in full).
 #include "KernDos/realform.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // The fixed form (width w, decimals d): sign ("-" for every negative value, -0 included),
 // the integer digits, and "." with d decimals when d > 0, rounded half away from zero and

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 namespace {
 

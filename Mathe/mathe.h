@@ -6,7 +6,7 @@
 // the x87 instructions, or the software arithmetic that gives their bits).
 #pragma once
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // The extended values nearest pi, pi/2 and pi/180, and the double nearest pi/2.
 inline constexpr Extended kPi = 0xc.90fdaa22168c235p-2L;       // 3.14159265358979323851

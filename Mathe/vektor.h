@@ -1,14 +1,13 @@
-// Vektor: a vector of three doubles that carries its length.
+// Vektor: a vector of three doubles.
 //
-// MakeVektor and AddVektor set Betrag to sqrt((X*X + Y*Y) + Z*Z), summed in extended
-// precision and rounded once; ScaleVektor scales Betrag with the components and keeps it
-// non-negative; DotVektor ignores Betrag. Operands are copies, so a target may be one of
-// them. Nothing is checked: with components and factors of magnitude at most 1 nothing
-// can fault.
+// MakeVektor sets the components; AddVektor and ScaleVektor round each component of the
+// sum or the product from extended precision to double once; DotVektor sums
+// (X*X' + Y*Y') + Z*Z' in extended precision and rounds once. Operands are copies, so a
+// target may be one of them. Nothing is checked: with components and factors of magnitude
+// at most 1 nothing can fault. (The vector kept its length once; nothing read it.)
 #pragma once
 
 struct Vektor {
-  double Betrag;
   double X;
   double Y;
   double Z;

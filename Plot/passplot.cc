@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "KernDos/realform.h"
 #include "Mathe/mathe.h"
 #include "Plot/chart.h"
+#include "Plot/graticule.h"
 #include "Plot/sphere.h"
 #include "Plot/svg.h"
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 #include "Words/measuring.h"
 #include "Words/reasons.h"
 #include "Words/sizes.h"
@@ -40,53 +42,6 @@ std::string LatitudeText(double radians) {
 
 bool Solved(const SiteSolution &s) {
   return s.Case != SiteCase::NotExamined && s.Reason == NoTriangle::None;
-}
-
-// A curve on the globe: the runs of its points on the near side, each a polyline. Near
-// the rim a step of 5 degrees moves less than a unit on the page, so a run that stops at
-// its last near point leaves no visible gap.
-void DrawCurve(Svg &svg, const View &view, const std::vector<Vec3> &points,
-               std::string_view attributes) {
-  std::string run;
-  int count = 0;
-  auto flush = [&] {
-    if (count >= 2)
-      SvgEmpty(svg, "polyline", std::string(attributes) + Attr("points", run));
-    run.clear();
-    count = 0;
-  };
-  for (const Vec3 &p : points) {
-    PagePoint q = OnPage(view, p);
-    if (!q.Near) {
-      flush();
-      continue;
-    }
-    if (count++)
-      run += ' ';
-    run += Point(q.X, q.Y);
-  }
-  flush();
-}
-
-Extended Deg(int degrees) { return (Extended)degrees * kDegree; }
-
-// Meridians every 15 degrees from site 1's, parallels every 15 degrees, the equator apart.
-void DrawGraticule(Svg &svg, const View &view) {
-  SvgOpen(svg, "g", Attr("id", "graticule") + Attr("class", "grid"));
-  std::vector<Vec3> points;
-  for (int meridian = 0; meridian < 360; meridian += 15) {
-    points.clear();
-    for (int latitude = -90; latitude <= 90; latitude += 5)
-      points.push_back(OnSphere(Deg(latitude), Deg(meridian)));
-    DrawCurve(svg, view, points, "");
-  }
-  for (int parallel = -75; parallel <= 75; parallel += 15) {
-    points.clear();
-    for (int longitude = 0; longitude <= 360; longitude += 5)
-      points.push_back(OnSphere(Deg(parallel), Deg(longitude)));
-    DrawCurve(svg, view, points, parallel == 0 ? Attr("class", "equator") : "");
-  }
-  SvgClose(svg, "g");
 }
 
 // A sun of radius 7 x scale with eight rays; discId names its disc ("" for none).

@@ -1,6 +1,6 @@
 #include "Plot/sphere.h"
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 Vec3 OnSphere(Extended latitude, Extended longitude) {
   Extended sinLat, cosLat, sinLon, cosLon;

@@ -3,7 +3,7 @@
 // only where a point goes onto the page (OnPage), so every build draws the same.
 #pragma once
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // A unit vector: x toward latitude 0 and longitude 0, y toward longitude 90 degrees east,
 // z toward the north pole.

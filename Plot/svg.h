@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // One document: an element takes a line, indented by its depth; attributes come as
 // written, each from Attr.

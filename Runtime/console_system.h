@@ -1,6 +1,7 @@
 // The system's side of the standard streams, one implementation per platform
-// (posix/console.cc, windows/console.cc): what console.cc asks of the system, and the
-// read and write loops that the batch mode's files and standard error use as well.
+// (posix/console.cc, windows/console.cc, wasm/console.cc): what console.cc asks of the
+// system, and the read and write loops that standard error and on Windows the batch mode's
+// files use as well.
 //
 // A handle is a file descriptor on POSIX, a HANDLE on Windows. SystemRead and SystemWrite
 // retry an interrupted call and wait, for as long as it takes, while a handle that
@@ -28,6 +29,9 @@ int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count);
 // on, so a reader that has gone away or a file-size limit (ulimit -f) makes a write fail
 // with EPIPE or EFBIG instead of ending the process.
 void SystemConsoleStart();
+// Once, at the end of a normal run (EndRun), before the pending output is written out: a
+// POSIX terminal's line editor gives the terminal back as it found it.
+void SystemConsoleEnd();
 bool SystemIsTerminal(StandardStream stream);
 // Open, and for the stream's direction (on Windows: a handle is there at all).
 bool SystemStreamOpen(StandardStream stream);

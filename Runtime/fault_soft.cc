@@ -1,9 +1,9 @@
 // The software arithmetic's faults end the run as the processor's trap does, with the
 // same report. Its address is where the program called the operation that faulted: the
 // return address of that call, so addr2line names the line of the program's code.
+#include "Arith/soft80.h"
 #include "Runtime/fault_system.h"
 #include "Runtime/report.h"
-#include "Runtime/soft80.h"
 
 void Soft80Fault(Soft80FaultKind kind) {
   const FaultWords &words = kind == Soft80FaultKind::InvalidOperation ? kInvalidOperationWords

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 void ParallelFor(std::size_t count, unsigned workers,
                  const std::function<void(std::size_t)> &task) {

@@ -2,7 +2,10 @@
 
 #include "Runtime/report_system.h"
 
+#include <cstdlib>
+
 #include "Runtime/console.h"
+#include "Runtime/console_system.h"
 
 namespace {
 
@@ -89,4 +92,12 @@ std::size_t ReportBytes(char out[kReportBytes], const char *kind, ReportForm for
       out[n++] = tail[i];
   }
   return n;
+}
+
+void EndRun(int status) {
+  SystemConsoleEnd();
+  ConsoleWriteOut();
+  if (int error = ConsoleError())
+    ReportIoError(error, __builtin_return_address(0));
+  std::exit(status);
 }

@@ -1,6 +1,7 @@
-// The report's platform side (posix/report.cc, windows/report.cc), which finds the
-// program's name and the code offset, writes the pieces and ends the process; and the
-// report's text, the same on every platform (report.cc). All of it is async-signal-safe.
+// The report's platform side (posix/report.cc, windows/report.cc, wasm/report.cc), which
+// finds the program's name and the code offset, writes the pieces and ends the process;
+// the program's words for the system's error numbers (errorwords.cc); and the report's
+// text, the same on every platform (report.cc). All of it is async-signal-safe.
 //
 // The report is Head, the program's name, Tail. On the console (report.h): Head is
 // "Exception " KIND " in Modul ", Tail " bei " OFFSET "." LF MESSAGE "." CR LF. As a line

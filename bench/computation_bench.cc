@@ -13,14 +13,14 @@
 #include <iostream>
 #include <string>
 
+#include "Arith/extended.h"
 #include "Compute/radius.h"
 #include "Compute/uncertainty.h"
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
-#include "Runtime/fault.h"
 #include "Runtime/parallel.h"
+#include "Runtime/start.h"
 #include "main/options.h"
 
 namespace {

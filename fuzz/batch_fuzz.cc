@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "Batch/batch.h"
 #include "Plot/batchplot.h"
 #include "Plot/pictures.h"
-#include "Runtime/extended.h"
 #include "fuzz/harness.h"
 #include "fuzz/memory_console.h"
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Arith/extended.h"
 #include "KernDos/kerndos.h"
-#include "Runtime/extended.h"
 #include "fuzz/memory_console.h"
 #include "main/dialog.h"
 

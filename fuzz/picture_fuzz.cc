@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "Plot/batchplot.h"
 #include "Plot/pictures.h"
-#include "Runtime/extended.h"
 #include "fuzz/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "Arith/extended.h"
 #include "KernDos/textreal.h"
-#include "Runtime/extended.h"
 
 namespace {
 

@@ -88,6 +88,23 @@ constexpr std::string_view kHelpText[] = {
     "                       every machine",
     "      --batch[=FILE]   observations from FILE, or standard input when FILE is",
     "                       absent or -, without the dialogue",
+    "      --campaign[=FILE]",
+    "                       a campaign: a table of schools, one row each (school,",
+    "                       latitude, longitude, time, the sun's azimuth, bearing",
+    "                       or shadow_bearing or none at local noon, altitude or",
+    "                       stick and shadow), from FILE or standard input: the",
+    "                       network's radius, its margin, each school's residual",
+    "                       and the schools left out",
+    "      --refraction[=HPA,CELSIUS]",
+    "                       take the air's refraction (at HPA and CELSIUS, by",
+    "                       default 1010,10) and the sun's parallax out of every",
+    "                       measured altitude, typed or from a shadow; on by",
+    "                       default with --campaign (--refraction=none: off)",
+    "      --min-angle=DEG  with --campaign, pairs whose map positions lie less",
+    "                       than DEG degrees apart are not used (default 2)",
+    "      --schools=FILE, --pairs=FILE",
+    "                       with --campaign, the schools' and the pairs' figures",
+    "                       as CSV tables in FILE",
     "      --jobs=N         compute on N threads, 1 to 1024 (default: one per core);",
     "                       the figures are the same on any number",
     "      --plot=FILE      after each result, its picture as SVG in FILE: the globe",
@@ -201,6 +218,14 @@ std::string ParseUncertainty(std::string_view text, UncertaintyOptions &u) {
   return "";
 }
 
+// HPA,CELSIUS: the air of --refraction.
+bool ParseAir(std::string_view text, Air &air) {
+  std::size_t comma = text.find(',');
+  return comma != std::string_view::npos && ReadNumber(text.substr(0, comma), air.Pressure) &&
+         air.Pressure > 0.0 && ReadNumber(text.substr(comma + 1), air.Temperature) &&
+         air.Temperature > -273.0;
+}
+
 // LAT1,LAT2, each as TypedToLatitude reads it; the one comma is the one between them (a
 // decimal comma is a table's, whose fields need none between them).
 bool ParseLatitudes(std::string_view text, ApproxLatitudes &approx) {
@@ -308,6 +333,11 @@ enum Option {
   kCompass,
   kLatitudes,
   kPlot,
+  kCampaign,
+  kRefraction,
+  kMinAngle,
+  kSchools,
+  kPairs,
   kOptionCount
 };
 
@@ -337,6 +367,11 @@ constexpr OptionName kOptions[] = {
     {kCompass, "compass", 0, Takes::Nothing},
     {kLatitudes, "latitudes", 0, Takes::Value},
     {kPlot, "plot", 0, Takes::Value},
+    {kCampaign, "campaign", 0, Takes::OptionalValue},
+    {kRefraction, "refraction", 0, Takes::OptionalValue},
+    {kMinAngle, "min-angle", 0, Takes::Value},
+    {kSchools, "schools", 0, Takes::Value},
+    {kPairs, "pairs", 0, Takes::Value},
 };
 
 // Every option has its row, and one only.
@@ -549,6 +584,36 @@ int ParseOptions(int argc, char **argv, Options &options) {
                         " has a % that is not %n (the pass number) or %%");
     options.HasPlot = true;
     options.PlotFile = given[kPlot].value;
+  }
+  if (given[kRefraction].present) {
+    const std::string &air = given[kRefraction].value;
+    options.Refraction = air != "none";
+    if (options.Refraction && !air.empty() && !ParseAir(air, options.RefractionAir))
+      return UsageError("--refraction: " + Quoted(air) +
+                        " is not HPA,CELSIUS (a pressure above 0 hPa and a temperature above "
+                        "-273 C, with decimal points) or none");
+  }
+  if (given[kMinAngle].present && (!ReadNumber(given[kMinAngle].value, options.MinimumAngle) ||
+                                   !(options.MinimumAngle >= 0.0) || options.MinimumAngle > 180.0))
+    return UsageError("--min-angle: " + Quoted(given[kMinAngle].value) +
+                      " is not a number of degrees from 0 to 180");
+  options.SchoolsFile = given[kSchools].value;
+  options.PairsFile = given[kPairs].value;
+  if (given[kCampaign].present) {
+    options.Campaign = true;
+    options.CampaignFile = given[kCampaign].value.empty() ? "-" : given[kCampaign].value;
+    options.Refraction = !given[kRefraction].present || options.Refraction;
+    // A campaign's table says how each school measured.
+    for (Option option : {kBatch, kTimes, kTime1, kTime2, kStick, kCompass, kLatitudes,
+                          kUncertainty, kDate, kDetails})
+      if (given[option].present)
+        return UsageError("option " + Quoted("--" + std::string(RowOf(option).name)) +
+                          " is not for --campaign: its table names its columns (see --help)");
+  } else {
+    for (Option option : {kMinAngle, kSchools, kPairs})
+      if (given[option].present)
+        return UsageError("option " + Quoted("--" + std::string(RowOf(option).name)) +
+                          " needs --campaign");
   }
   if (given[kBatch].present) {
     options.Batch = true;

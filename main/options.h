@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Compute/measuring.h"
+#include "Compute/refraction.h"
 #include "Compute/sun.h"
 #include "Compute/uncertainty.h"
 #include "Runtime/parallel.h"
@@ -25,11 +26,18 @@ struct Options {
   ApproxLatitudes Latitudes{};  // --latitudes=LAT1,LAT2
   bool HasUncertainty = false;  // --uncertainty=DEG[,PERCENT] or =NAME:SIZE,..., --samples, --seed
   UncertaintyOptions Uncertainty{0.0, 1.0, 100000, 1};
-  bool Batch = false;           // --batch[=FILE]
-  std::string BatchFile = "-";  // "-": standard input
-  unsigned Jobs = 0;            // --jobs=N: threads that compute; 0 all cores
-  bool HasPlot = false;         // --plot=FILE
-  std::string PlotFile;         // %n the pass number, %% a percent sign
+  bool Batch = false;              // --batch[=FILE]
+  std::string BatchFile = "-";     // "-": standard input
+  unsigned Jobs = 0;               // --jobs=N: threads that compute; 0 all cores
+  bool Campaign = false;           // --campaign[=FILE]
+  std::string CampaignFile = "-";  // "-": standard input
+  bool Refraction = false;         // --refraction[=HPA,CELSIUS]; with --campaign unless =none
+  Air RefractionAir = kStandardAir;
+  double MinimumAngle = 2.0;  // --min-angle=DEG
+  std::string SchoolsFile;    // --schools=FILE, or ""
+  std::string PairsFile;      // --pairs=FILE, or ""
+  bool HasPlot = false;       // --plot=FILE
+  std::string PlotFile;       // %n the pass number, %% a percent sign
 };
 
 // Fills options from argv. A value goes with its option as --name=value or as the next

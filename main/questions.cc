@@ -121,6 +121,8 @@ void ReadPass(const PassQuestions &q, DialogState &dialog) {
 Pass PassOf(const Options &options, const DialogState &dialog) {
   Pass pass;
   const Measuring &how = pass.How = options.How;
+  pass.Refraction = options.Refraction;
+  pass.RefractionAir = options.RefractionAir;
   const SiteAnswers &site1 = dialog.Site[0], &site2 = dialog.Site[1];
   TypedObservation &typed = pass.Typed;
   typed.Azimuth1 = SunAzimuth(how.Azimuth, site1.Azimuth.Value);

@@ -11,55 +11,17 @@
 #include <clocale>
 #include <csignal>
 
+#include "Runtime/posix/descriptor.h"
 #include "Runtime/posix/lineedit.h"
-
-namespace {
-
-int Descriptor(SystemHandle handle) { return static_cast<int>(handle); }
-
-// Waits until fd is ready; for a descriptor set to non-blocking by whoever opened it.
-void WaitReady(int fd, short events) {
-  pollfd ready = {fd, events, 0};
-  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-  }
-}
-
-}  // namespace
 
 SystemHandle SystemStandardHandle(StandardStream stream) { return static_cast<int>(stream); }
 
 int SystemRead(SystemHandle handle, char *block, std::size_t capacity, std::size_t &got) {
-  int fd = Descriptor(handle);
-  for (;;) {
-    ssize_t n = read(fd, block, capacity);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK)
-      WaitReady(fd, POLLIN);
-    else if (errno != EINTR)
-      return errno;
-  }
+  return DescriptorRead(static_cast<int>(handle), block, capacity, got);
 }
 
 int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count) {
-  int fd = Descriptor(handle);
-  while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK)
-        WaitReady(fd, POLLOUT);
-      else if (errno != EINTR)
-        return errno;
-      continue;
-    }
-    if (n == 0)  // no progress and no error: nothing the next write would change
-      return EIO;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return 0;
+  return DescriptorWrite(static_cast<int>(handle), bytes, count);
 }
 
 // A reader that has gone (SIGPIPE) and a file-size limit reached (SIGXFSZ) make the
@@ -68,6 +30,8 @@ void SystemConsoleStart() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
 }
+
+void SystemConsoleEnd() { LineEditEnd(); }
 
 bool SystemIsTerminal(StandardStream stream) { return isatty(static_cast<int>(stream)) == 1; }
 

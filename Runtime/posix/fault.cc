@@ -1,4 +1,6 @@
-#include "Runtime/fault.h"
+// The fault trap on POSIX: SIGFPE's handler writes the report of the fault the signal
+// names, at the address of the instruction that raised it.
+#include "Runtime/fault_system.h"
 
 #include <signal.h>
 #include <ucontext.h>
@@ -6,9 +8,6 @@
 #include <xmmintrin.h>
 #endif
 
-#include "Runtime/console.h"
-#include "Runtime/extended.h"
-#include "Runtime/fault_system.h"
 #include "Runtime/report.h"
 
 namespace {
@@ -57,8 +56,7 @@ void OnFloatingPointFault(int, siginfo_t *info, void *context) {
 
 }  // namespace
 
-void RuntimeStart() {
-  ExtendedArmFaults();
+void FaultTrapStart() {
 #if defined(__x86_64__)
   // All SSE faults stay masked: the C library's conversions of doubles raise them inside.
   _mm_setcsr(_mm_getcsr() | 0x1F80);
@@ -70,5 +68,4 @@ void RuntimeStart() {
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
-  ConsoleStart();
 }

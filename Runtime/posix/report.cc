@@ -1,14 +1,11 @@
 #include "Runtime/report.h"
 
 #include <unistd.h>
-#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 
 #include "Runtime/console.h"
 #include "Runtime/console_system.h"
-#include "Runtime/posix/lineedit.h"
 #include "Runtime/report_system.h"
 
 // The linker's marks of the loaded image: its first byte and the end of its code.
@@ -66,26 +63,4 @@ void WriteReport(const char *kind, const char *message, const void *address, Rep
                                                                : StandardStream::Error),
               report, n);
   _exit(1);
-}
-
-const char *IoErrorWords(int errorNumber) {
-  switch (errorNumber) {
-    case ENOENT: return "Datei nicht gefunden";
-    case ENAMETOOLONG: return "Ung\xFCltiger Dateiname";
-    case EMFILE:
-    case ENFILE:
-      return "Zu viele ge\xF6"
-             "ffnete Dateien";
-    case EACCES:
-    case EPERM: return "Dateizugriff verweigert";
-  }
-  return nullptr;
-}
-
-void EndRun(int status) {
-  LineEditEnd();
-  ConsoleWriteOut();
-  if (int error = ConsoleError())
-    ReportIoError(error, __builtin_return_address(0));
-  std::exit(status);
 }

@@ -19,6 +19,8 @@ int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count) {
 // Node ignores SIGPIPE itself: a reader that has gone makes a write fail with EPIPE.
 void SystemConsoleStart() {}
 
+void SystemConsoleEnd() {}
+
 bool SystemIsTerminal(StandardStream stream) {
   return earthradius_is_terminal(static_cast<int>(stream)) == 1;
 }

@@ -1,11 +1,5 @@
-// The start of a WebAssembly run: the software arithmetic's faults armed (it reports
-// them itself, fault_soft.cc), no signals, the console streams.
-#include "Runtime/fault.h"
+// WebAssembly has no fault trap: only the software arithmetic faults there, and it reports
+// its faults itself (fault_soft.cc); there are no signals.
+#include "Runtime/fault_system.h"
 
-#include "Runtime/console.h"
-#include "Runtime/extended.h"
-
-void RuntimeStart() {
-  ExtendedArmFaults();
-  ConsoleStart();
-}
+void FaultTrapStart() {}

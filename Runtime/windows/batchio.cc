@@ -51,20 +51,6 @@ int BatchWriteGather(const BatchPiece *pieces, std::size_t count) {
   return 0;
 }
 
-std::string BatchErrorText(int error) {
-  char text[512];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                           text, sizeof text, nullptr);
-  // The system's sentence ends in ".\r\n"; the message it goes into has its own end.
-  while (n &&
-         (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '.'))
-    --n;
-  if (n == 0)
-    return "system error " + std::to_string(error);
-  return std::string(text, n);
-}
-
 int BatchSourceState(const BatchSource &source, BatchFileState &state) {
   state = {false, 0, 0};
   HANDLE handle = AsHandle(source.Handle);

@@ -67,6 +67,8 @@ int SystemWrite(SystemHandle handle, const char *bytes, std::size_t count) {
 
 void SystemConsoleStart() {}
 
+void SystemConsoleEnd() {}
+
 bool SystemIsTerminal(StandardStream stream) {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(StandardId(stream)), &mode) != 0;

@@ -1,13 +1,13 @@
-#include "Runtime/fault.h"
+// The fault trap on Windows: a vectored exception handler writes the report of the x87's
+// fault (or an integer division's), at the address of the instruction that raised it.
+#include "Runtime/fault_system.h"
 
 #include <windows.h>
 #include <xmmintrin.h>
 #include <cstdint>
 
-#include "Runtime/console.h"
-#include "Runtime/fault_system.h"
+#include "Arith/x87.h"
 #include "Runtime/report.h"
-#include "Runtime/x87.h"
 
 namespace {
 
@@ -62,10 +62,8 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS *exception) {
 
 }  // namespace
 
-void RuntimeStart() {
-  X87SetControlWord(kX87ControlWord);
+void FaultTrapStart() {
   // All SSE faults stay masked: the C library's conversions of doubles raise them inside.
   _mm_setcsr(_mm_getcsr() | 0x1F80);
   AddVectoredExceptionHandler(1, OnException);
-  ConsoleStart();
 }

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 
 #include "Runtime/console.h"
@@ -50,18 +49,6 @@ std::uint32_t CodeOffset(const void *address) {
 
 }  // namespace
 
-const char *IoErrorWords(int errorNumber) {
-  switch (errorNumber) {
-    case ERROR_FILE_NOT_FOUND: return "Datei nicht gefunden";
-    case ERROR_PATH_NOT_FOUND: return "Ung\xFCltiger Dateiname";
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return "Zu viele ge\xF6"
-             "ffnete Dateien";
-    case ERROR_ACCESS_DENIED: return "Dateizugriff verweigert";
-  }
-  return nullptr;
-}
-
 // Redirected, and on standard error, the report is bytes: the file name in the ANSI code
 // page, the message in code page 1252. On a console it is shown as the letters it holds.
 void WriteReport(const char *kind, const char *message, const void *address, ReportForm form) {
@@ -95,11 +82,4 @@ void WriteReport(const char *kind, const char *message, const void *address, Rep
   // At once, as after a fault nothing else of the process may run.
   TerminateProcess(GetCurrentProcess(), 1);
   ExitProcess(1);
-}
-
-void EndRun(int status) {
-  ConsoleWriteOut();
-  if (int error = ConsoleError())
-    ReportIoError(error, __builtin_return_address(0));
-  std::exit(status);
 }

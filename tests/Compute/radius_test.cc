@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "Arith/extended.h"
 #include "Compute/radius.h"
 #include "KernDos/realform.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 #include "support/run.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 #include "support/run.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 #include "support/armed.h"
 #include "support/run.h"
 

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 #include "support/armed.h"
 
 namespace {

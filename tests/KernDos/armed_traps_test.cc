@@ -1,8 +1,8 @@
 // With invalid, zero-divide and overflow faults armed as in the running program, a
 // conversion that trapped would end this process with SIGFPE.
+#include "Arith/extended.h"
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/bits.h"
 
@@ -177,7 +177,9 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
   int differing = 0, tangentsDiffering = 0;
   for (double candidate : candidates) {
     volatile double x = candidate;
-    volatile long double librarySine = sinl(x), libraryCosine = cosl(x);
+    volatile long double sinlResult = sinl(x), coslResult = cosl(x);
+    const Extended librarySine = Extended::OfBits(sinlResult);
+    const Extended libraryCosine = Extended::OfBits(coslResult);
     Extended sine = ExtendedSin(x), cosine = ExtendedCos(x);
     if (sine == librarySine)
       continue;
@@ -186,9 +188,8 @@ TEST_F(Mathe, TangensUsesTheProcessorsSineAndCosine) {
     double byLibrary = (double)(librarySine / libraryCosine);
     double got = Tangens(x);
     EXPECT_EQ(Bits(got), Bits(byInstruction))
-        << "Tangens(" << Hex(candidate) << ") fsin " << Hex(sine) << " sinl "
-        << Hex((long double)librarySine) << "\n  got " << Hex(got) << "\n  by the instructions "
-        << Hex(byInstruction);
+        << "Tangens(" << Hex(candidate) << ") fsin " << Hex(sine) << " sinl " << Hex(librarySine)
+        << "\n  got " << Hex(got) << "\n  by the instructions " << Hex(byInstruction);
     if (Bits(byLibrary) != Bits(byInstruction)) {
       ++tangentsDiffering;
       EXPECT_NE(Bits(got), Bits(byLibrary)) << "Tangens(" << Hex(candidate) << ")";

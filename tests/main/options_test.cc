@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "Runtime/errors.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/latitude_cases.h"
 #include "support/run.h"
@@ -118,6 +118,22 @@ TEST_F(OptionsArmed, WhatTheOptionsSet) {
   ASSERT_EQ(Parse({"--plot", "pass%n-100%%.svg"}, o = {}), -1);
   EXPECT_TRUE(o.HasPlot);
   EXPECT_EQ(o.PlotFile, "pass%n-100%%.svg");
+
+  // A campaign takes refraction by default; none turns it off.
+  ASSERT_EQ(Parse({"--campaign", "--pairs=p.csv", "--schools", "s.csv"}, o = {}), -1);
+  EXPECT_TRUE(o.Campaign && o.Refraction);
+  EXPECT_EQ(o.CampaignFile, "-");
+  EXPECT_EQ(o.PairsFile, "p.csv");
+  EXPECT_EQ(o.SchoolsFile, "s.csv");
+  EXPECT_EQ(o.RefractionAir.Pressure, 1010.0);
+  ASSERT_EQ(Parse({"--campaign=t.csv", "--refraction=none", "--min-angle=0.5"}, o = {}), -1);
+  EXPECT_FALSE(o.Refraction);
+  EXPECT_EQ(o.CampaignFile, "t.csv");
+  EXPECT_EQ(o.MinimumAngle, 0.5);
+  ASSERT_EQ(Parse({"--campaign", "--refraction=990.5,-5"}, o = {}), -1);
+  EXPECT_TRUE(o.Refraction);
+  EXPECT_EQ(o.RefractionAir.Pressure, 990.5);
+  EXPECT_EQ(o.RefractionAir.Temperature, -5.0);
 }
 
 // Signed degrees or N and S; "-" leaves a site to the default choice.
@@ -283,6 +299,15 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--plot="}, "option '--plot' needs a value"},
       {{"--plot=pass%d.svg"}, "--plot: 'pass%d.svg'"},
       {{"--plot=pass%"}, "--plot: 'pass%'"},
+      {{"--campaign="}, "option '--campaign' needs a value"},
+      {{"--campaign", "--batch"}, "option '--batch' is not for --campaign"},
+      {{"--campaign", "--compass"}, "option '--compass' is not for --campaign"},
+      {{"--campaign", "--refraction=1010"}, "--refraction: '1010' is not HPA,CELSIUS"},
+      {{"--campaign", "--refraction=0,10"}, "--refraction: '0,10' is not HPA,CELSIUS"},
+      {{"--campaign", "--refraction=1010,-300"}, "--refraction: '1010,-300' is not HPA,CELSIUS"},
+      {{"--campaign", "--min-angle=-1"}, "--min-angle: '-1' is not a number of degrees"},
+      {{"--pairs=p.csv"}, "option '--pairs' needs --campaign"},
+      {{"--refraction=1010,"}, "--refraction: '1010,' is not HPA,CELSIUS"},
       // A control character in a value is shown, not written: the message stays one line.
       {{"-d", "a\r\nb\tc"}, "unexpected operand 'a\\x0D\\x0Ab\\x09c'"},
       {{"--date=\x1B[2J\x7F"}, "--date: '\\x1B[2J\\x7F'"},

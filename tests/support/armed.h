@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 class Armed : public ::testing::Test {
 protected:

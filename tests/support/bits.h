@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/extended.h"
+#include "Arith/extended.h"
 
 // __builtin_bit_cast: std::bit_cast, which emscripten's library lacks.
 inline std::uint64_t Bits(double x) { return __builtin_bit_cast(std::uint64_t, x); }
@@ -35,7 +35,7 @@ inline Extended ExtendedOfBits(std::uint64_t significand, std::uint16_t signExpo
   bytes[9] = static_cast<unsigned char>(signExponent >> 8);
   long double value;
   std::memcpy(&value, const_cast<unsigned char *>(bytes), 10);
-  return value;
+  return Extended::OfBits(value);
 #endif
 }
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
-#include "Runtime/extended.h"
 #include "Runtime/parallel.h"
 #include "support/bits.h"
 #include "support/run.h"
@@ -34,15 +34,26 @@ inline void InvalidSquareRoot() {
   (void)ArcSinus(x);
 }
 
+// A value rounded to double and stored, with any fault pending raised there: the x87
+// raises a fault at its next instruction that waits, so the case waits at once.
+inline double StoredDouble(Extended x) {
+  volatile double stored = (double)x;
+#if !EARTHRADIUS_SOFT_ARITHMETIC
+  asm volatile("fwait" : : : "memory");
+#endif
+  return stored;
+}
+
 inline void ZeroDivide() {
   volatile double one = 1.0, zero = 0.0;
-  (void)ExtendedToDouble((Extended)one / zero);
+  (void)StoredDouble((Extended)one / zero);
 }
 
 inline void Overflow() {
-  volatile double largest = 0x1p1023;
-  // 2^1024, the first power of two beyond the double range
-  (void)ExtendedToDouble((Extended)largest * 2);
+  // 2^1024, the first power of two beyond the double range. The factor is volatile too: a
+  // compiler that sees a product by 2 rounded to double may double in the SSE unit instead.
+  volatile double largest = 0x1p1023, two = 2;
+  (void)StoredDouble((Extended)largest * two);
 }
 
 // The same fault on a thread that ParallelFor started (on Windows a new thread starts with
@@ -134,7 +145,7 @@ inline int ArmedOnlyForTheThreeFaults() {
   const Extended tiny = ExtendedOfBits(0x8000000000000000, 0x3FFF - 16000);  // 2^-16000
   volatile double three = 3;
   // underflow, inexact
-  volatile double stored = ExtendedToDouble(tiny * tiny + 1 / (Extended)three);
+  volatile double stored = StoredDouble(tiny * tiny + 1 / (Extended)three);
   volatile double sse = 1e308;
   volatile double sseResult = sse * 10 + 1e-320 / sse;  // SSE overflow and underflow
   (void)stored;

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "Arith/extended.h"
 #include "Mathe/mathe.h"
 #include "Runtime/console.h"
-#include "Runtime/extended.h"
-#include "Runtime/fault.h"
+#include "Runtime/start.h"
 #include "support/fault_cases.h"
 
 extern const char __ehdr_start[];

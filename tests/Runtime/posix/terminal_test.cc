@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "Arith/extended.h"
 #include "Runtime/console.h"
-#include "Runtime/extended.h"
 #include "support/armed.h"
 #include "support/run.h"
 

@@ -1,7 +1,7 @@
 #include "child.h"
 
 #include "Runtime/console.h"
-#include "Runtime/fault.h"
+#include "Runtime/start.h"
 #include "support/fault_cases.h"
 #include "support/run.h"
 
