@@ -80,6 +80,7 @@ CampaignRun CampaignOfText(std::string_view text, const CampaignOptions &options
   run.Status = table.Problems.empty() ? 0 : 1;
   if (!table.Readable)
     return run;
+  run.Readable = true;
   SortSchools(table.Schools);
   NetworkOptions network{options.Refraction, options.MinimumAngle, options.Workers};
   NetworkResult result = SolveNetwork(table.Schools, network);
@@ -112,6 +113,9 @@ int RunCampaign(const CampaignOptions &options) {
     return 1;
   }
   int status = run.Status;
+  // A table without its columns has no figures: the files there keep theirs.
+  if (!run.Readable)
+    return status;
   const std::pair<const std::string &, const std::string &> files[] = {
       {options.SchoolsFile, run.Schools},
       {options.PairsFile, run.Pairs},

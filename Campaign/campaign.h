@@ -9,8 +9,9 @@
 // is named on standard error with its line ("earthradius: FILE:LINE: reason") and left
 // out, the rest goes on. Returns the exit status: 0, or 1 when a row was bad, or the table
 // or a file could not be read or written (named on standard error with the system's
-// reason). CampaignOfText is the same on a table in memory, without files: the report,
-// the tables asked for, the messages and the status.
+// reason); a table that cannot be read at all writes none of the files, so the ones there
+// stay as they were. CampaignOfText is the same on a table in memory, without files: the
+// report, the tables asked for, the messages and the status.
 // Memory: the table (up to 64 MiB) and its schools; the pairs are computed row by row
 // over the workers, the used pairs' radii kept for their median (8 bytes a pair: 4 MB for
 // 1,000 schools, 400 MB for 10,000), and PairsTable's text (about 100 bytes a pair)
@@ -43,6 +44,7 @@ struct CampaignRun {
   std::string Picture;  // where PlotFile is given
   std::string Messages;
   int Status;
+  bool Readable = false;  // the table could be read: the report and the files are there
 };
 
 CampaignRun CampaignOfText(std::string_view text, const CampaignOptions &options);

@@ -347,3 +347,17 @@ bool NearbyDecimal(double value, int digits, int step, double &nearby) {
   nearby = read;
   return true;
 }
+
+// Zero steps to the least subnormal of toward's sign; any other value one unit of its bits,
+// up in magnitude where it moves away from zero.
+double NextDouble(double value, double toward) {
+  if (value != value || toward != toward)
+    return value + toward;
+  if (value == toward)
+    return toward;
+  if (value == 0.0)
+    return toward > 0.0 ? 0x1p-1074 : -0x1p-1074;
+  auto bits = __builtin_bit_cast(std::uint64_t, value);
+  bits = (toward > value) == (value > 0.0) ? bits + 1 : bits - 1;
+  return __builtin_bit_cast(double, bits);
+}

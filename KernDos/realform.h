@@ -36,8 +36,11 @@ std::string ShortestOfferGiving(double value, const Gives &gives);
 
 // The parts of it: value rounded to digits significant digits and moved by step units of
 // the last place, as read back (false where that is no finite number); the shortest text
-// that reads back as value.
+// that reads back as value; the neighbouring double of value toward `toward`, as the C
+// library's nextafter gives it but by its bits, without errno (libm's nextafter would tie
+// the executable to one glibc through its private errno).
 bool NearbyDecimal(double value, int digits, int step, double &nearby);
+double NextDouble(double value, double toward);
 std::string ShortestText(double value);
 
 template <class Gives>
@@ -50,8 +53,8 @@ std::string ShortestOfferGiving(double value, const Gives &gives) {
   if (gives(value))
     return ShortestText(value);
   for (int step = 1; step <= 16; ++step) {
-    down = std::nextafter(down, -HUGE_VAL);
-    up = std::nextafter(up, HUGE_VAL);
+    down = NextDouble(down, -HUGE_VAL);
+    up = NextDouble(up, HUGE_VAL);
     for (double nearby : {down, up})
       if (std::isfinite(nearby) && gives(nearby))
         return ShortestText(nearby);

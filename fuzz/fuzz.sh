@@ -3,14 +3,14 @@
 #   fuzz/fuzz.sh build                      builds every build/fuzz/TARGET_fuzz (preset fuzz)
 #   fuzz/fuzz.sh regress [TARGET...]        runs every file of fuzz/corpus/TARGET once
 #   fuzz/fuzz.sh run SECONDS [TARGET...]    fuzzes each target for SECONDS from its corpus
-# The targets are textreal, csv, options, batch, dialog and picture (all when none is
-# named). New inputs of a run go to build/fuzz/work/TARGET, findings to
+# The targets are textreal, csv, options, batch, dialog, picture and campaign (all when
+# none is named). New inputs of a run go to build/fuzz/work/TARGET, findings to
 # build/fuzz/artifacts/; the checked-in corpus is only read. The targets that take a
-# command line (options, batch, dialog, picture) fuzz with fuzz/command_line.dict.
+# command line (all but textreal and csv) fuzz with fuzz/command_line.dict.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build/fuzz
-targets=(textreal csv options batch dialog picture)
+targets=(textreal csv options batch dialog picture campaign)
 
 # The fuzz preset builds the targets (fuzz/CMakeLists.txt) into build/fuzz.
 build() { (cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz); }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -171,6 +172,22 @@ TEST(CampaignOfText, SameFiguresForAnyOrderAndThreadCount) {
 
 // Two schools without refraction: the batch mode's radius for the same readings with the
 // campaign's geodesic distance typed, bit for bit; and at one instant (one sun), too.
+// A table that cannot be read (no header of a campaign) writes none of the files asked
+// for: the ones there keep what they held, and the run ends with its message and status 1.
+TEST(UnreadableTable, LeavesTheFilesAsTheyWere) {
+  const std::vector<std::string> names = {"campaign_kept.svg", "campaign_kept_schools.csv",
+                                          "campaign_kept_pairs.csv"};
+  for (const std::string &name : names)
+    std::ofstream(name, std::ios::binary) << "old " << name;
+  testrun::Streams run =
+      RunCampaign({"--plot=" + names[0], "--schools=" + names[1], "--pairs=" + names[2]},
+                  "Munich\t48,1351\t11,582\t2027-09-23T07:23Z\t117\t22,1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors, "");
+  for (const std::string &name : names)
+    EXPECT_EQ(testrun::FileBytes(name), "old " + name);
+}
+
 TEST(TwoSchools, TheBatchModesRadiusForTheGeodesicDistance) {
   struct Case {
     const char *time1, *time2;

@@ -211,3 +211,15 @@ TEST(ShortestOfferGiving, FewestDigitsThatPass) {
 }
 
 }  // namespace
+
+// The neighbour by bits is the C library's nextafter, bit for bit, either way from zeros,
+// subnormals, normals, the largest double and the infinities.
+TEST(NextDouble, IsTheLibrarysNextafter) {
+  const double values[] = {0.0,     -0.0,  0x1p-1074, -0x1p-1074, 0x1p-1022, 1.0,      -1.0,
+                           6385.37, -90.5, DBL_MAX,   -DBL_MAX,   HUGE_VAL,  -HUGE_VAL};
+  for (double value : values)
+    for (double toward : {-HUGE_VAL, -1.0, 0.0, 1.0, HUGE_VAL, value}) {
+      double mine = NextDouble(value, toward), library = std::nextafter(value, toward);
+      EXPECT_EQ(std::memcmp(&mine, &library, sizeof mine), 0) << value << " toward " << toward;
+    }
+}
