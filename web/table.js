@@ -1,6 +1,7 @@
-// The table view: a CSV table of observations (the batch mode's) opened or dropped,
-// run through the program's --batch in this page, its result table shown and offered
-// as a CSV file, with the table's picture. The file never leaves the page.
+// The table view: a CSV table opened or dropped, run through the program in this page:
+// a batch table through --batch, its result table shown and offered as a CSV file; a
+// campaign through --campaign, its report, the schools' and the pairs' tables shown and
+// offered as files. Each with its picture. The file never leaves the page.
 'use strict';
 
 const tableState = document.getElementById('table-state');
@@ -43,7 +44,29 @@ function csvRows(text) {
   return rows;
 }
 
-function showTable(rows) {
+// The two kinds of table the program reads, told apart by the header: a column school
+// makes a campaign (--campaign), any other table is the batch mode's (--batch). Each:
+// its option; what the run gives (standard output where file is null, else the file an
+// option of its own writes), the element it is shown in, as a table or as text, and the
+// button and name it is saved under (after the table's own name); the picture's name.
+const TABLE_KINDS = {
+  batch: {option: '--batch', picture: '-radii', outputs: [
+    {file: null, shown: 'table-result', save: 'table-save', suffix: '-results.csv'}]},
+  campaign: {option: '--campaign', picture: '-picture', outputs: [
+    {file: null, shown: 'campaign-report', text: true, save: 'report-save', suffix: '-report.txt'},
+    {file: '/schools.csv', option: '--schools', shown: 'campaign-schools', save: 'schools-save',
+     suffix: '-schools.csv'},
+    {file: '/pairs.csv', option: '--pairs', shown: 'campaign-pairs', save: 'pairs-save', suffix: '-pairs.csv'}]},
+};
+
+// The kind of a table from its header's names (in any case, quoted or not).
+function tableKind(bytes) {
+  const text = new TextDecoder().decode(bytes.subarray(0, 4096)).replace(/^\uFEFF/, '');
+  const header = csvRows(text.split(/\r?\n/)[0])[0] || [];
+  return header.some(name => name.trim().toLowerCase() === 'school') ? 'campaign' : 'batch';
+}
+
+function showTable(rows, where) {
   const table = document.createElement('table');
   const [head, ...body] = rows;
   const line = (cells, tag) => {
@@ -58,48 +81,69 @@ function showTable(rows) {
   for (const cells of body)
     tbody.append(line(cells, 'td'));
   table.append(thead, tbody);
-  document.getElementById('table-result').replaceChildren(table);
+  document.getElementById(where).replaceChildren(table);
 }
 
 async function computeTable(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
+  const view = document.getElementById('table-view');
+  const kind = TABLE_KINDS[tableKind(bytes)];
   tableState.textContent = `computing ${file.name} …`;
-  document.getElementById('table-view').dataset.state = 'running';
+  view.dataset.state = 'running';
   const out = [];
   let errors = '';
   const utf8 = new TextDecoder();
   // Under the file's own name, which the program's messages name.
   const name = file.name.replace(/[/\\]/g, '_') || 'table.csv';
-  const {status, module} = await Program.run(['--batch=' + name, '--plot=/table.svg'], {
-    charset: 'UTF-8',
-    read: () => new Uint8Array(0),
-    write(stream, data) {
-      if (stream === 1)
-        out.push(data);
-      else
-        errors += utf8.decode(data, {stream: true});
-    },
-    inputWaits: () => false,
-  }, {[name]: bytes});
-  const result = new Blob(out, {type: 'text/csv'});
-  const text = await result.text();
-  showTable(csvRows(text));
-  document.getElementById('table-errors').textContent = errors;
-  let svg = null;
-  try {
-    svg = module.FS.readFile('/table.svg', {encoding: 'utf8'});
-  } catch (e) {
-    // No picture: the table had no row to draw.
+  const written = kind.outputs.filter(o => o.file);
+  const {status, module} = await Program.run(
+      [`${kind.option}=${name}`, ...written.map(o => `${o.option}=${o.file}`), '--plot=/table.svg'], {
+        charset: 'UTF-8',
+        read: () => new Uint8Array(0),
+        write(stream, data) {
+          if (stream === 1)
+            out.push(data);
+          else
+            errors += utf8.decode(data, {stream: true});
+        },
+        inputWaits: () => false,
+      }, {[name]: bytes});
+  const readFile = path => {
+    try {
+      return module.FS.readFile(path);
+    } catch (e) {
+      return null;  // not written: the table had no row to compute
+    }
+  };
+  // Each output shown and offered as a file; the other kind's are hidden.
+  for (const other of Object.values(TABLE_KINDS))
+    for (const o of other.outputs)
+      document.getElementById(o.shown).closest('.table-output').hidden = other !== kind;
+  const stem = file.name.replace(/\.[^.]*$/, '');
+  let rows = 0;
+  for (const o of kind.outputs) {
+    const data = o.file ? readFile(o.file) : new Blob(out);
+    const blob = new Blob(data ? [data] : [], {type: o.text ? 'text/plain' : 'text/csv'});
+    const text = await blob.text();
+    if (o.text)
+      document.getElementById(o.shown).textContent = text;
+    else
+      showTable(csvRows(text), o.shown);
+    if (!o.text && !rows)
+      rows = Math.max(0, csvRows(text).length - 1);
+    const button = document.getElementById(o.save);
+    button.hidden = !data;
+    button.onclick = () => save(blob, stem + o.suffix);
   }
-  showPicture(svg, 'table-picture', file.name.replace(/\.[^.]*$/, '') + '-radii');
-  const button = document.getElementById('table-save');
-  button.hidden = false;
-  button.onclick = () => save(result, file.name.replace(/(\.[^.]*)?$/, '-results.csv'));
-  document.getElementById('table-view').dataset.state = 'done';
-  document.getElementById('table-view').dataset.status = status;
-  const rows = Math.max(0, csvRows(text).length - 1);
-  tableState.textContent = `${file.name}: ${rows} rows, exit status ${status}` +
-                           (status ? ' (see the messages below the table)' : '');
+  document.getElementById('table-errors').textContent = errors;
+  const svg = readFile('/table.svg');
+  showPicture(svg && utf8.decode(svg), 'table-picture', stem + kind.picture);
+  view.dataset.state = 'done';
+  view.dataset.status = status;
+  view.dataset.kind = kind.option.slice(2);
+  tableState.textContent = `${file.name}: ${kind === TABLE_KINDS.campaign ? 'a campaign of ' : ''}` +
+                           `${rows} ${kind === TABLE_KINDS.campaign ? 'schools' : 'rows'}, exit status ${status}` +
+                           (status ? ' (see the messages below)' : '');
 }
 
 const tableFile = document.getElementById('table-file');

@@ -1,13 +1,13 @@
 // The page's layout in Chromium at a desktop's 1280 x 900 and a phone's 390 x 844 and
-// 360 px: nothing scrolls sideways, the pictures' text at least 12 px, the terminal's 80
-// columns unwrapped in a box that scrolls itself, controls large enough for a finger,
-// the form usable by keyboard alone, and no violation axe-core finds. Screenshots of
-// each view go to the build folder.
+// 360 px: nothing scrolls sideways, the pictures' text (the campaign's too) at least 12
+// px, the terminal's 80 columns unwrapped in a box that scrolls itself, controls large
+// enough for a finger, the form usable by keyboard alone, and no violation axe-core
+// finds. Screenshots of each view go to the build folder.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import path from 'node:path';
-import {desktop, formDone, launch, load, marginDone, phone, screenshots, tables} from './support.mjs';
+import {desktop, formDone, launch, load, marginDone, phone, screenshots, source, tables} from './support.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -29,12 +29,15 @@ async function axe() {
   return result.violations.map(v => `${v.id}: ${v.help} (${v.nodes.map(n => n.target.join(' ')).join(', ')})`);
 }
 
-async function openTable() {
+async function openTable(file = path.join(tables, 'class.csv')) {
   await page.click('#tab-table');
+  await page.evaluate(() => { document.getElementById('table-view').dataset.state = ''; });
   const input = await page.$('#table-file');
-  await input.uploadFile(path.join(tables, 'class.csv'));
-  await page.waitForFunction(() => document.getElementById('table-view').dataset.state === 'done', {timeout: 30000});
+  await input.uploadFile(file);
+  await page.waitForFunction(() => document.getElementById('table-view').dataset.state === 'done', {timeout: 60000});
 }
+
+const campaign = path.join(source, 'doc/campaign.csv');
 
 async function openTerminal() {
   await page.click('#tab-terminal');
@@ -71,6 +74,10 @@ describe('layout', () => {
       assert.equal(await sideways(), 0, 'the table scrolls sideways');
       assert.ok(await smallestText('#table-picture') >= 12);
       await page.screenshot({path: path.join(screenshots, `table-${name}.png`), fullPage: true});
+      await openTable(campaign);
+      assert.equal(await sideways(), 0, 'the campaign scrolls sideways');
+      assert.ok(await smallestText('#table-picture') >= 12, `campaign text ${await smallestText('#table-picture')} px`);
+      await page.screenshot({path: path.join(screenshots, `campaign-${name}.png`), fullPage: true});
     });
   }
 
@@ -135,6 +142,8 @@ describe('layout', () => {
       await openTerminal();
       assert.deepEqual(await axe(), []);
       await openTable();
+      assert.deepEqual(await axe(), []);
+      await openTable(campaign);
       assert.deepEqual(await axe(), []);
     });
   }
