@@ -47,17 +47,39 @@ function csvRows(text) {
 // The two kinds of table the program reads, told apart by the header: a column school
 // makes a campaign (--campaign), any other table is the batch mode's (--batch). Each:
 // its option; what the run gives (standard output where file is null, else the file an
-// option of its own writes), the element it is shown in, as a table or as text, and the
-// button and name it is saved under (after the table's own name); the picture's name.
+// option of its own writes), the element it is shown in, as a table or as text, under
+// a heading of its own or none, and the button and name it is saved under (after the
+// table's own name); the picture's name.
 const TABLE_KINDS = {
   batch: {option: '--batch', picture: '-radii', outputs: [
-    {file: null, shown: 'table-result', save: 'table-save', suffix: '-results.csv'}]},
+    {file: null, shown: 'table-result', label: 'the result table', save: 'table-save',
+     saveText: 'Save the results as CSV', suffix: '-results.csv'}]},
   campaign: {option: '--campaign', picture: '-picture', outputs: [
-    {file: null, shown: 'campaign-report', text: true, save: 'report-save', suffix: '-report.txt'},
-    {file: '/schools.csv', option: '--schools', shown: 'campaign-schools', save: 'schools-save',
-     suffix: '-schools.csv'},
-    {file: '/pairs.csv', option: '--pairs', shown: 'campaign-pairs', save: 'pairs-save', suffix: '-pairs.csv'}]},
+    {file: null, shown: 'campaign-report', title: 'The campaign', label: "the campaign's report", text: true,
+     save: 'report-save', saveText: 'Save the report as text', suffix: '-report.txt'},
+    {file: '/schools.csv', option: '--schools', shown: 'campaign-schools', title: 'The schools',
+     label: "the schools' table", save: 'schools-save', saveText: 'Save the schools as CSV', suffix: '-schools.csv'},
+    {file: '/pairs.csv', option: '--pairs', shown: 'campaign-pairs', title: 'The pairs',
+     label: "the pairs' table", save: 'pairs-save', saveText: 'Save the pairs as CSV', suffix: '-pairs.csv'}]},
 };
+
+// The places of the outputs, a batch table's shown first.
+function buildTableOutputs() {
+  const box = document.getElementById('table-outputs');
+  for (const [id, kind] of Object.entries(TABLE_KINDS)) {
+    for (const o of kind.outputs) {
+      const heading = o.title && o.shown + '-heading';
+      const part = element(o.title ? 'section' : 'div', {class: o.title ? 'panel table-output' : 'table-output',
+                                                          hidden: id !== 'batch', 'aria-labelledby': heading});
+      if (o.title)
+        part.append(element('h2', {id: heading, text: o.title}));
+      part.append(element('p', {}, element('button', {type: 'button', id: o.save, hidden: true, text: o.saveText})),
+                  element(o.text ? 'pre' : 'div', {id: o.shown, class: o.text ? 'report' : 'table-scroll',
+                                                   tabindex: '0', 'aria-label': o.label}));
+      box.append(part);
+    }
+  }
+}
 
 // The kind of a table from its header's names (in any case, quoted or not).
 function tableKind(bytes) {
@@ -146,6 +168,7 @@ async function computeTable(file) {
                            (status ? ' (see the messages below)' : '');
 }
 
+buildTableOutputs();
 const tableFile = document.getElementById('table-file');
 tableFile.addEventListener('change', () => {
   if (tableFile.files[0])
