@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "Batch/csv.h"
 #include "Batch/table.h"
