@@ -175,15 +175,15 @@ std::string ReadPass(const Table &table, std::string_view record, const RowField
   return {};
 }
 
-// A site's approximate latitude, as TypedToLatitude (KernDos/textreal.h) reads it. Returns
-// the reason when it is none, empty otherwise.
+// A site's approximate latitude, as TypedToCoordinate (KernDos/textreal.h) reads a
+// latitude. Returns the reason when it is none, empty otherwise.
 std::string ReadApprox(const Table &table, std::string_view record, const RowFields &row,
                        std::string &scratch, Column column, bool &has, double &latitude) {
   has = false;
   if (table.Position[Index(column)] == kAbsent)
     return {};
   std::string_view text = CsvFieldText(record, row.Named[Index(column)], scratch);
-  if (!TypedToLatitude(text, has, latitude))
+  if (!TypedToCoordinate(text, Coordinate::Latitude, has, latitude))
     return std::string(ColumnName(column)) +
            " is not a latitude from -90 to 90 (degrees, or with N or S)";
   return {};

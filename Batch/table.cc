@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "Batch/csv.h"
+#include "Batch/row.h"
 #include "Words/measuring.h"
 
 namespace {
@@ -240,6 +241,24 @@ std::span<const Column> ColumnsOf(SunBy by) {
     case SunBy::Instants: return kInstants;
   }
   return {};
+}
+
+char TableSeparator(std::string_view text, std::size_t &start, std::uint64_t &lines) {
+  start = 0;
+  lines = 0;
+  for (;;) {
+    std::string_view rest = text.substr(start);
+    bool sure;
+    const char separator = CsvSeparator(rest.substr(0, kCsvRecordBytes + 2), sure);
+    CsvRecord record;
+    const CsvStep step = CsvNextRecord(rest, separator, true, kCsvRecordBytes, record);
+    if (step == CsvStep::End)
+      return ',';
+    if (step != CsvStep::Record || !BlankRecord(rest.substr(0, record.Size), separator))
+      return separator;
+    start += record.Next;
+    lines += record.LineEnds;
+  }
 }
 
 std::string LineEndProblem(std::string_view record) {

@@ -90,6 +90,13 @@ struct Table {
 // holds outside quotes.
 std::string StartTable(std::string_view record, char separator, bool crLf, Table &table);
 
+// The separator of a table held whole in text (its byte order mark passed), as the batch
+// mode decides it: the first record that is not blank shows it (CsvSeparator), each record
+// before it read in the separator its own bytes show, and passed; a record too long
+// decides where it stands. The comma where every record is blank. start: where the record
+// that decides begins (the text's end where none does); lines: the LFs before it.
+char TableSeparator(std::string_view text, std::size_t &start, std::uint64_t &lines);
+
 // Lines that end in CR alone, told from the table's first record (too long or not): a CR
 // outside quotes that more than CRs follow. The reason, or empty.
 std::string LineEndProblem(std::string_view record);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "Batch/csv.h"
+#include "Batch/table.h"
 #include "KernDos/textreal.h"
 
 namespace {
@@ -92,9 +92,14 @@ std::string ReadHeader(const std::vector<std::string> &fields, Header &header) {
   return {};
 }
 
-std::string_view FieldOf(const std::vector<std::string> &fields, const Header &header, int c) {
+// A column's field as the row has it; empty where the row or the header has none.
+std::string_view RawFieldOf(const std::vector<std::string> &fields, const Header &header, int c) {
   std::size_t f = header.Field[c];
-  return f == kAbsent || f >= fields.size() ? std::string_view() : Trimmed(fields[f]);
+  return f == kAbsent || f >= fields.size() ? std::string_view() : std::string_view(fields[f]);
+}
+
+std::string_view FieldOf(const std::vector<std::string> &fields, const Header &header, int c) {
+  return Trimmed(RawFieldOf(fields, header, c));
 }
 
 // A number as the dialogue reads a typed one; the reason when not.
@@ -106,29 +111,17 @@ std::string ReadNumber(std::string_view text, int column, double &value) {
   return std::string(kColumnNames[column]) + " is not a number";
 }
 
-// Degrees signed or with a letter after them (positive, negative: "NS" or "EW"), within
-// +-most.
-std::string ReadAngle(std::string_view text, int column, const char letters[2], double most,
-                      double &value) {
-  if (text.empty())
-    return std::string(kColumnNames[column]) + " is empty";
-  double sign = 1.0;
-  char last = text.back();
-  if (last >= 'a' && last <= 'z')
-    last = static_cast<char>(last - 'a' + 'A');
-  bool lettered = last == letters[0] || last == letters[1];
-  if (lettered) {
-    sign = last == letters[1] ? -1.0 : 1.0;
-    text = Trimmed(text.substr(0, text.size() - 1));
-  }
-  std::int32_t errorPosition;
-  value = 0.0;
-  TypedToReal(text, value, errorPosition);
-  if (errorPosition != 0 || !(std::fabs(value) <= most) || (lettered && std::signbit(value)))
+// A map position's coordinate as every coordinate is read (TypedToCoordinate); the reason
+// when it is missing or not one.
+std::string ReadCoordinate(std::string_view text, int column, double &value) {
+  const bool latitude = column == kLatitude;
+  bool has;
+  if (!TypedToCoordinate(text, latitude ? Coordinate::Latitude : Coordinate::Longitude, has, value))
     return std::string(kColumnNames[column]) + " is not a " +
-           (column == kLatitude ? "latitude from -90 to 90 (degrees, or with N or S)"
-                                : "longitude from -180 to 180 (degrees, or with E or W)");
-  value *= sign;
+           (latitude ? "latitude from -90 to 90 (degrees, or with N or S)"
+                     : "longitude from -180 to 180 (degrees, or with E or W)");
+  if (!has)
+    return std::string(kColumnNames[column]) + " is empty";
   return {};
 }
 
@@ -138,12 +131,11 @@ std::string ReadRow(const std::vector<std::string> &fields, const Header &header
   school.Name = std::string(text(kSchool));
   if (school.Name.empty())
     return "school is empty";
-  if (std::string problem = ReadAngle(text(kLatitude), kLatitude, "NS", 90.0, school.Latitude);
-      !problem.empty())
-    return problem;
-  if (std::string problem = ReadAngle(text(kLongitude), kLongitude, "EW", 180.0, school.Longitude);
-      !problem.empty())
-    return problem;
+  for (auto [column, degrees] :
+       {std::pair{kLatitude, &school.Latitude}, std::pair{kLongitude, &school.Longitude}})
+    if (std::string problem = ReadCoordinate(RawFieldOf(fields, header, column), column, *degrees);
+        !problem.empty())
+      return problem;
   Reading &r = school.Read;
   if (text(kTime).empty())
     return "time is empty";
@@ -248,12 +240,13 @@ CampaignTable ReadCampaignTable(std::string_view text, const Air &air) {
     table.ByteOrderMark = true;
     text.remove_prefix(3);
   }
-  bool sure;
-  table.Separator = CsvSeparator(text.substr(0, kCsvRecordBytes + 2), sure);
+  std::size_t start;
+  std::uint64_t blankLines;
+  table.Separator = TableSeparator(text, start, blankLines);
   Header header{};
   bool haveHeader = false, decided = false;
-  std::uint64_t line = 1;
-  for (std::size_t at = 0;;) {
+  std::uint64_t line = 1 + blankLines;
+  for (std::size_t at = start;;) {
     CsvRecord record;
     std::string_view rest = text.substr(at);
     CsvStep step = CsvNextRecord(rest, table.Separator, true, kCsvRecordBytes, record);
@@ -289,9 +282,11 @@ CampaignTable ReadCampaignTable(std::string_view text, const Air &air) {
       haveHeader = table.Readable = true;
       continue;
     }
+    // As the batch mode has it: the fields of numbers decide, the name not among them.
     if (!decided && table.Separator == '\t')
-      for (const std::string &field : fields)
-        table.DecimalComma = table.DecimalComma || field.find(',') != std::string::npos;
+      for (int c = kLatitude; c < kColumns; ++c)
+        table.DecimalComma =
+            table.DecimalComma || RawFieldOf(fields, header, c).find(',') != std::string::npos;
     decided = true;
     School school;
     school.Line = here;

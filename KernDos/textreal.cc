@@ -228,26 +228,41 @@ void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosit
   TextToReal(number, value, errorPosition);
 }
 
-bool TypedToLatitude(std::string_view typed, bool &has, double &latitude) {
+namespace {
+
+// A coordinate's letters (the positive one first) and bound, in Coordinate's order.
+struct CoordinateKind {
+  char Positive, Negative;
+  double Most;
+};
+constexpr CoordinateKind kCoordinateKinds[] = {{'N', 'S', 90.0}, {'E', 'W', 180.0}};
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool TypedToCoordinate(std::string_view typed, Coordinate kind, bool &has, double &value) {
   has = false;
   if (typed == "-" || typed.find_first_not_of(' ') == std::string_view::npos)
     return true;
+  const CoordinateKind &facts = kCoordinateKinds[static_cast<int>(kind)];
   double sign = 1.0;
-  const char letter = typed.back();
-  const bool lettered = letter == 'N' || letter == 'n' || letter == 'S' || letter == 's';
-  if (lettered) {
-    sign = letter == 'S' || letter == 's' ? -1.0 : 1.0;
+  const char letter = Upper(typed.back());
+  if (letter == facts.Positive || letter == facts.Negative) {
+    sign = letter == facts.Negative ? -1.0 : 1.0;
     typed.remove_suffix(1);
+    while (!typed.empty() && typed.back() == ' ')
+      typed.remove_suffix(1);
     std::size_t first = typed.find_first_not_of(' ');
     if (first != std::string_view::npos && (typed[first] == '+' || typed[first] == '-'))
       return false;
   }
   std::int32_t errorPosition;
-  double value = 0.0;
-  TypedToReal(typed, value, errorPosition);
-  if (errorPosition != 0 || !(value >= -90.0 && value <= 90.0))
+  double read = 0.0;
+  TypedToReal(typed, read, errorPosition);
+  if (errorPosition != 0 || !(read >= -facts.Most && read <= facts.Most))
     return false;
   has = true;
-  latitude = sign * value;
+  value = sign * read;
   return true;
 }

@@ -1,4 +1,4 @@
-// Real numbers read from text: as written with the point, as typed, and a latitude. The
+// Real numbers read from text: as written with the point, as typed, and a coordinate. The
 // locale plays no part, and nothing traps where the arithmetic's faults are armed.
 #pragma once
 
@@ -19,9 +19,14 @@ void TextToReal(std::string_view text, double &value, std::int32_t &errorPositio
 // A typed answer or a table's field: each "," is taken as "." (in a copy; the text is not
 // changed), then as TextToReal.
 void TypedToReal(std::string_view typed, double &value, std::int32_t &errorPosition);
-// An approximate latitude as --latitudes and a table's approx_latitude1 and
-// approx_latitude2 give it: "-", or blanks alone (nothing), for none (has false); else
-// degrees from -90 to 90, north positive, read as TypedToReal reads a number, or such a
-// number without a sign followed at once by N or S (either case). False, and has false,
-// where the text is none of these.
-bool TypedToLatitude(std::string_view typed, bool &has, double &latitude);
+// The coordinates a reader takes: a latitude (N or S, within 90 degrees) and a longitude
+// (E or W, within 180).
+enum class Coordinate { Latitude, Longitude };
+
+// A coordinate as --latitudes, a table's approx_latitude1 and approx_latitude2 and a
+// campaign's latitude and longitude give it: "-", or blanks alone (nothing), for none
+// (has false); else degrees within the kind's bound, north or east positive, read as
+// TypedToReal reads a number, or such a number without a sign followed by the kind's
+// letter (N or S, E or W; either case), blanks allowed before the letter as before the
+// number. False, and has false, where the text is none of these.
+bool TypedToCoordinate(std::string_view typed, Coordinate kind, bool &has, double &value);

@@ -11,7 +11,6 @@
 #include "Plot/graticule.h"
 #include "Plot/sphere.h"
 #include "Plot/svg.h"
-#include "Arith/extended.h"
 #include "Words/measuring.h"
 #include "Words/reasons.h"
 #include "Words/sizes.h"

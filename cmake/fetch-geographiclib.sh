@@ -9,7 +9,17 @@ version=2.1.2
 [ -f "$dir/GeographicLib-$version/src/Geodesic.cpp" ] && exit 0
 mkdir -p "$dir/lists/partial"
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-echo "deb-src http://deb.debian.org/debian $codename main" > "$dir/sources.list"
+# The mirror this machine's apt takes the release's binary packages from, in either form
+# of its source lists.
+mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v release="$codename" '
+  /^$/ { uri = "" }
+  /^URIs:/ { uri = $2 }
+  /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == release && uri != "") { print uri; exit } }')
+[ -n "$mirror" ] || mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+  awk -v release="$codename" '$1 == "deb" {
+    sub(/\[[^]]*\] */, ""); if ($3 == release) { print $2; exit } }')
+[ -n "$mirror" ] || { echo "no Debian mirror for $codename in apt's source lists" >&2; exit 1; }
+echo "deb-src $mirror $codename main" > "$dir/sources.list"
 set -- -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
   -o Dir::State::Lists="$dir/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= \
   -o APT::Sandbox::User=root

@@ -226,13 +226,15 @@ bool ParseAir(std::string_view text, Air &air) {
          air.Temperature > -273.0;
 }
 
-// LAT1,LAT2, each as TypedToLatitude reads it; the one comma is the one between them (a
-// decimal comma is a table's, whose fields need none between them).
+// LAT1,LAT2, each as TypedToCoordinate reads a latitude; the one comma is the one between
+// them (a decimal comma is a table's, whose fields need none between them).
 bool ParseLatitudes(std::string_view text, ApproxLatitudes &approx) {
   std::size_t comma = text.find(',');
   return comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos &&
-         TypedToLatitude(text.substr(0, comma), approx.Has1, approx.Latitude1) &&
-         TypedToLatitude(text.substr(comma + 1), approx.Has2, approx.Latitude2);
+         TypedToCoordinate(text.substr(0, comma), Coordinate::Latitude, approx.Has1,
+                           approx.Latitude1) &&
+         TypedToCoordinate(text.substr(comma + 1), Coordinate::Latitude, approx.Has2,
+                           approx.Latitude2);
 }
 
 bool Digits(std::string_view text) {

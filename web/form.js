@@ -67,6 +67,9 @@ function buildForm() {
   for (const field of new Set(Object.values(WAYS).flatMap(g => Object.values(g.ways).flatMap(w => w.pair || []))))
     pair.append(fieldBlock(field, 0));
   pair.append(element('p', {class: 'help', id: 'declination-from-date', 'aria-live': 'polite'}));
+  const air = document.getElementById('air');
+  for (const field of AIR.fields)
+    air.append(fieldBlock(field, 0));
   const latitudes = document.getElementById('latitudes');
   for (const site of [1, 2])
     latitudes.append(fieldBlock('latitude', site));
@@ -103,6 +106,9 @@ function showWays() {
   for (const block of form.querySelectorAll('#pair .field'))
     block.hidden = !shownPair.has(block.dataset.field);
   document.getElementById('declination-from-date').hidden = c.time !== 'date';
+  const corrected = form.elements[AIR.toggle].checked;
+  for (const block of form.querySelectorAll('#air .field'))
+    block.hidden = !corrected;
   const inputs = new Map(marginInputs(c).map(i => [marginKey(i), i]));
   for (const block of form.querySelectorAll('.margin-field')) {
     const input = inputs.get(block.dataset.margin);
@@ -175,7 +181,7 @@ function valuesAddress() {
   for (const group of Object.keys(WAYS))
     keep.set('way-' + group, c[group]);
   const names = [...questions(c).map(q => fieldName(q.field, q.site)), ...pairFields(c), 'latitude1', 'latitude2',
-                 'details', 'margin', 'samples', ...marginInputs(c).map(i => 'm-' + marginKey(i))];
+                 AIR.toggle, ...(v[AIR.toggle] === '1' ? AIR.fields : []), 'details', 'margin', 'samples', ...marginInputs(c).map(i => 'm-' + marginKey(i))];
   for (const name of names)
     if (v[name] !== undefined && v[name] !== '')
       keep.set(name, v[name]);
@@ -185,9 +191,6 @@ function valuesAddress() {
 // ---------------------------------------------------------------------------------------
 // A run of the program for the form's values.
 
-// A size as --uncertainty's named form reads it: a decimal point.
-const pointed = text => text.trim().replace(',', '.');
-
 // The options and answers for the values, with the field of each answer.
 function invocation(v, withMargin) {
   const c = choice(), ways = chosenWays(c);
@@ -196,6 +199,7 @@ function invocation(v, withMargin) {
     args.push('--details');
   for (const way of ways)
     args.push(...(way.options ? way.options(v) : []));
+  args.push(...AIR.options(v));
   if (v.latitude1.trim() || v.latitude2.trim())
     args.push(`--latitudes=${pointed(v.latitude1) || '-'},${pointed(v.latitude2) || '-'}`);
   if (withMargin) {
@@ -216,7 +220,7 @@ function invocation(v, withMargin) {
 }
 
 // Which field an error on standard error is about: the option it names.
-const OPTION_FIELDS = {'--stick': 'stick', '--date': 'date', '--latitudes': 'latitude1', '--samples': 'samples',
+const OPTION_FIELDS = {'--stick': 'stick', '--refraction': 'pressure', '--date': 'date', '--latitudes': 'latitude1', '--samples': 'samples',
                        "'--compass'": 'way-direction', '--uncertainty': 'margin'};
 
 function fieldOfError(text) {
@@ -473,7 +477,7 @@ buildForm();
 restoreValues();
 showWays();
 form.addEventListener('change', event => {
-  if (event.target.name && event.target.name.startsWith('way-'))
+  if (event.target.name && (event.target.name.startsWith('way-') || event.target.name === AIR.toggle))
     showWays();
 });
 // The result shown is the last computation's: a change says so until Compute.

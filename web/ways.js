@@ -30,7 +30,27 @@ const FIELDS = {
          help: '2027-03-20 (noon UTC) or 2027-03-20T11:42 (UTC) or with an offset, +02:00'},
   latitude: {site: true, label: 'approximate latitude', unit: 'deg', kind: 'number',
              help: 'to within a few degrees, positive north (or 33.9S); empty: the program chooses'},
+  pressure: {label: "the air's pressure", unit: 'hPa', kind: 'number', value: '1010',
+             help: "at the sites, not reduced to sea level: about 1010 at sea level, 900 at 1000 m"},
+  temperature: {label: "the air's temperature", unit: '\u00B0C', kind: 'number', value: '10',
+                help: 'in the shade at the sites, below zero with a minus sign'},
 };
+
+// The air, a choice beside the ways, off by default as in the program: with the box
+// ticked each measured altitude (typed or from a shadow) is corrected for the air's
+// refraction and the sun's parallax. Its fields, and the option they make: the comma
+// parts the two numbers, so each is given with a decimal point; an empty field keeps
+// the program's default (the field's first value).
+const AIR = {
+  toggle: 'refraction', fields: ['pressure', 'temperature'],
+  options: v => v.refraction !== '1' ? [] :
+      ['--refraction=' + AIR.fields.map(f => pointed(v[f]) || FIELDS[f].value).join(',')],
+};
+
+// A number as an option's value: a decimal point.
+function pointed(text) {
+  return text.trim().replace(',', '.');
+}
 
 // The three choices of a measurement. Each way: its fields per site (in the program's
 // order of questions) and for the pair, the options it adds, and the error margin's

@@ -61,17 +61,6 @@ const char *SystemCharset() {
   return nl_langinfo(CODESET);
 }
 
-// A POSIX terminal takes bytes; KernDos converts the letters to its character set.
-bool SystemTakesUtf16() { return false; }
-
-std::size_t SystemWidenTyped(const char *, std::size_t count, char16_t *, std::size_t,
-                             std::size_t &taken) {
-  taken = count;
-  return 0;
-}
-
-int SystemWriteWide(const char16_t *, std::size_t) { return 0; }
-
 bool SystemEditsLines() { return isatty(0) == 1; }
 
 bool SystemEditorShows(std::string_view prompt) { return LineEditShows(prompt); }

@@ -39,16 +39,6 @@ const char *SystemCharset() {
   return name;
 }
 
-bool SystemTakesUtf16() { return false; }
-
-std::size_t SystemWidenTyped(const char *, std::size_t count, char16_t *, std::size_t,
-                             std::size_t &taken) {
-  taken = count;
-  return 0;
-}
-
-int SystemWriteWide(const char16_t *, std::size_t) { return 0; }
-
 // A page's terminal edits its line itself, and node gets no editor.
 bool SystemEditsLines() { return false; }
 

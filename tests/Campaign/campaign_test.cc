@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <span>
 #include <sstream>
+#include <utility>
 
 #include "Campaign/campaign.h"
+#include "Campaign/table.h"
+#include "support/latitude_cases.h"
 #include "support/run.h"
 
 namespace {
@@ -172,6 +177,52 @@ TEST(CampaignOfText, SameFiguresForAnyOrderAndThreadCount) {
 
 // Two schools without refraction: the batch mode's radius for the same readings with the
 // campaign's geodesic distance typed, bit for bit; and at one instant (one sun), too.
+// A school's latitude and longitude read as the one table of coordinates has them
+// (support/latitude_cases.h): a good row where the case is a coordinate, a row whose
+// coordinate is empty where it is none, a row whose coordinate is wrong otherwise.
+TEST(CampaignRow, CoordinatesAsTheOneTableOfCases) {
+  const std::pair<bool, std::span<const testlatitude::Case>> kinds[] = {
+      {true, testlatitude::kCases}, {false, testlatitude::kLongitudeCases}};
+  for (auto [latitude, cases] : kinds)
+    for (const testlatitude::Case &c : cases) {
+      const std::string field = "\"" + std::string(c.text) + "\"";
+      const std::string text = "school,latitude,longitude,time,altitude\nMunich," +
+                               (latitude ? field + ",11.6" : "48.1," + field) +
+                               ",2027-09-23T07:23Z,22.1\n";
+      const CampaignTable table = ReadCampaignTable(text, Air{1010.0, 10.0});
+      const std::string name = latitude ? "latitude" : "longitude";
+      if (c.valid && c.has) {
+        ASSERT_EQ(table.Schools.size(), 1u) << text;
+        EXPECT_TRUE(table.Problems.empty()) << text;
+        const double value = latitude ? table.Schools[0].Latitude : table.Schools[0].Longitude;
+        EXPECT_EQ(value, c.latitude) << text;
+        EXPECT_EQ(std::signbit(value), std::signbit(c.latitude)) << text;
+        continue;
+      }
+      EXPECT_TRUE(table.Schools.empty()) << text;
+      ASSERT_EQ(table.Problems.size(), 1u) << text;
+      EXPECT_EQ(table.Problems[0].Reason.rfind(name + (c.valid ? " is empty" : " is not a"), 0), 0u)
+          << text << table.Problems[0].Reason;
+    }
+}
+
+// Blank lines before the header, as a batch table may have them: the first record that is
+// not blank decides the separator, whatever the blank ones hold.
+TEST(CampaignRow, BlankLinesBeforeTheHeaderAsTheBatchModeReadsThem) {
+  const std::string text =
+      "\n  ,\n;;\nschool;latitude;longitude;time;altitude\nMunich;48,1N;11,6E;"
+      "2027-09-23T07:23Z;22,1\n";
+  const CampaignTable table = ReadCampaignTable(text, Air{1010.0, 10.0});
+  EXPECT_EQ(table.Separator, ';');
+  EXPECT_TRUE(table.DecimalComma);
+  for (const TableProblem &problem : table.Problems)
+    ADD_FAILURE() << problem.Line << ": " << problem.Reason;
+  ASSERT_EQ(table.Schools.size(), 1u);
+  EXPECT_EQ(table.Schools[0].Line, 5u);
+  EXPECT_EQ(table.Schools[0].Latitude, 48.1);
+  EXPECT_EQ(table.Schools[0].Longitude, 11.6);
+}
+
 // A table that cannot be read (no header of a campaign) writes none of the files asked
 // for: the ones there keep what they held, and the run ends with its message and status 1.
 TEST(UnreadableTable, LeavesTheFilesAsTheyWere) {

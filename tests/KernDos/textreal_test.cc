@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "support/latitude_cases.h"
 
@@ -161,18 +163,23 @@ TEST(TextToReal, ReadsVeryLongTexts) {
   EXPECT_EQ(r.errorPosition, static_cast<std::int32_t>(digits.size()));
 }
 
-// The one rule of an approximate latitude (support/latitude_cases.h), read here alone.
-TEST(TypedToLatitude, TheOneTableOfCases) {
-  for (const testlatitude::Case &c : testlatitude::kCases) {
-    bool has = true;
-    double latitude = 0.0;
-    EXPECT_EQ(TypedToLatitude(c.text, has, latitude), c.valid) << "'" << c.text << "'";
-    EXPECT_EQ(has, c.has) << "'" << c.text << "'";
-    if (c.has) {
-      EXPECT_EQ(std::signbit(latitude), std::signbit(c.latitude)) << "'" << c.text << "'";
-      EXPECT_EQ(latitude, c.latitude) << "'" << c.text << "'";
+// The one rule of a coordinate (support/latitude_cases.h), read here alone: the latitudes
+// and the longitudes.
+TEST(TypedToCoordinate, TheOneTableOfCases) {
+  const std::pair<Coordinate, std::span<const testlatitude::Case>> kinds[] = {
+      {Coordinate::Latitude, testlatitude::kCases},
+      {Coordinate::Longitude, testlatitude::kLongitudeCases}};
+  for (auto [kind, cases] : kinds)
+    for (const testlatitude::Case &c : cases) {
+      bool has = true;
+      double value = 0.0;
+      EXPECT_EQ(TypedToCoordinate(c.text, kind, has, value), c.valid) << "'" << c.text << "'";
+      EXPECT_EQ(has, c.has) << "'" << c.text << "'";
+      if (c.has) {
+        EXPECT_EQ(std::signbit(value), std::signbit(c.latitude)) << "'" << c.text << "'";
+        EXPECT_EQ(value, c.latitude) << "'" << c.text << "'";
+      }
     }
-  }
 }
 
 }  // namespace

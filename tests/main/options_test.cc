@@ -287,7 +287,7 @@ TEST(UsageErrors, OneLineOnStandardErrorAndStatusTwo) {
       {{"--latitudes=90.5,0"}, "--latitudes: '90.5,0'"},
       {{"--latitudes=-48N,0"}, "--latitudes: '-48N,0'"},
       {{"--latitudes=+48N,0"}, "--latitudes: '+48N,0'"},
-      {{"--latitudes=48 N,0"}, "--latitudes: '48 N,0'"},
+      {{"--latitudes=48 +N,0"}, "--latitudes: '48 +N,0'"},
       {{"--latitudes=48NS,0"}, "--latitudes: '48NS,0'"},
       {{"--latitudes=N,0"}, "--latitudes: 'N,0'"},
       {{"--latitudes=48E,0"}, "--latitudes: '48E,0'"},

@@ -176,6 +176,43 @@ describe('form view', () => {
     assert.match(await text('#result'), /\(second triangle\)/);
   });
 
+  test("refraction, with decimal commas, gives the command line's answer, and the address carries it", async () => {
+    await load(page);
+    assert.ok(await page.$eval('[name=pressure]', e => e.closest('.field').hidden), 'off by default');
+    const {args, spec} = await formOf('guide_uncertainty');
+    await fill(spec);
+    await page.click('[name=refraction]');
+    assert.equal(await page.$eval('[name=pressure]', e => e.value), '1010');
+    assert.equal(await page.$eval('[name=temperature]', e => e.value), '10');
+    await setField('pressure', '1013,5');
+    await setField('temperature', '-2,5');
+    await compute();
+    const input = read('guide_uncertainty', '.in');
+    const expected = passOf(cli([...args, '--refraction=1013.5,-2.5'], input));
+    const [withoutMargin, margin] = expected.split(/\n\n(?= uncertainty)/);
+    assert.notEqual(withoutMargin, passOf(cli(args, input)).split(/\n\n(?= uncertainty)/)[0]);
+    assert.equal(passOf(await text('#dialogue')), withoutMargin);
+    assert.equal((await text('#result')).match(/RE = [\d.]+ km/)?.[0], withoutMargin.match(/RE = [\d.]+ km/)[0]);
+    await marginDone(page);
+    assert.equal(await text('#margin'), margin);
+    await page.screenshot({path: path.join(screenshots, 'form-refraction-desktop.png'), fullPage: true});
+    await page.click('#share');
+    const address = await page.$eval('#address', e => e.value);
+    assert.match(address, /refraction=1&pressure=1013%2C5&temperature=-2%2C5/);
+    await page.goto('about:blank');
+    await page.goto(address.replace('1013%2C5', '990'));
+    await formDone(page);
+    assert.ok(await page.$eval('[name=refraction]', e => e.checked));
+    assert.equal(await page.$eval('[name=temperature]', e => e.value), '-2,5');
+    assert.equal(passOf(await text('#dialogue')),
+                 passOf(cli([...args, '--refraction=990,-2.5'], input)).split(/\n\n(?= uncertainty)/)[0]);
+    // An empty field keeps the program's default.
+    await setField('pressure', '');
+    await compute();
+    assert.equal(passOf(await text('#dialogue')),
+                 passOf(cli([...args, '--refraction=1010,-2.5'], input)).split(/\n\n(?= uncertainty)/)[0]);
+  });
+
   test("an instant from the picker in a site's time zone, and Now by the device's clock and zone", async () => {
     await page.emulateTimezone('Asia/Tokyo');
     await load(page);

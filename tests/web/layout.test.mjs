@@ -49,6 +49,7 @@ describe('layout', () => {
       await page.click('input[name="way-height"][value="stick"]');
       await page.click('input[name="way-time"][value="instants"]');
       await page.click('input[name="way-direction"][value="shadow"]');
+      await page.click('[name=refraction]');
       assert.equal(await sideways(), 0, 'the form scrolls sideways');
       await marginDone(page);
       assert.ok(await smallestText('#picture') >= 12, `picture text ${await smallestText('#picture')} px`);
@@ -76,6 +77,7 @@ describe('layout', () => {
   test('on a phone every control is 44 px high at least', async () => {
     await page.setViewport(phone);
     await load(page);
+    await page.click('[name=refraction]');
     const small = await page.$$eval('button, input:not([type=radio]):not([type=checkbox]), label.choice, label.check',
         es => es.filter(e => e.offsetParent !== null && e.getBoundingClientRect().height < 44)
                 .map(e => e.name || e.id || e.textContent.trim()));
@@ -125,6 +127,7 @@ describe('layout', () => {
       await page.click('input[name="way-height"][value="stick"]');
       await page.click('input[name="way-time"][value="instants"]');
       await page.click('input[name="way-direction"][value="shadow"]');
+      await page.click('[name=refraction]');
       await page.$eval('[name=shadow1]', e => { e.value = '9x'; });
       await page.click('#compute');
       await page.waitForFunction(() => document.getElementById('e-shadow1').textContent !== '');

@@ -91,14 +91,15 @@ TEST(BatchFailure, ReaderGoneIsABrokenPipe) {
     SCOPED_TRACE(keep);
     Result run = RunIntoClosingPipe(batchtable::ManyRows(50000, -1, true), keep);
     // A pipe is not cut back: the message says how far the output is whole, where it was.
+    // Even with nothing read the pipe may have taken the first bytes before it closed.
     const std::string reason = std::string("earthradius: standard output: ") + std::strerror(EPIPE);
-    if (keep == 0)
-      EXPECT_EQ(run.errors, reason + "\r\n");
-    else
-      EXPECT_TRUE(std::regex_match(
-          run.errors, std::regex(reason + "; the last row written whole is (the header|the row "
-                                          "of input line [1-9][0-9]*)\r\n")))
-          << run.errors;
+    EXPECT_TRUE(std::regex_match(
+        run.errors, std::regex(reason + "(; the last row written whole is (the header|the row "
+                                        "of input line [1-9][0-9]*))?\r\n")))
+        << run.errors;
+    if (keep != 0) {
+      EXPECT_NE(run.errors, reason + "\r\n");
+    }
     EXPECT_EQ(run.status, 1);
   }
 }
