@@ -162,7 +162,8 @@ describe('form view', () => {
     await page.waitForFunction(() => document.body.dataset.margin === 'running', {timeout: 30000});
     await setField('altitude1', '40');
     await compute();
-    assert.equal(await page.evaluate(() => document.body.dataset.margin), 'running');
+    // The new values' sampling starts once their result is painted.
+    await page.waitForFunction(() => document.body.dataset.margin === 'running', {timeout: 30000});
     const expected = passOf(cli([], '\n40\n\n\n\n\nn\n'));
     assert.equal(await text('#result'), expected.match(/RE = [\d.]+ km/)[0]);
   });
