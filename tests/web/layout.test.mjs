@@ -17,6 +17,12 @@ after(async () => { await browser?.close(); });
 
 const sideways = () => page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
 
+// The form's shown controls that reach past the right edge of the box they stand in.
+const outsideTheirBox = () => page.$$eval('#observation fieldset input, #observation fieldset select', controls =>
+  controls.filter(c => c.offsetParent !== null)
+    .filter(c => c.getBoundingClientRect().right > c.closest('fieldset').getBoundingClientRect().right + 0.5)
+    .map(c => c.name || c.getAttribute('aria-label')));
+
 // The smallest text of the pictures shown, in CSS pixels on the screen.
 const smallestText = selector => page.$$eval(selector + ' svg', svgs => Math.min(...svgs.flatMap(svg => {
   const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
@@ -54,6 +60,7 @@ describe('layout', () => {
       await page.click('input[name="way-direction"][value="shadow"]');
       await page.click('[name=refraction]');
       assert.equal(await sideways(), 0, 'the form scrolls sideways');
+      assert.deepEqual(await outsideTheirBox(), [], 'controls reach past their box');
       await marginDone(page);
       assert.ok(await smallestText('#picture') >= 12, `picture text ${await smallestText('#picture')} px`);
       await page.screenshot({path: path.join(screenshots, `form-stick-instants-${name}.png`), fullPage: true});
