@@ -25,56 +25,56 @@ function passOf(text) {
 // in the order the form asks them.
 async function formOf(name) {
   const args = (read(name, '.args')?.toString() ?? '').split('\n').filter(a => a);
-  const spec = {ways: {direction: 'azimuth', height: 'altitude', time: 'declination'}, values: {}, details: false,
+  const filling = {ways: {direction: 'azimuth', height: 'altitude', time: 'declination'}, values: {}, details: false,
                 margin: null};
   for (const a of args) {
     const [option, value] = a.split(/=(.*)/);
     if (option === '--times')
-      spec.ways.time = 'instants';
+      filling.ways.time = 'instants';
     else if (option === '--compass')
-      spec.ways.direction = 'bearing';
+      filling.ways.direction = 'bearing';
     else if (option === '--stick')
-      Object.assign(spec.ways, {direction: 'shadow', height: 'stick'}), spec.values.stick = value;
+      Object.assign(filling.ways, {direction: 'shadow', height: 'stick'}), filling.values.stick = value;
     else if (option === '--details')
-      spec.details = true;
+      filling.details = true;
     else if (option === '--latitudes')
-      [spec.values.latitude1, spec.values.latitude2] = value.split(',');
+      [filling.values.latitude1, filling.values.latitude2] = value.split(',');
     else if (option === '--uncertainty')
-      spec.margin = Object.fromEntries(value.split(',').map(i => i.split(':')));
+      filling.margin = Object.fromEntries(value.split(',').map(i => i.split(':')));
     else if (option === '--date' && !args.includes('--times'))
-      spec.ways.time = 'date', spec.values.date = value;
+      filling.ways.time = 'date', filling.values.date = value;
   }
   const answers = read(name, '.in').toString('latin1').split('\n');
   // A date offers the declination's default: the date's way where that was kept.
-  const dated = spec.ways.time === 'date';
+  const dated = filling.ways.time === 'date';
   const names = await page.evaluate(c => [...questions(c).map(q => fieldName(q.field, q.site)),
-                                          ...(c.time === 'instants' ? [] : ['declination'])], spec.ways);
-  names.forEach((n, i) => { spec.values[n] = answers[i]; });
-  if (dated && spec.values.declination !== '')
-    spec.ways.time = 'declination';
-  return {args, spec};
+                                          ...(c.time === 'instants' ? [] : ['declination'])], filling.ways);
+  names.forEach((n, i) => { filling.values[n] = answers[i]; });
+  if (dated && filling.values.declination !== '')
+    filling.ways.time = 'declination';
+  return {args, filling};
 }
 
 async function setField(name, text) {
   await page.$eval(`[name="${name}"]`, (e, t) => { e.value = t; }, text);
 }
 
-async function fill(spec) {
-  for (const [group, way] of Object.entries(spec.ways))
+async function fill(filling) {
+  for (const [group, way] of Object.entries(filling.ways))
     await page.click(`input[name="way-${group}"][value="${way}"]`);
-  for (const [name, text] of Object.entries(spec.values))
+  for (const [name, text] of Object.entries(filling.values))
     await setField(name, text);
-  if (await page.$eval('[name=details]', e => e.checked) !== spec.details)
+  if (await page.$eval('[name=details]', e => e.checked) !== filling.details)
     await page.click('[name=details]');
-  if (await page.$eval('[name=margin]', e => e.checked) !== !!spec.margin)
+  if (await page.$eval('[name=margin]', e => e.checked) !== !!filling.margin)
     await page.click('[name=margin]');
-  if (spec.margin) {
+  if (filling.margin) {
     for (const key of await page.$$eval('.margin-field:not([hidden])', es => es.map(e => e.dataset.margin))) {
       const [name, percent] = key.split('-');
-      const size = spec.margin[name];
+      const size = filling.margin[name];
       await setField('m-' + key, size && size.endsWith('%') === !!percent ? size.replace('%', '') : '0');
     }
-    await setField('samples', spec.samples ?? '100000');
+    await setField('samples', filling.samples ?? '100000');
   }
 }
 
@@ -112,15 +112,15 @@ describe('form view', () => {
                       'two_solutions', 'comma_defaults', 'no_solution_pole']) {
     test(`${name}'s values in the form give the command line's answer`, async () => {
       await load(page);
-      const {args, spec} = await formOf(name);
-      await fill(spec);
+      const {args, filling} = await formOf(name);
+      await fill(filling);
       await compute();
       const expected = passOf(cli(args, read(name, '.in')));
       const [withoutMargin, margin] = expected.split(/\n\n(?= uncertainty)/);
       assert.equal(passOf(await text('#dialogue')), withoutMargin);
       const re = withoutMargin.match(/RE = [\d.]+ km/);
       assert.equal((await text('#result')).match(/RE = [\d.]+ km/)?.[0], re?.[0]);
-      if (spec.margin) {
+      if (filling.margin) {
         await marginDone(page);
         assert.equal(await text('#margin'), margin);
       }
@@ -170,8 +170,8 @@ describe('form view', () => {
 
   test('the approximate latitudes take a decimal comma', async () => {
     await load(page);
-    const {args, spec} = await formOf('guide_latitudes');
-    await fill({...spec, values: {...spec.values, latitude1: '53,5', latitude2: '41,9'}});
+    const {args, filling} = await formOf('guide_latitudes');
+    await fill({...filling, values: {...filling.values, latitude1: '53,5', latitude2: '41,9'}});
     await compute();
     assert.equal(passOf(await text('#dialogue')), passOf(cli(args, read('guide_latitudes', '.in'))));
     assert.match(await text('#result'), /\(second triangle\)/);
@@ -180,8 +180,8 @@ describe('form view', () => {
   test("refraction, with decimal commas, gives the command line's answer, and the address carries it", async () => {
     await load(page);
     assert.ok(await page.$eval('[name=pressure]', e => e.closest('.field').hidden), 'off by default');
-    const {args, spec} = await formOf('guide_uncertainty');
-    await fill(spec);
+    const {args, filling} = await formOf('guide_uncertainty');
+    await fill(filling);
     await page.click('[name=refraction]');
     assert.equal(await page.$eval('[name=pressure]', e => e.value), '1010');
     assert.equal(await page.$eval('[name=temperature]', e => e.value), '10');
