@@ -38,6 +38,49 @@ void Kernels(const Wide &r, Wide &sine, Wide &cosine) {
   cosine = OneMinus(MulHigh(z, c));
 }
 
+// TableKernels
+// sin |r| and cos |r| in 0.128 fixed point for |r| = f 2^-70 in [1/128, P/2], from the
+// nearest a = i/64 and d = |r| - a, |d| <= 1/128 (i = 0, |r| < 1/128: false):
+//   sin(a + d) = sin a - sin a (1 - cos d) + cos a sin d
+//   cos(a + d) = cos a - cos a (1 - cos d) - sin a sin d
+// 1 - cos d = W C(W) and sin d = d - d W S(W), W = (64 d)^2 exactly, C and S the short
+// series. Error: C and S within 2^-111, W C and W S then within 2^-113 (W <= 1/4), sin d
+// within 2^-123; the table rounds by 2^-129 and the last products lose 3 2^-128 each:
+// either value within 2^-112.5 of the exact one.
+bool TableKernels(U128 f, U128 &sine, U128 &cosine) {
+  const int i = static_cast<int>(High(f + (U128(1) << 63)));
+  if (i == 0)
+    return false;
+  const U128 a = U128(i) << 64;
+  const bool below = f < a;
+  const std::uint64_t d = Low(below ? a - f : f - a);  // |d| 2^70 <= 2^63
+  const U128 w = Mul64(d, d);
+  const U128 oneMinusCosineD = MulHighShort(w, ShortSeriesOf(kShortCosineSeries, w));
+  const U128 t = MulHighShort(w, ShortSeriesOf(kShortSineSeries, w));
+  const U128 sineD = (U128(d) << 58) - (MulWord(t, d) >> 6);
+  const U128 sineA = FixedOf(kSineOfSixtyFourths[i - 1]);
+  const U128 cosineA = FixedOf(kCosineOfSixtyFourths[i - 1]);
+  const U128 cross = MulHighShort(cosineA, sineD), crossCosine = MulHighShort(sineA, sineD);
+  sine = sineA - MulHighShort(sineA, oneMinusCosineD);
+  sine = below ? sine - cross : sine + cross;
+  cosine = cosineA - MulHighShort(cosineA, oneMinusCosineD);
+  cosine = below ? cosine + crossCosine : cosine - crossCosine;
+  return true;
+}
+
+// How far a value of TableKernels must lie from a half-way point of the format for the
+// kernels' value, within 2^-126 of the same exact one, to round as it does: its own
+// error and theirs, below 2^-112, with room.
+constexpr U128 kTableMargin = U128(1) << 18;
+
+// Whether v, 2^120 <= v < 2^128 in 0.128 fixed point, lies farther than kTableMargin
+// from a half-way point between two values of 64 significant bits.
+bool Decided(U128 v) {
+  const int last = 64 - LeadingZeros(v);  // the place of the rounded value's last bit
+  const U128 rest = v & ((U128(1) << last) - 1), half = U128(1) << (last - 1);
+  return (rest > half ? rest - half : half - rest) > kTableMargin;
+}
+
 // AtanKernel
 // atan u = u (1 - w (1/3 - w (1/5 - ...))), w = u^2, |u| <= 1/32: to u^27/27 at most.
 Wide AtanKernel(const Wide &u) {
@@ -98,6 +141,7 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
 struct Reduced {
   Wide R;
   int Quadrant;  // k mod 4
+  U128 Fixed;    // |r| 2^70 where that is an integer (from |x| = 1/128 on), else 0
 };
 
 // floor(n / C) and the remainder, for n < 2^125 (the quotient below 2^58): from the top
@@ -117,7 +161,7 @@ std::uint64_t DivideByHalfPi(U128 n, U128 &rest) {
 
 Reduced Reduce(std::uint64_t m, int e) {
   if (e + 63 < -1)
-    return {WideOf(m, e, false), 0};
+    return {WideOf(m, e, false), 0, e >= -70 ? U128(m) << (e + 70) : 0};
   // N = k C + rest, taken up to 57 bits of N at a time: (rest 2^step) by C, its quotient
   // below 2^57; k mod 4 follows along.
   U128 rest = m;
@@ -134,7 +178,7 @@ Reduced Reduce(std::uint64_t m, int e) {
     negative = true;
     quadrant = (quadrant + 1) & 3;
   }
-  return {WideOf(rest, kHalfPi66Exponent, negative), quadrant};
+  return {WideOf(rest, kHalfPi66Exponent, negative), quadrant, rest << (70 + kHalfPi66Exponent)};
 }
 
 enum class Trig { Sine, Cosine };
@@ -175,8 +219,21 @@ Float80 TrigOf(Wide kernel, int quadrant, bool negative, Trig which) {
   return Rounded(kernel);
 }
 
+// The kernel of r for that quadrant from TableKernels' value v: the cosine's, or the sine's
+// with r's sign.
+Wide TableKernel(const Reduced &reduced, int quadrant, U128 v) {
+  return WideOf(v, -128, (quadrant & 1) == 0 && reduced.R.Negative);
+}
+
+// From the table kernels where their value decides the rounding, else from the kernels.
 Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
   const int quadrant = QuadrantOf(reduced, which);
+  U128 sine, cosine;
+  if (TableKernels(reduced.Fixed, sine, cosine)) {
+    const U128 v = (quadrant & 1) != 0 ? cosine : sine;
+    if (Decided(v))
+      return TrigOf(TableKernel(reduced, quadrant, v), quadrant, negative, which);
+  }
   return TrigOf((quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R), quadrant,
                 negative, which);
 }
@@ -211,9 +268,18 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
   if (TrigSpecial(x, p, sine, cosine))
     return;
   const Reduced reduced = Reduce(p.Significand, p.Exponent);
+  const int s = QuadrantOf(reduced, Trig::Sine), c = QuadrantOf(reduced, Trig::Cosine);
+  U128 tableSine, tableCosine;
+  if (TableKernels(reduced.Fixed, tableSine, tableCosine) && Decided(tableSine) &&
+      Decided(tableCosine)) {
+    const U128 forSine = (s & 1) != 0 ? tableCosine : tableSine;
+    const U128 forCosine = (c & 1) != 0 ? tableCosine : tableSine;
+    sine = TrigOf(TableKernel(reduced, s, forSine), s, p.Negative, Trig::Sine);
+    cosine = TrigOf(TableKernel(reduced, c, forCosine), c, p.Negative, Trig::Cosine);
+    return;
+  }
   Wide sineKernel, cosineKernel;
   Kernels(reduced.R, sineKernel, cosineKernel);
-  const int s = QuadrantOf(reduced, Trig::Sine), c = QuadrantOf(reduced, Trig::Cosine);
   sine = TrigOf((s & 1) != 0 ? cosineKernel : sineKernel, s, p.Negative, Trig::Sine);
   cosine = TrigOf((c & 1) != 0 ? cosineKernel : sineKernel, c, p.Negative, Trig::Cosine);
 }

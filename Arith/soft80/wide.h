@@ -163,6 +163,17 @@ inline U128 MulHigh(U128 a, U128 b) {
   return high;
 }
 
+// floor(a b / 2^64), 128 bits, for a 64-bit b: two products.
+inline U128 MulWord(U128 a, std::uint64_t b) {
+  return Mul64(High(a), b) + (Mul64(Low(a), b) >> 64);
+}
+
+// a b / 2^128 less at most 3, from three products: the low halves' product is left out
+// and the carries of the two crossed ones below 2^128.
+inline U128 MulHighShort(U128 a, U128 b) {
+  return Mul64(High(a), High(b)) + (Mul64(High(a), Low(b)) >> 64) + (Mul64(Low(a), High(b)) >> 64);
+}
+
 // r^2 in fixed point, |r| < 1.
 inline U128 SquareFixed(const Wide &r) {
   const int shift = -2 * r.Exponent - 2;
