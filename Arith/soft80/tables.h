@@ -235,41 +235,62 @@ inline U128 Series(const SeriesTable &t, U128 z) {
   return s;
 }
 
-// A series for the table kernels, c[0] - W (c[1] - W (c[2] - ...)) in W = (64 d)^2 <= 1/4,
-// |d| <= 1/128, the terms left out below 2^-123 in sin d and 1 - cos d: c[0] and c[1] in
-// 0.128 fixed point, the rest in 64-bit words, Word[0] = c[2] 2^Scale, each next word
-// scaled 18 places more (c[k + 1] < c[k] 2^-16), so that each keeps 63 or 64 bits.
+// A short series, c[0] - W (c[1] - W (c[2] - ...)) in 0.128 fixed point for W <= 1/4,
+// to the last term that reaches about 2^-115: its first terms in 0.128 fixed point
+// (Fixed), the rest in 64-bit words, Word[0] = c[Fixeds] 2^Scale, each next word scaled
+// Step places more (c[k + 1] < c[k] 2^-Step), so that each keeps 62 to 64 bits.
 struct ShortSeries {
-  FixedConstant First, Second;
-  int Scale;
+  FixedConstant Fixed[4];
+  int Fixeds;
+  int Scale, Step;
   int Words;
-  std::uint64_t Word[4];
+  std::uint64_t Word[7];
 };
 
-// c[k] = 2^(-12 (k + 1)) / (2k + 3)!, and 2^(-12 (k + 1)) / (2k + 2)!, rounded: W^(k + 1)
-// c[k] is d^(2k + 2) / (2k + 3)! and d^(2k + 2) / (2k + 2)!.
+// For the table kernels, W = (64 d)^2, |d| <= 1/128: c[k] = 2^(-12 (k + 1)) / (2k + 3)!,
+// and 2^(-12 (k + 1)) / (2k + 2)!, rounded, so that W^(k + 1) c[k] is d^(2k + 2) / (2k + 3)!
+// and d^(2k + 2) / (2k + 2)!; the terms left out lie below 2^-123 in sin d and 1 - cos d.
 inline constexpr ShortSeries kShortSineSeries = {
-    {0x0002AAAAAAAAAAAA, 0xAAAAAAAAAAAAAAAB},
-    {0x0000000222222222, 0x2222222222222222},
+    {{0x0002AAAAAAAAAAAA, 0xAAAAAAAAAAAAAAAB}, {0x0000000222222222, 0x2222222222222222}},
+    2,
     112,
+    18,
     3,
     {0xD00D00D00D00D00D, 0xB8EF1D2AB6399C7D, 0x6B99159FD5138E40}};
 inline constexpr ShortSeries kShortCosineSeries = {
-    {0x0008000000000000, 0x0000000000000000},
-    {0x0000000AAAAAAAAA, 0xAAAAAAAAAAAAAAAB},
+    {{0x0008000000000000, 0x0000000000000000}, {0x0000000AAAAAAAAA, 0xAAAAAAAAAAAAAAAB}},
+    2,
     109,
+    18,
     4,
     {0xB60B60B60B60B60B, 0xD00D00D00D00D00D, 0x93F27DBBC4FAE397, 0x47BB63BFE3625ED5}};
 
-// The value of a ShortSeries at W, 0.128 fixed point, within 2^-111 of the whole series'
-// sum: the words truncate by 2^-Scale each, W's top 64 bits serve them.
+// For the arctangent, W = (16 u)^2, |u| <= 1/32: c[k] = 2^(-8 (k + 1)) / (2k + 3), rounded,
+// so that W^(k + 1) c[k] is u^(2k + 2) / (2k + 3); the terms left out lie below 2^-114.
+inline constexpr ShortSeries kShortAtanSeries = {
+    {{0x0055555555555555, 0x5555555555555555},
+     {0x0000333333333333, 0x3333333333333333},
+     {0x0000002492492492, 0x4924924924924925},
+     {0x000000001C71C71C, 0x71C71C71C71C71C7}},
+    4,
+    107,
+    8,
+    7,
+    {0xBA2E8BA2E8BA2E8C, 0x9D89D89D89D89D8A, 0x8888888888888889, 0x7878787878787878,
+     0x6BCA1AF286BCA1AF, 0x6186186186186186, 0x590B21642C8590B2}};
+
+// The value of a ShortSeries at W, within 2^-111 of the whole series' sum: each word
+// truncates by 2^-Scale or less, W's top 64 bits serve them, each fixed step truncates by
+// 3 2^-128 and W <= 1/4 damps what it passes on.
 inline U128 ShortSeriesOf(const ShortSeries &s, U128 w) {
   const std::uint64_t top = High(w);
   std::uint64_t x = s.Word[s.Words - 1];
   for (int k = s.Words - 2; k >= 0; --k)
-    x = s.Word[k] - (High(Mul64(top, x)) >> 18);
-  const U128 second = FixedOf(s.Second) - (MulWord(w, x) >> (s.Scale - 64));
-  return FixedOf(s.First) - MulHighShort(w, second);
+    x = s.Word[k] - (High(Mul64(top, x)) >> s.Step);
+  U128 y = FixedOf(s.Fixed[s.Fixeds - 1]) - (MulWord(w, x) >> (s.Scale - 64));
+  for (int k = s.Fixeds - 2; k >= 0; --k)
+    y = FixedOf(s.Fixed[k]) - MulHighShort(w, y);
+  return y;
 }
 
 // Two series at one z, side by side: each the value Series gives, in two chains that do not

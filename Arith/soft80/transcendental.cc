@@ -68,17 +68,14 @@ bool TableKernels(U128 f, U128 &sine, U128 &cosine) {
   return true;
 }
 
-// How far a value of TableKernels must lie from a half-way point of the format for the
-// kernels' value, within 2^-126 of the same exact one, to round as it does: its own
-// error and theirs, below 2^-112, with room.
-constexpr U128 kTableMargin = U128(1) << 18;
-
-// Whether v, 2^120 <= v < 2^128 in 0.128 fixed point, lies farther than kTableMargin
-// from a half-way point between two values of 64 significant bits.
-bool Decided(U128 v) {
-  const int last = 64 - LeadingZeros(v);  // the place of the rounded value's last bit
-  const U128 rest = v & ((U128(1) << last) - 1), half = U128(1) << (last - 1);
-  return (rest > half ? rest - half : half - rest) > kTableMargin;
+// Whether a value of the short kernels rounds as the long kernels' value of the same
+// argument: where it lies more than 2^26 of its last place below the rounded one's from a
+// half-way point. The short kernels' sine and cosine lie within 2^-112.5 of the exact
+// value, which is 2^-8 or more (within 2^22.5 of that place), the arctangent within
+// 2^-113 of it relative (2^15), and the long kernels' value within 2^-126 (4).
+bool Decided(const Wide &w) {
+  const std::uint64_t rest = Low(w.Significand);
+  return (rest > kIntegerBit ? rest - kIntegerBit : kIntegerBit - rest) > (std::uint64_t{1} << 26);
 }
 
 // AtanKernel
@@ -87,6 +84,27 @@ Wide AtanKernel(const Wide &u) {
   const U128 w = SquareFixed(u);
   const U128 t = MulHigh(w, Series(kAtanSeries, w));
   return t == 0 ? u : Mul(u, OneMinus(t));
+}
+
+// AtanKernelShort
+// AtanKernel's value within 2^-114 relative, from the short series of W = (16 u)^2.
+Wide AtanKernelShort(const Wide &u) {
+  if (u.Significand == 0)
+    return u;
+  const int shift = -2 * u.Exponent - 10;  // u < 2^(Exponent + 1) <= 1/16
+  const U128 w = shift >= 128 ? 0 : MulHigh(u.Significand, u.Significand) >> shift;
+  const U128 t = MulHighShort(w, ShortSeriesOf(kShortAtanSeries, w));
+  return t == 0 ? u : Mul(u, OneMinus(t));
+}
+
+enum class Kernel { Long, Short };
+
+Wide AtanKernelOf(Kernel kernel, const Wide &u) {
+  switch (kernel) {
+    case Kernel::Long: return AtanKernel(u);
+    case Kernel::Short: return AtanKernelShort(u);
+  }
+  return AtanKernel(u);
 }
 
 // AtanOfMagnitude
@@ -101,12 +119,12 @@ Wide AtanKernel(const Wide &u) {
 // For t a power of two from 2^64 on, u = -1/t is one bit, its kernel's correction (u^3/3
 // and less) is lost below the 128 bits, and P + u can lie exactly half-way between two
 // results: the arctangent lies above it, as |atan u| < |u|, and above says so.
-Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
+Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above, Kernel kernel) {
   above = false;
   using I128 = __int128;
   const int top = e + 63;  // 2^top <= t < 2^(top + 1)
   if (top < -5)
-    return AtanKernel(WideOf(m, e, false));
+    return AtanKernelOf(kernel, WideOf(m, e, false));
   const int s = -e;
   if (top < 0 || (top == 0 && m == kIntegerBit)) {
     const int i = static_cast<int>(((m >> (s - 5)) + 1) >> 1);
@@ -115,7 +133,7 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
     const Wide a = FromConstant(kAtanOfSixteenths[i - 1]);
     if (n == 0)
       return a;
-    return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+    return Add(a, AtanKernelOf(kernel, Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
   if (top < 5) {
     U128 ignored;
@@ -125,12 +143,12 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
     const Wide a = Sub(FromConstant(kHalfPiOfProcessor), FromConstant(kAtanOfSixteenths[j - 1]));
     if (n == 0)
       return a;
-    return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+    return Add(a, AtanKernelOf(kernel, Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
   const Wide u = Quotient(1, m, s, true);
-  const Wide kernel = AtanKernel(u);
-  above = m == kIntegerBit && kernel.Significand == u.Significand && kernel.Exponent == u.Exponent;
-  return Add(FromConstant(kHalfPiOfProcessor), kernel);
+  const Wide k = AtanKernelOf(kernel, u);
+  above = m == kIntegerBit && k.Significand == u.Significand && k.Exponent == u.Exponent;
+  return Add(FromConstant(kHalfPiOfProcessor), k);
 }
 
 // Reduce
@@ -219,10 +237,10 @@ Float80 TrigOf(Wide kernel, int quadrant, bool negative, Trig which) {
   return Rounded(kernel);
 }
 
-// The kernel of r for that quadrant from TableKernels' value v: the cosine's, or the sine's
+// The kernel of r for that quadrant from TableKernels' values: the cosine's, or the sine's
 // with r's sign.
-Wide TableKernel(const Reduced &reduced, int quadrant, U128 v) {
-  return WideOf(v, -128, (quadrant & 1) == 0 && reduced.R.Negative);
+Wide TableKernel(const Reduced &reduced, int quadrant, U128 sine, U128 cosine) {
+  return (quadrant & 1) != 0 ? WideOf(cosine, -128, false) : WideOf(sine, -128, reduced.R.Negative);
 }
 
 // From the table kernels where their value decides the rounding, else from the kernels.
@@ -230,9 +248,9 @@ Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
   const int quadrant = QuadrantOf(reduced, which);
   U128 sine, cosine;
   if (TableKernels(reduced.Fixed, sine, cosine)) {
-    const U128 v = (quadrant & 1) != 0 ? cosine : sine;
-    if (Decided(v))
-      return TrigOf(TableKernel(reduced, quadrant, v), quadrant, negative, which);
+    const Wide kernel = TableKernel(reduced, quadrant, sine, cosine);
+    if (Decided(kernel))
+      return TrigOf(kernel, quadrant, negative, which);
   }
   return TrigOf((quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R), quadrant,
                 negative, which);
@@ -270,13 +288,14 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
   const Reduced reduced = Reduce(p.Significand, p.Exponent);
   const int s = QuadrantOf(reduced, Trig::Sine), c = QuadrantOf(reduced, Trig::Cosine);
   U128 tableSine, tableCosine;
-  if (TableKernels(reduced.Fixed, tableSine, tableCosine) && Decided(tableSine) &&
-      Decided(tableCosine)) {
-    const U128 forSine = (s & 1) != 0 ? tableCosine : tableSine;
-    const U128 forCosine = (c & 1) != 0 ? tableCosine : tableSine;
-    sine = TrigOf(TableKernel(reduced, s, forSine), s, p.Negative, Trig::Sine);
-    cosine = TrigOf(TableKernel(reduced, c, forCosine), c, p.Negative, Trig::Cosine);
-    return;
+  if (TableKernels(reduced.Fixed, tableSine, tableCosine)) {
+    const Wide forSine = TableKernel(reduced, s, tableSine, tableCosine);
+    const Wide forCosine = TableKernel(reduced, c, tableSine, tableCosine);
+    if (Decided(forSine) && Decided(forCosine)) {
+      sine = TrigOf(forSine, s, p.Negative, Trig::Sine);
+      cosine = TrigOf(forCosine, c, p.Negative, Trig::Cosine);
+      return;
+    }
   }
   Wide sineKernel, cosineKernel;
   Kernels(reduced.R, sineKernel, cosineKernel);
@@ -298,7 +317,14 @@ Float80 Soft80Atan(Float80 q) {
     result = FromConstant(kHalfPiOfProcessor);
   } else {
     Normalize(p);
-    result = AtanOfMagnitude(p.Significand, p.Exponent, above);
+    if (p.Significand != kIntegerBit) {  // a power of two may need above, from the long kernel
+      result = AtanOfMagnitude(p.Significand, p.Exponent, above, Kernel::Short);
+      if (Decided(result)) {
+        result.Negative = p.Negative;
+        return Rounded(result);
+      }
+    }
+    result = AtanOfMagnitude(p.Significand, p.Exponent, above, Kernel::Long);
   }
   result.Negative = p.Negative;
   if (above)  // the magnitude lies a little above the Wide's: as a sticky bit
