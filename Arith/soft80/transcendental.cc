@@ -38,7 +38,7 @@ void Kernels(const Wide &r, Wide &sine, Wide &cosine) {
   cosine = OneMinus(MulHigh(z, c));
 }
 
-// TableKernels
+// TableSplit, TableValue
 // sin |r| and cos |r| in 0.128 fixed point for |r| = f 2^-70 in [1/128, P/2], from the
 // nearest a = i/64 and d = |r| - a, |d| <= 1/128 (i = 0, |r| < 1/128: false):
 //   sin(a + d) = sin a - sin a (1 - cos d) + cos a sin d
@@ -47,25 +47,32 @@ void Kernels(const Wide &r, Wide &sine, Wide &cosine) {
 // series. Error: C and S within 2^-111, W C and W S then within 2^-113 (W <= 1/4), sin d
 // within 2^-123; the table rounds by 2^-129 and the last products lose 3 2^-128 each:
 // either value within 2^-112.5 of the exact one.
-bool TableKernels(U128 f, U128 &sine, U128 &cosine) {
+struct TableParts {
+  U128 SineA, CosineA, SineD, OneMinusCosineD;
+  bool Below;  // d < 0
+};
+
+bool TableSplit(U128 f, TableParts &parts) {
   const int i = static_cast<int>(High(f + (U128(1) << 63)));
   if (i == 0)
     return false;
   const U128 a = U128(i) << 64;
-  const bool below = f < a;
-  const std::uint64_t d = Low(below ? a - f : f - a);  // |d| 2^70 <= 2^63
+  parts.Below = f < a;
+  const std::uint64_t d = Low(parts.Below ? a - f : f - a);  // |d| 2^70 <= 2^63
   const U128 w = Mul64(d, d);
-  const U128 oneMinusCosineD = MulHighShort(w, ShortSeriesOf(kShortCosineSeries, w));
+  parts.OneMinusCosineD = MulHighShort(w, ShortSeriesOf(kShortCosineSeries, w));
   const U128 t = MulHighShort(w, ShortSeriesOf(kShortSineSeries, w));
-  const U128 sineD = (U128(d) << 58) - (MulWord(t, d) >> 6);
-  const U128 sineA = FixedOf(kSineOfSixtyFourths[i - 1]);
-  const U128 cosineA = FixedOf(kCosineOfSixtyFourths[i - 1]);
-  const U128 cross = MulHighShort(cosineA, sineD), crossCosine = MulHighShort(sineA, sineD);
-  sine = sineA - MulHighShort(sineA, oneMinusCosineD);
-  sine = below ? sine - cross : sine + cross;
-  cosine = cosineA - MulHighShort(cosineA, oneMinusCosineD);
-  cosine = below ? cosine + crossCosine : cosine - crossCosine;
+  parts.SineD = (U128(d) << 58) - (MulWord(t, d) >> 6);
+  parts.SineA = FixedOf(kSineOfSixtyFourths[i - 1]);
+  parts.CosineA = FixedOf(kCosineOfSixtyFourths[i - 1]);
   return true;
+}
+
+U128 TableValue(const TableParts &parts, bool cosine) {
+  const U128 first = cosine ? parts.CosineA : parts.SineA;
+  const U128 cross = MulHighShort(cosine ? parts.SineA : parts.CosineA, parts.SineD);
+  const U128 v = first - MulHighShort(first, parts.OneMinusCosineD);
+  return parts.Below != cosine ? v - cross : v + cross;
 }
 
 // Whether a value of the short kernels rounds as the long kernels' value of the same
@@ -237,18 +244,19 @@ Float80 TrigOf(Wide kernel, int quadrant, bool negative, Trig which) {
   return Rounded(kernel);
 }
 
-// The kernel of r for that quadrant from TableKernels' values: the cosine's, or the sine's
-// with r's sign.
-Wide TableKernel(const Reduced &reduced, int quadrant, U128 sine, U128 cosine) {
-  return (quadrant & 1) != 0 ? WideOf(cosine, -128, false) : WideOf(sine, -128, reduced.R.Negative);
+// The kernel of r for that quadrant from the table: the cosine's, or the sine's with r's
+// sign.
+Wide TableKernel(const Reduced &reduced, int quadrant, const TableParts &parts) {
+  return (quadrant & 1) != 0 ? WideOf(TableValue(parts, true), -128, false)
+                             : WideOf(TableValue(parts, false), -128, reduced.R.Negative);
 }
 
 // From the table kernels where their value decides the rounding, else from the kernels.
 Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
   const int quadrant = QuadrantOf(reduced, which);
-  U128 sine, cosine;
-  if (TableKernels(reduced.Fixed, sine, cosine)) {
-    const Wide kernel = TableKernel(reduced, quadrant, sine, cosine);
+  TableParts parts;
+  if (TableSplit(reduced.Fixed, parts)) {
+    const Wide kernel = TableKernel(reduced, quadrant, parts);
     if (Decided(kernel))
       return TrigOf(kernel, quadrant, negative, which);
   }
@@ -287,10 +295,10 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
     return;
   const Reduced reduced = Reduce(p.Significand, p.Exponent);
   const int s = QuadrantOf(reduced, Trig::Sine), c = QuadrantOf(reduced, Trig::Cosine);
-  U128 tableSine, tableCosine;
-  if (TableKernels(reduced.Fixed, tableSine, tableCosine)) {
-    const Wide forSine = TableKernel(reduced, s, tableSine, tableCosine);
-    const Wide forCosine = TableKernel(reduced, c, tableSine, tableCosine);
+  TableParts parts;
+  if (TableSplit(reduced.Fixed, parts)) {
+    const Wide forSine = TableKernel(reduced, s, parts);
+    const Wide forCosine = TableKernel(reduced, c, parts);
     if (Decided(forSine) && Decided(forCosine)) {
       sine = TrigOf(forSine, s, p.Negative, Trig::Sine);
       cosine = TrigOf(forCosine, c, p.Negative, Trig::Cosine);
