@@ -79,7 +79,8 @@ U128 TableValue(const TableParts &parts, bool cosine) {
 // argument: where it lies more than 2^26 of its last place below the rounded one's from a
 // half-way point. The short kernels' sine and cosine lie within 2^-112.5 of the exact
 // value, which is 2^-8 or more (within 2^22.5 of that place), the arctangent within
-// 2^-113 of it relative (2^15), and the long kernels' value within 2^-126 (4).
+// 2^-107 of it relative (2^21, from its quotient's 109 bits), and the long kernels' value
+// within 2^-126 (4).
 bool Decided(const Wide &w) {
   const std::uint64_t rest = Low(w.Significand);
   return (rest > kIntegerBit ? rest - kIntegerBit : kIntegerBit - rest) > (std::uint64_t{1} << 26);
@@ -114,6 +115,12 @@ Wide AtanKernelOf(Kernel kernel, const Wide &u) {
   return AtanKernel(u);
 }
 
+// The kernel's u = n / d 2^exp: all 128 bits for the long kernel, 109 for the short one,
+// within 2^-108 relative, which two steps of the long division give for d < 2^74.
+Wide QuotientFor(Kernel kernel, U128 n, U128 d, int exp, bool negative) {
+  return Quotient(n, d, exp, negative, kernel == Kernel::Long ? 127 : 108);
+}
+
 // AtanOfMagnitude
 // atan t for finite t = m * 2^e > 0 (m normalized), as A + atan u with |u| <= 1/32:
 //   t < 1/32:       A = 0, u = t
@@ -140,7 +147,7 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above, Kernel kernel) {
     const Wide a = FromConstant(kAtanOfSixteenths[i - 1]);
     if (n == 0)
       return a;
-    return Add(a, AtanKernelOf(kernel, Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+    return Add(a, AtanKernelOf(kernel, QuotientFor(kernel, U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
   if (top < 5) {
     U128 ignored;
@@ -150,9 +157,9 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above, Kernel kernel) {
     const Wide a = Sub(FromConstant(kHalfPiOfProcessor), FromConstant(kAtanOfSixteenths[j - 1]));
     if (n == 0)
       return a;
-    return Add(a, AtanKernelOf(kernel, Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+    return Add(a, AtanKernelOf(kernel, QuotientFor(kernel, U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
-  const Wide u = Quotient(1, m, s, true);
+  const Wide u = QuotientFor(kernel, 1, m, s, true);
   const Wide k = AtanKernelOf(kernel, u);
   above = m == kIntegerBit && k.Significand == u.Significand && k.Exponent == u.Exponent;
   return Add(FromConstant(kHalfPiOfProcessor), k);

@@ -97,9 +97,10 @@ inline Wide Add(Wide a, Wide b) {
 
 inline Wide Sub(const Wide &a, const Wide &b) { return Add(a, Negated(b)); }
 
-// n / d * 2^exp for integers 0 < n, d < 2^100, truncated to 128 bits: long division,
-// as many quotient bits per step as the divisor leaves room for, 64 at most.
-inline Wide Quotient(U128 n, U128 d, int exp, bool negative) {
+// n / d * 2^exp for integers 0 < n, d < 2^100, truncated to bits + 1 <= 128 significant
+// bits: long division, as many quotient bits per step as the divisor leaves room for, 64
+// at most.
+inline Wide Quotient(U128 n, U128 d, int exp, bool negative, int bits) {
   const int topN = 127 - LeadingZeros(n), topD = 127 - LeadingZeros(d);
   if (topN > topD) {
     d <<= topN - topD;
@@ -114,13 +115,13 @@ inline Wide Quotient(U128 n, U128 d, int exp, bool negative) {
   }
   const int room = LeadingZeros(d) < 64 ? LeadingZeros(d) : 64;
   U128 q = 1, rest = n - d;
-  for (int bits = 127; bits > 0;) {
-    const int step = bits < room ? bits : room;
+  for (int left = bits; left > 0;) {
+    const int step = left < room ? left : room;
     const std::uint64_t digit = Divide(rest << step, d, rest);
     q = q << step | digit;
-    bits -= step;
+    left -= step;
   }
-  return {q, exp, negative};
+  return {q << (127 - bits), exp, negative};
 }
 
 // Round's result for a Wide: its top bit is bit 127, so the 64 below the result's round it
