@@ -81,9 +81,16 @@ U128 TableValue(const TableParts &parts, bool cosine) {
 // value, which is 2^-8 or more (within 2^22.5 of that place), the arctangent within
 // 2^-107 of it relative (2^21, from its quotient's 109 bits), and the long kernels' value
 // within 2^-126 (4).
+// The tests build the arithmetic once more with a margin of 2^63, which no value passes,
+// so that the long kernels give every result there.
+#ifndef SOFT80_SHORT_MARGIN_BITS
+#define SOFT80_SHORT_MARGIN_BITS 26
+#endif
+
 bool Decided(const Wide &w) {
   const std::uint64_t rest = Low(w.Significand);
-  return (rest > kIntegerBit ? rest - kIntegerBit : kIntegerBit - rest) > (std::uint64_t{1} << 26);
+  return (rest > kIntegerBit ? rest - kIntegerBit : kIntegerBit - rest) >
+         (std::uint64_t{1} << SOFT80_SHORT_MARGIN_BITS);
 }
 
 // AtanKernel
