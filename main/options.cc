@@ -157,7 +157,7 @@ bool Resolved(std::string_view text, double value) {
                              std::string_view::npos;
 }
 
-const std::string kTooSmall =
+constexpr char kTooSmall[] =
     " is below the smallest size the program resolves: 0, or at least 1e-307";
 
 bool ParseWhole(std::string_view text, std::uint64_t &value) {
