@@ -21,28 +21,28 @@
 
 // The functions by the shape of their arguments: F(type, name), each name libm's.
 #define LIBM_FAMILY(F, name) F(double, name) F(float, name##f) F(long double, name##l)
-#define LIBM_UNARY(F)                                                                      \
-  LIBM_FAMILY(F, atan)                                                                     \
-  LIBM_FAMILY(F, atanh)                                                                    \
-  LIBM_FAMILY(F, cbrt)                                                                     \
-  LIBM_FAMILY(F, cos)                                                                      \
-  LIBM_FAMILY(F, exp)                                                                      \
-  LIBM_FAMILY(F, nearbyint)                                                                \
-  LIBM_FAMILY(F, round)                                                                    \
-  LIBM_FAMILY(F, sin)                                                                      \
-  LIBM_FAMILY(F, sinh)                                                                     \
+#define LIBM_UNARY(F)       \
+  LIBM_FAMILY(F, atan)      \
+  LIBM_FAMILY(F, atanh)     \
+  LIBM_FAMILY(F, cbrt)      \
+  LIBM_FAMILY(F, cos)       \
+  LIBM_FAMILY(F, exp)       \
+  LIBM_FAMILY(F, nearbyint) \
+  LIBM_FAMILY(F, round)     \
+  LIBM_FAMILY(F, sin)       \
+  LIBM_FAMILY(F, sinh)      \
   LIBM_FAMILY(F, sqrt)
-#define LIBM_BINARY(F)                                                                     \
-  LIBM_FAMILY(F, atan2)                                                                    \
-  LIBM_FAMILY(F, fmax)                                                                     \
-  LIBM_FAMILY(F, fmin)                                                                     \
-  LIBM_FAMILY(F, hypot)                                                                    \
+#define LIBM_BINARY(F)  \
+  LIBM_FAMILY(F, atan2) \
+  LIBM_FAMILY(F, fmax)  \
+  LIBM_FAMILY(F, fmin)  \
+  LIBM_FAMILY(F, hypot) \
   LIBM_FAMILY(F, remainder)
 #define LIBM_REMQUO(F) LIBM_FAMILY(F, remquo)
 #define LIBM_SINCOS(F) LIBM_FAMILY(F, sincos)
 #define LIBM_LDEXP(F) LIBM_FAMILY(F, ldexp)
 #define LIBM_ROUNDING(F) F(int, fegetround) F(int, fesetround)
-#define LIBM_ALL(F)                                                                        \
+#define LIBM_ALL(F) \
   LIBM_UNARY(F) LIBM_BINARY(F) LIBM_REMQUO(F) LIBM_SINCOS(F) LIBM_LDEXP(F) LIBM_ROUNDING(F)
 
 namespace {

@@ -61,9 +61,8 @@ TEST(SharedLibraries, LibmOnlyForACampaign) {
     std::string files = LoadedFiles(run.errors);
     EXPECT_EQ(run.status, 0) << c.what << ":\n" << run.errors;
     EXPECT_NE(files.find("file=libc.so.6"), std::string::npos) << c.what << ":\n" << run.errors;
-    EXPECT_EQ(files.find("file=libm.so.6") != std::string::npos, c.loadsLibm)
-        << c.what << ":\n"
-        << files;
+    EXPECT_EQ(files.find("file=libm.so.6") != std::string::npos, c.loadsLibm) << c.what << ":\n"
+                                                                              << files;
     EXPECT_EQ(files.find("file=libtinfo"), std::string::npos) << c.what << ":\n" << files;
   }
   unsetenv("LD_DEBUG");
