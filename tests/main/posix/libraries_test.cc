@@ -55,17 +55,23 @@ TEST(SharedLibraries, LibmOnlyForACampaign) {
       {"a table", {"--batch"}, BatchTable(), false},
       {"a campaign", {"--campaign"}, CampaignTable(), true},
   };
-  setenv("LD_DEBUG", "files", 1);
+  // For the program's runs alone: the variable goes when the test ends, by a skip too.
+  struct LoaderNamesFiles {
+    LoaderNamesFiles() { setenv("LD_DEBUG", "files", 1); }
+    ~LoaderNamesFiles() { unsetenv("LD_DEBUG"); }
+  } loaderNamesFiles;
   for (const LibraryCase &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, c.input);
     std::string files = LoadedFiles(run.errors);
+    if (files.find("file=libasan") != std::string::npos ||
+        files.find("file=libubsan") != std::string::npos)
+      GTEST_SKIP() << "the sanitizers' runtime loads the C++ library and libm itself";
     EXPECT_EQ(run.status, 0) << c.what << ":\n" << run.errors;
     EXPECT_NE(files.find("file=libc.so.6"), std::string::npos) << c.what << ":\n" << run.errors;
     EXPECT_EQ(files.find("file=libm.so.6") != std::string::npos, c.loadsLibm) << c.what << ":\n"
                                                                               << files;
     EXPECT_EQ(files.find("file=libtinfo"), std::string::npos) << c.what << ":\n" << files;
   }
-  unsetenv("LD_DEBUG");
   std::filesystem::remove(plot);
 }
 
