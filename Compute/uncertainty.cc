@@ -194,6 +194,30 @@ QuantilePosition PositionOf(double q, std::size_t n) {
   return {r, r + 1 < n ? position - static_cast<double>(r) : 0.0};
 }
 
+// BinRadii of all the radii, counted a chunk on each task: a chunk's bins are the whole's
+// (they depend on low and high alone), so the chunks' counts add up to the whole's.
+RadiusHistogram BinOnThreads(std::span<const double> radii, double low, double high,
+                             unsigned workers) {
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  const std::size_t chunks = (radii.size() + kChunk - 1) / kChunk;
+  if (chunks <= 1)
+    return BinRadii(radii, low, high);
+  std::vector<RadiusHistogram> parts(chunks);
+  ParallelFor(chunks, workers, [&](std::size_t chunk) {
+    const std::size_t first = chunk * kChunk;
+    parts[chunk] =
+        BinRadii(radii.subspan(first, std::min(kChunk, radii.size() - first)), low, high);
+  });
+  RadiusHistogram whole = parts[0];
+  for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
+    whole.Below += parts[chunk].Below;
+    whole.Above += parts[chunk].Above;
+    for (int bin = 0; bin < whole.Count; ++bin)
+      whole.Bins[bin] += parts[chunk].Bins[bin];
+  }
+  return whole;
+}
+
 // A block of samples through ComputePass, one at a time: the radii of those that have
 // one, in their order, into radii; how many.
 std::uint64_t SampleExtended(const Pass &pass, const double sigma[kSampledInputCount],
@@ -324,7 +348,7 @@ RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, u
     }
     double width = spread.High95 - spread.Low95;
     spread.Histogram =
-        BinRadii(solvedRadii, spread.Low95 - width / 4.0, spread.High95 + width / 4.0);
+        BinOnThreads(solvedRadii, spread.Low95 - width / 4.0, spread.High95 + width / 4.0, workers);
   }
 
   // Each input alone moved by its standard deviation either way: half the change of the
