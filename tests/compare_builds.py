@@ -2,7 +2,7 @@
 """Two builds of the program on the same random dialogue, compared line by line.
 
     compare_builds.py [--runs N] [--seed S] [--identical] [--input FILE] [--batch]
-                      [--args ARGS] EXE_A EXE_B [--emulator-a CMD] [--emulator-b CMD]
+                      [--times] [--args ARGS] EXE_A EXE_B [--emulator-a CMD] [--emulator-b CMD]
 
 Writes one input of N passes (observations typed into the dialogue, then "y" to go on),
 runs both programs on it (either inside an emulator, e.g. "qemu-aarch64 -L ..."), and
@@ -13,13 +13,15 @@ would type them (to 0.1 to 0.0001 degree) and the distance on a sphere of 6371 k
 with an error of a few per cent; the rest are random numbers of the dialogue's ranges,
 most of which have no solution. With --batch the same observations go through the batch
 mode as the rows of one table (every figure in the shortest text of its double, so any
-bit that differs shows); --args adds options to both command lines (e.g. "--details",
+bit that differs shows), with --times each site at an instant of its own in place of the
+declination (instants within a few hours of each other, 1900 to 2100); --args adds options to both command lines (e.g. "--details",
 which writes every choice of triangles with its radius).
 
 Exit status 1 when a result line differs, when fewer than 99.99 % of the phi lines are
 identical, when any other line differs, or with --identical when any byte differs.
 """
 import argparse
+import datetime
 import math
 import random
 import shlex
@@ -69,8 +71,24 @@ def observation(rng):
         return text
 
 
-def make_input(runs, seed, batch):
+def instant(rng, day, minutes):
+    """An instant of the day given, the minutes after midnight UTC, as ISO 8601 text."""
+    when = day + datetime.timedelta(minutes=minutes)
+    return when.strftime("%Y-%m-%dT%H:%M:%S") + "Z"
+
+
+def make_input(runs, seed, batch, times=False):
     rng = random.Random(seed)
+    if batch and times:
+        rows = ["azimuth1;altitude1;azimuth2;altitude2;distance;time1;time2"]
+        for _ in range(runs):
+            answers = observation(rng)[:5]
+            day = datetime.datetime(rng.randint(1900, 2099), 1, 1) + datetime.timedelta(
+                days=rng.randint(0, 364))
+            minutes = rng.uniform(360, 1080)
+            rows.append(";".join(answers + [instant(rng, day, minutes),
+                                            instant(rng, day, minutes + rng.uniform(-300, 300))]))
+        return ("\n".join(rows) + "\n").encode()
     if batch:
         rows = ["azimuth1;altitude1;azimuth2;altitude2;distance;declination"]
         rows += [";".join(observation(rng)) for _ in range(runs)]
@@ -110,10 +128,12 @@ def main():
     parser.add_argument("--input", help="also write the input to this file")
     parser.add_argument("--batch", action="store_true",
                         help="the observations as one table through --batch")
+    parser.add_argument("--times", action="store_true",
+                        help="with --batch, each site at its own instant")
     parser.add_argument("--args", default="", help="options for both programs")
     args = parser.parse_args()
 
-    data = make_input(args.runs, args.seed, args.batch)
+    data = make_input(args.runs, args.seed, args.batch, args.times)
     if args.input:
         with open(args.input, "wb") as f:
             f.write(data)
