@@ -32,9 +32,10 @@ struct SiteWork {
   Extended SinP;
   double X;  // the sine rule's sin t, rounded
   SiteCase Case;
-  int Triangles;   // the hour angles to solve: 1, or 2 in case 3
-  double T[2];     // their hour angles
-  double Tangent;  // tan((p + z)/2), the same for both
+  int Triangles;         // the hour angles to solve: 1, or 2 in case 3
+  double T[2];           // their hour angles
+  double Tangent;        // tan((p + z)/2), the same for both
+  Extended Quotient[2];  // tan(c/2) of each
   NoTriangle Reason[2];
   double Latitude[2];
 };
@@ -107,9 +108,10 @@ void SiteHourAngles(SiteWork &w) {
 // tan(c/2) = tan((p - z)/2) * sin((a + t)/2) / sin((a - t)/2) takes over, its divisor
 // near 1 there. Each half-sum or half-difference for Tangens is rounded to double as its
 // argument; those of the sines and cosines stay extended. A zero divisor of the companion
-// (both sines and cosines vanish for angles of 2^63 or more) gives no colatitude, a
-// colatitude below 0 no latitude.
-void SiteLatitudes(SiteWork &w) {
+// (both sines and cosines vanish for angles of 2^63 or more) gives no colatitude. This
+// step makes each hour angle's tan(c/2), the next its arctangent, so that the two sites'
+// arctangents stand side by side.
+void SiteQuotients(SiteWork &w) {
   for (int i = 0; i < w.Triangles; ++i) {
     Extended m = ExtendedCos(((Extended)w.A + w.T[i]) * 0.5L) * w.Tangent;
     Extended d = ExtendedCos(((Extended)w.A - w.T[i]) * 0.5L);
@@ -122,7 +124,17 @@ void SiteLatitudes(SiteWork &w) {
         continue;
       }
     }
-    double c = (double)(2.0L * ExtendedAtan(m / d));
+    w.Quotient[i] = m / d;
+    w.Reason[i] = NoTriangle::None;
+  }
+}
+
+// Each hour angle's latitude, pi/2 - c; a colatitude below 0 puts the site beyond the pole.
+void SiteLatitudes(SiteWork &w) {
+  for (int i = 0; i < w.Triangles; ++i) {
+    if (w.Reason[i] != NoTriangle::None)
+      continue;
+    double c = (double)(2.0L * ExtendedAtan(w.Quotient[i]));
     w.Reason[i] = IsLess(c, 0.0) ? NoTriangle::BeyondPole : NoTriangle::None;
     w.Latitude[i] = (double)(kHalfPi - c);
   }
@@ -180,6 +192,7 @@ SiteSolution SolveSite(double declination, double azimuth, double altitude,
   if (why != NoTriangle::None)
     return NoSolution(w.Case, why);
   SiteHourAngles(w);
+  SiteQuotients(w);
   SiteLatitudes(w);
   return SiteChoice(w, approxLatitude);
 }
@@ -334,6 +347,8 @@ RadiusSolution SolveSites(const TakenObservation &taken, double declination1, do
     site2 = NoSolution(w[1].Case, why);
   for (int i = 0; i < sites; ++i)
     SiteHourAngles(w[i]);
+  for (int i = 0; i < sites; ++i)
+    SiteQuotients(w[i]);
   for (int i = 0; i < sites; ++i)
     SiteLatitudes(w[i]);
   r.Site1 = SiteChoice(w[0], approx.Has1 ? std::optional(Radians(approx.Latitude1)) : std::nullopt);

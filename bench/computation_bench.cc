@@ -136,9 +136,11 @@ constexpr int StepTotal() {
 constexpr int kSteps = StepTotal();
 
 // The steps dealt round the kinds, one of each kind that has some left per round, so that
-// the transcendental ones spread over the pass as they do in the code.
+// the transcendental ones spread over the pass as they do in the code; on two chains each
+// kind's steps alternate between them, so that each chain has half of every kind.
 struct StepSequence {
   Step Of[kSteps];
+  int Chain[kSteps];
 };
 constexpr StepSequence DealSteps() {
   StepSequence sequence{};
@@ -149,7 +151,8 @@ constexpr StepSequence DealSteps() {
     for (unsigned k = 0; k < sizeof kDefaultsPass / sizeof kDefaultsPass[0]; ++k)
       if (left[k] > 0) {
         --left[k];
-        sequence.Of[n++] = kDefaultsPass[k].Of;
+        sequence.Of[n] = kDefaultsPass[k].Of;
+        sequence.Chain[n++] = left[k] % 2;
       }
   return sequence;
 }
@@ -165,9 +168,8 @@ inline void Apply(Extended &x) {
   else if constexpr (step == Step::Cos)
     x = ExtendedCos(x);
   else if constexpr (step == Step::SinCos) {
-    Extended cosine;
+    Extended cosine;  // dropped, but the instruction stays (Arith/x87.h)
     ExtendedSinCos(x, x, cosine);
-    benchmark::DoNotOptimize(cosine);
   } else if constexpr (step == Step::Atan)
     x = ExtendedAtan(x);
   else if constexpr (step == Step::Sqrt)
@@ -180,10 +182,10 @@ inline void Apply(Extended &x) {
     x = x + 0x1p-20L;
 }
 
-// The whole sequence in straight-line code, step n on chain n % chains.
+// The whole sequence in straight-line code, on one chain or on the two it deals.
 template <int chains, std::size_t... n>
 inline void ApplySequence(Extended (&x)[2], std::index_sequence<n...>) {
-  (Apply<kSequence.Of[n]>(x[n % chains]), ...);
+  (Apply<kSequence.Of[n]>(x[chains == 1 ? 0 : kSequence.Chain[n]]), ...);
 }
 
 // A defaults pass's instructions per iteration: on one chain each waits for the one
