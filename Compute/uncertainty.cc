@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Compute/radius.h"
+#include "Compute/ranks.h"
 #include "Compute/sampleradius.h"
 #include "Mathe/lanes.h"
 #include "Runtime/parallel.h"
@@ -180,31 +181,41 @@ int SampledInputs(const Pass &pass) {
   return kFieldCount;
 }
 
-// Quantiles by selection: the element of rank r put in place within [from, to), where
-// it must lie, so that each selection sorts out only the part that the ones before left.
-void Place(std::span<double> values, std::size_t r, std::size_t from, std::size_t to) {
-  if (r >= from && r < to)
-    std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from),
-                     values.begin() + static_cast<std::ptrdiff_t>(r),
-                     values.begin() + static_cast<std::ptrdiff_t>(to));
+// The q-quantile of n sorted values, interpolated between the two nearest ranks: the
+// rank below the position, and the fraction of the way to the next.
+struct QuantilePosition {
+  std::size_t Rank;
+  double Fraction;
+};
+
+QuantilePosition PositionOf(double q, std::size_t n) {
+  double position = q * static_cast<double>(n - 1);
+  std::size_t r = static_cast<std::size_t>(position);
+  return {r, r + 1 < n ? position - static_cast<double>(r) : 0.0};
 }
 
-std::size_t Rank(double q, std::size_t n) {
-  return static_cast<std::size_t>(q * static_cast<double>(n - 1));
-}
-
-// The q-quantile, interpolated between the two nearest ranks, once its rank is in place
-// and so is `above`, the next rank in place (or n): the rank after it is the least value
-// of the ones between.
-double Quantile(std::span<const double> values, double q, std::size_t above) {
-  double position = q * static_cast<double>(values.size() - 1);
-  std::size_t r = Rank(q, values.size());
-  double low = values[r], fraction = position - static_cast<double>(r);
-  if (fraction == 0.0 || r + 1 >= values.size())
-    return low;
-  auto last = values.begin() + static_cast<std::ptrdiff_t>(std::min(above + 1, values.size()));
-  double high = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(r + 1), last);
-  return low + (high - low) * fraction;
+// BinRadii of all the radii, counted a chunk on each task: a chunk's bins are the whole's
+// (they depend on low and high alone), so the chunks' counts add up to the whole's.
+RadiusHistogram BinOnThreads(std::span<const double> radii, double low, double high,
+                             unsigned workers) {
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  const std::size_t chunks = (radii.size() + kChunk - 1) / kChunk;
+  if (chunks <= 1)
+    return BinRadii(radii, low, high);
+  std::vector<RadiusHistogram> parts(chunks);
+  ParallelFor(chunks, workers, [&](std::size_t chunk) {
+    const std::size_t first = chunk * kChunk;
+    parts[chunk] =
+        BinRadii(radii.subspan(first, std::min(kChunk, radii.size() - first)), low, high);
+  });
+  RadiusHistogram whole = parts[0];
+  for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
+    whole.Below += parts[chunk].Below;
+    whole.Above += parts[chunk].Above;
+    for (int bin = 0; bin < whole.Count; ++bin)
+      whole.Bins[bin] += parts[chunk].Bins[bin];
+  }
+  return whole;
 }
 
 // A block of samples through ComputePass, one at a time: the radii of those that have
@@ -318,37 +329,26 @@ RadiusSpread SampleRadius(const Pass &pass, const UncertaintyOptions &options, u
   spread.Solved = kept;
   spread.Unsolved = n - kept;
   if (kept > 0) {
+    // Each quantile's two ranks, selected at once.
     const double q[5] = {0.025, 0.16, 0.5, 0.84, 0.975};
-    std::size_t r[6];
-    for (int i = 0; i < 5; ++i)
-      r[i] = Rank(q[i], kept);
-    r[5] = kept;
-    // The median first, then each quantile within what the ones before left to it: the
-    // two halves apart, at the same time.
-    Place(solvedRadii, r[2], 0, kept);
-    ParallelFor(2, workers, [&](std::size_t half) {
-      if (half == 0) {
-        Place(solvedRadii, r[1], 0, r[2]);
-        Place(solvedRadii, r[0], 0, r[1]);
-      } else {
-        Place(solvedRadii, r[3], r[2] + 1, kept);
-        Place(solvedRadii, r[4], r[3] + 1, kept);
-      }
-    });
-    auto above = [&](int i) {
-      int next = i + 1;
-      while (r[next] == r[i])
-        ++next;
-      return r[next];
-    };
-    spread.Low95 = Quantile(solvedRadii, q[0], above(0));
-    spread.Low68 = Quantile(solvedRadii, q[1], above(1));
-    spread.Median = Quantile(solvedRadii, q[2], above(2));
-    spread.High68 = Quantile(solvedRadii, q[3], above(3));
-    spread.High95 = Quantile(solvedRadii, q[4], above(4));
+    QuantilePosition at[5];
+    std::size_t ranks[10];
+    for (int i = 0; i < 5; ++i) {
+      at[i] = PositionOf(q[i], kept);
+      ranks[2 * i] = at[i].Rank;
+      ranks[2 * i + 1] = at[i].Fraction == 0.0 ? at[i].Rank : at[i].Rank + 1;
+    }
+    double value[10];
+    SelectRanks(solvedRadii, ranks, workers, value);
+    double *const quantile[5] = {&spread.Low95, &spread.Low68, &spread.Median, &spread.High68,
+                                 &spread.High95};
+    for (int i = 0; i < 5; ++i) {
+      const double low = value[2 * i], high = value[2 * i + 1];
+      *quantile[i] = at[i].Fraction == 0.0 ? low : low + (high - low) * at[i].Fraction;
+    }
     double width = spread.High95 - spread.Low95;
     spread.Histogram =
-        BinRadii(solvedRadii, spread.Low95 - width / 4.0, spread.High95 + width / 4.0);
+        BinOnThreads(solvedRadii, spread.Low95 - width / 4.0, spread.High95 + width / 4.0, workers);
   }
 
   // Each input alone moved by its standard deviation either way: half the change of the

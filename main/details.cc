@@ -26,8 +26,13 @@ std::string Latitude(double radians) {
 
 // 12:00 when the sun is in the meridian, an hour for every 15 degrees to the west.
 std::string SolarTime(double hourAngle) {
-  double minutes = std::round(720.0 + Degrees(hourAngle) * 4.0);
-  long long m = static_cast<long long>(minutes) % 1440;
+  // The nearest whole minute, a half away from zero as std::round has it, without libm:
+  // the whole part of so small a number, and what it leaves, are exact.
+  double minutes = 720.0 + Degrees(hourAngle) * 4.0;
+  long long m = static_cast<long long>(minutes);
+  double rest = minutes - static_cast<double>(m);
+  m += rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0;
+  m %= 1440;
   if (m < 0)
     m += 1440;
   char text[6] = {static_cast<char>('0' + m / 600),     static_cast<char>('0' + m / 60 % 10), ':',

@@ -1,8 +1,10 @@
 // The program (earthradius.js, compiled to WebAssembly) run by the page: each run is an
 // instance of its own, started with its arguments and a host (Runtime/wasm/host.js) that
-// gives it standard input and takes what it writes. The console is one of code page
-// 437, as a DOS console: the program writes the OEM bytes it writes to any console of
-// that code page, and what is typed goes to it in code page 437 too.
+// gives it standard input and takes what it writes. The first run compiles the
+// WebAssembly, every later one makes an instance of that module (web/compiled.js). The
+// console is one of code page 437, as a DOS console: the program writes the OEM bytes it
+// writes to any console of that code page, and what is typed goes to it in code page 437
+// too.
 //
 // earthradiusProgram(scope) makes the functions; the page calls it once, and a Worker
 // made from its text (with the program's) calls it again, so the error margin's
@@ -74,6 +76,9 @@ function earthradiusProgram(scope) {
       performance.mark(name);
   };
 
+  // The compiled module, kept from the first run for the next ones (web/compiled.js).
+  const kept = {};
+
   function run(args, host, inputs = {}) {
     host.charset = host.charset || 'CP437';
     host.program = 'earthradius';
@@ -90,6 +95,7 @@ function earthradiusProgram(scope) {
         arguments: args,
         host: host,
         thisProgram: 'earthradius',
+        kept,
         print: () => {},
         printErr: () => {},
         preRun: [m => {

@@ -21,6 +21,21 @@ int Soft80CompareGeneral(Float80 a, Float80 b);  // -1, 0, 1, or 2 for unordered
 
 namespace soft80 {
 
+// The normal result (-1)^sign m 2^(biased - kBias - 63), one unit in the last place more
+// where up, into result: false where it is not normal, before or after the carry of up.
+inline bool NormalResult(std::uint16_t sign, int biased, std::uint64_t m, bool up,
+                         Float80 &result) {
+  if (!IsNormalBiased(biased))
+    return false;
+  if (up && ++m == 0) {
+    m = kIntegerBit;
+    if (!IsNormalBiased(++biased))
+      return false;
+  }
+  result = {m, static_cast<std::uint16_t>(sign | biased)};
+  return true;
+}
+
 // The sum of normal operands, as AddSigned forms it (aligned 62 bits up, the bits shifted
 // out jammed into bit 0) and Round rounds it where the result is normal.
 inline bool SumOfNormals(Float80 x, Float80 y, bool subtract, Float80 &result) {
@@ -54,26 +69,14 @@ inline bool SumOfNormals(Float80 x, Float80 y, bool subtract, Float80 &result) {
     return false;
   // sum < 2^127: its top bit at 126 or below, so at most 63 bits go.
   const int shift = 127 - LeadingZeros(sum) - 63;
-  int biased = ea - 62 + shift;
-  if (!IsNormalBiased(biased))
-    return false;
-  std::uint64_t m;
-  if (shift <= 0) {
-    m = Low(sum) << -shift;
-  } else {
-    const std::uint64_t rest = Low(sum) & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    m = Low(sum >> shift);
-    if (rest > half || (rest == half && (m & 1) != 0)) {
-      if (++m == 0) {
-        m = kIntegerBit;
-        if (!IsNormalBiased(++biased))
-          return false;
-      }
-    }
-  }
-  result = {m, static_cast<std::uint16_t>((na ? kSign : 0) | biased)};
-  return true;
+  const std::uint16_t sign = na ? kSign : 0;
+  if (shift <= 0)
+    return NormalResult(sign, ea - 62 + shift, Low(sum) << -shift, false, result);
+  const std::uint64_t rest = Low(sum) & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const std::uint64_t m = Low(sum >> shift);
+  return NormalResult(sign, ea - 62 + shift, m, rest > half || (rest == half && (m & 1) != 0),
+                      result);
 }
 
 // The product of normal operands: its top bit is 127 or 126, the bits below the 64 kept
@@ -84,20 +87,10 @@ inline bool ProductOfNormals(Float80 x, Float80 y, Float80 &result) {
     return false;
   const U128 p = Mul64(x.Significand, y.Significand);
   const bool top = (High(p) >> 63) != 0;
-  std::uint64_t m = top ? High(p) : High(p) << 1 | Low(p) >> 63;
+  const std::uint64_t m = top ? High(p) : High(p) << 1 | Low(p) >> 63;
   const std::uint64_t rest = top ? Low(p) : Low(p) << 1;
-  int biased = ex + ey - kBias + (top ? 1 : 0);
-  if (!IsNormalBiased(biased))
-    return false;
-  if (rest > kIntegerBit || (rest == kIntegerBit && (m & 1) != 0)) {
-    if (++m == 0) {
-      m = kIntegerBit;
-      if (!IsNormalBiased(++biased))
-        return false;
-    }
-  }
-  result = {m, static_cast<std::uint16_t>(((x.SignExponent ^ y.SignExponent) & kSign) | biased)};
-  return true;
+  return NormalResult((x.SignExponent ^ y.SignExponent) & kSign, ex + ey - kBias + (top ? 1 : 0), m,
+                      rest > kIntegerBit || (rest == kIntegerBit && (m & 1) != 0), result);
 }
 
 // The quotient of normal operands: 65 bits (the 64 and the one below) and whether a
@@ -120,17 +113,8 @@ inline bool QuotientOfNormals(Float80 x, Float80 y, Float80 &result) {
     rest = below ? rest - (d - rest) : 2 * rest;
     --biased;
   }
-  if (!IsNormalBiased(biased))
-    return false;
-  if (below && (rest != 0 || (m & 1) != 0)) {
-    if (++m == 0) {
-      m = kIntegerBit;
-      if (!IsNormalBiased(++biased))
-        return false;
-    }
-  }
-  result = {m, static_cast<std::uint16_t>(((x.SignExponent ^ y.SignExponent) & kSign) | biased)};
-  return true;
+  return NormalResult((x.SignExponent ^ y.SignExponent) & kSign, biased, m,
+                      below && (rest != 0 || (m & 1) != 0), result);
 }
 
 // A normal operand whose double is normal: 53 bits, rounded by the 11 below them.

@@ -1,5 +1,6 @@
 // The software arithmetic's constant tables: the processor's pi/2, the arctangents of
-// sixteenths, and the coefficients of the series of sine, cosine and arctangent.
+// sixteenths, the sines and cosines of sixty-fourths, and the coefficients of the series
+// of sine, cosine and arctangent.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,113 @@ inline constexpr FixedConstant kCosineCoefficients[] = {
     {0x0000000000000000, 0x0000000000000001},  // 1/34!
 };
 
+// sin(i/64) and cos(i/64) for i = 1 .. 50, rounded to 2^-128: the points from which the
+// table kernels take a reduced argument up to P/2 (50.3/64).
+inline constexpr FixedConstant kSineOfSixtyFourths[] = {
+    {0x03FFF5555DDDDA9D, 0xAA938CAC1F113DCA},  // sin(1/64)
+    {0x07FFAAABBBBA1BA3, 0x2BF904DDB51E4656},  // sin(2/64)
+    {0x0BFEE008197DD454, 0xCC841722CD0CC475},  // sin(3/64)
+    {0x0FFD557776A76D5A, 0x5D259B2F692D4ACB},  // sin(4/64)
+    {0x13FACB12D1755A9B, 0x79BAB59AE5D278C9},  // sin(5/64)
+    {0x17F701032550E41A, 0xFC2D1800501A1008},  // sin(6/64)
+    {0x1BF1B78568391D7A, 0x461077A9331F2958},  // sin(7/64)
+    {0x1FEAAEEE86EE35CA, 0x069A86721F89F85A},  // sin(8/64)
+    {0x23E1A7AF5F9D5D48, 0x8357B344B2DA517A},  // sin(9/64)
+    {0x27D66258BACD96A3, 0xEB335B365C87D594},  // sin(10/64)
+    {0x2BC89F9F424DE548, 0x5DE7CE03B2514953},  // sin(11/64)
+    {0x2FB8205F75E56A2B, 0x56A1C4792F856258},  // sin(12/64)
+    {0x33A4A5A19D862467, 0x10F602C44DF4FA51},  // sin(13/64)
+    {0x378DF09DB8C332CE, 0x0D2B53D865582E45},  // sin(14/64)
+    {0x3B73C2BF6B4B9F66, 0x8EF9499C81F0D965},  // sin(15/64)
+    {0x3F55DDA9E62AED75, 0x13BD7B8E6A3D1636},  // sin(16/64)
+    {0x4334033BCD90D660, 0x4F5F36C1D4B84452},  // sin(17/64)
+    {0x470DF5931AE1D946, 0x076FE0DCFF47FE32},  // sin(18/64)
+    {0x4AE37710FAD27C8A, 0xA9C4CF96C03519BA},  // sin(19/64)
+    {0x4EB44A5DA74F6002, 0x07AAA090F0734E29},  // sin(20/64)
+    {0x5280326C3CF48182, 0x3BA6BB08EAC82C21},  // sin(21/64)
+    {0x5646F27E8BD65CBE, 0x3A5D61FF06572291},  // sin(22/64)
+    {0x5A084E28E35FDA27, 0x76DFDBBB5531D74D},  // sin(23/64)
+    {0x5DC40955D9084F48, 0xA94675A2498DE5D8},  // sin(24/64)
+    {0x6179E84A09A5258A, 0x40E9B5FACE03E526},  // sin(25/64)
+    {0x6529AFA7D51B1296, 0x31EC197C0A840A12},  // sin(26/64)
+    {0x68D3247314332797, 0x3BC712BCC4CCDDC4},  // sin(27/64)
+    {0x6C760C14C8585A51, 0xDBD34660AE6C52AC},  // sin(28/64)
+    {0x70122C5EC5028C8C, 0xFF33ABF4FD340CCC},  // sin(29/64)
+    {0x73A74B8F52947B68, 0x1BAF6928EB3FB021},  // sin(30/64)
+    {0x77353054CA72690D, 0x4C6E171FD99E6B3A},  // sin(31/64)
+    {0x7ABBA1D12C17BFA1, 0xD92F0D93F60DED9A},  // sin(32/64)
+    {0x7E3A679DAAF25C67, 0x6542BCB4028D0964},  // sin(33/64)
+    {0x81B149CE34CAA5A4, 0xE650F8D09FD4D6AA},  // sin(34/64)
+    {0x852010F4F0800521, 0x378BD8DD614753D1},  // sin(35/64)
+    {0x88868625B4E1DBB2, 0x3133101330225272},  // sin(36/64)
+    {0x8BE472F9776D809A, 0xF2B88171243D63D6},  // sin(37/64)
+    {0x8F39A191B2BA6122, 0xA3FA4F41D5A3FFD4},  // sin(38/64)
+    {0x9285DC9BC45DD9EA, 0x3D02457BCCE59C41},  // sin(39/64)
+    {0x95C8EF544210EC0B, 0x91C49BD2AA09E851},  // sin(40/64)
+    {0x9902A58A45E27BED, 0x68412B426B675ED5},  // sin(41/64)
+    {0x9C32CBA2B14156EF, 0x05256C4F857991CA},  // sin(42/64)
+    {0x9F592E9B66A9CF90, 0x6A3C7AA3C1019985},  // sin(43/64)
+    {0xA2759C0E79C35582, 0x527C32B55F5405C2},  // sin(44/64)
+    {0xA587E23555BB0808, 0x6D02B9C662CDD293},  // sin(45/64)
+    {0xA88FCFEBD9A8DD47, 0xE2F3C76EF9E24399},  // sin(46/64)
+    {0xAB8D34B36ACD9872, 0x10ED343EC65D7E3B},  // sin(47/64)
+    {0xAE7FE0B5FC786B2D, 0x966E1D6AF140A488},  // sin(48/64)
+    {0xB167A4C90D63C424, 0x4CF5493B7CC23BD4},  // sin(49/64)
+    {0xB44452709A597529, 0x05913765434A59D1},  // sin(50/64)
+};
+inline constexpr FixedConstant kCosineOfSixtyFourths[] = {
+    {0xFFF8000AAAA4FA51, 0x4514074BDE6ACE45},  // cos(1/64)
+    {0xFFE000AAA93E9589, 0x576DA4EC94946FB9},  // cos(2/64)
+    {0xFFB8035FEFCCF674, 0xC4A9F9B72A141836},  // cos(3/64)
+    {0xFF800AAA4FA69A65, 0x070F73284DE215B9},  // cos(4/64)
+    {0xFF381A094F7B771A, 0x05E641B4834BE063},  // cos(5/64)
+    {0xFEE035FBF35CDA63, 0x2056A6BF1B6B28E0},  // cos(6/64)
+    {0xFE78640074CD88F5, 0x1EBC368C35611B2B},  // cos(7/64)
+    {0xFE00AA93EADE9B6D, 0x1E6A129DF6F18CE5},  // cos(8/64)
+    {0xFD791131E25E97AB, 0x54C7B317625D2CC1},  // cos(9/64)
+    {0xFCE1A053E621438B, 0x6D60C76E8C45BF0B},  // cos(10/64)
+    {0xFC3A6170F767AC73, 0x5D63D99A9D439E1E},  // cos(11/64)
+    {0xFB835EFCF670DD2C, 0xE6FE7924697EEA14},  // cos(12/64)
+    {0xFABCA467FB3CB8F1, 0xD069F01D8EA33ADE},  // cos(13/64)
+    {0xF9E63E1D9E8B6F6F, 0x2E296BAE5B5ED9C1},  // cos(14/64)
+    {0xF90039843324F9B9, 0x40416C1984B6CBED},  // cos(15/64)
+    {0xF80AA4FBEF750BA7, 0x83D33CB95F94F8A4},  // cos(16/64)
+    {0xF7058FDE0788DFC8, 0x05B8FE88789E4F42},  // cos(17/64)
+    {0xF5F10A7BB77D3DFA, 0x0C1DA8B578427833},  // cos(18/64)
+    {0xF4CD261D3E6C15BB, 0x369C8758630D2AC0},  // cos(19/64)
+    {0xF399F500C9E9FD37, 0xAE9957263DAB8877},  // cos(20/64)
+    {0xF2578A595224DD2E, 0x6BFA2EB2F99CC675},  // cos(21/64)
+    {0xF105FA4D66B607A6, 0x7D44E04272520443},  // cos(22/64)
+    {0xEFA559F5EC3AEC3A, 0x4EB03319278A2D42},  // cos(23/64)
+    {0xEE35BF5CCAC89052, 0xCD91DDB734D3A47E},  // cos(24/64)
+    {0xECB7417B8D4EE3FE, 0xC37ABA4073AA48F2},  // cos(25/64)
+    {0xEB29F839F201FD13, 0xB93796827916A78F},  // cos(26/64)
+    {0xE98DFC6C6BE031E6, 0x0DD3089CBDD18A76},  // cos(27/64)
+    {0xE7E367D2956CFB16, 0xB6AA11E5419CD005},  // cos(28/64)
+    {0xE62A551594B970A7, 0x70B15D41D4C0E484},  // cos(29/64)
+    {0xE462DFC670D421AB, 0x3D1A15901228F147},  // cos(30/64)
+    {0xE28D245C58BAEF72, 0x225E232ABC003C43},  // cos(31/64)
+    {0xE0A94032DBEA7CED, 0xBDDD9DA2FAFAD985},  // cos(32/64)
+    {0xDEB7518814A7A931, 0xBBCC88C109CD41C5},  // cos(33/64)
+    {0xDCB7777AC4207051, 0x68F31E3EB780CE9D},  // cos(34/64)
+    {0xDAA9D20860827063, 0xFDE51C09E855E993},  // cos(35/64)
+    {0xD88E820B1526311D, 0xD561EFBC0C1A9A53},  // cos(36/64)
+    {0xD665A937B4EF2B1F, 0x6D51BAD6D988A442},  // cos(37/64)
+    {0xD42F6A1B9F0168CD, 0xF031C2F63C8D9305},  // cos(38/64)
+    {0xD1EBE81A95EE752E, 0x48A26BCD32D6E923},  // cos(39/64)
+    {0xCF9B476C897C25C5, 0xBFE750DD3F308EAF},  // cos(40/64)
+    {0xCD3DAD1B5328A2E4, 0x59F993F4F510881A},  // cos(41/64)
+    {0xCAD33F00658FE5E8, 0x204BBC0F3A66A0E7},  // cos(42/64)
+    {0xC85C23C26ED7B6F0, 0x14EF546C47929682},  // cos(43/64)
+    {0xC5D882D2EE48030C, 0x7C07D28E981E3480},  // cos(44/64)
+    {0xC348846BBD363133, 0x8FFE2BFE9DD1381A},  // cos(45/64)
+    {0xC0AC518C8B6AE710, 0xBA37A3EEB90CB15B},  // cos(46/64)
+    {0xBE0413F84F2A771C, 0x614946A88CBF4DA2},  // cos(47/64)
+    {0xBB4FF632A908F73E, 0xC151839CB9D993B5},  // cos(48/64)
+    {0xB890237D3BB3C284, 0xB614A0539016BFA1},  // cos(49/64)
+    {0xB5C4C7D4F7DAE915, 0xAC786CCF4B1A498D},  // cos(50/64)
+};
+
 // 1/3, 1/5, ..., 1/27, rounded to 2^-128.
 inline constexpr FixedConstant kAtanCoefficients[] = {
     {0x5555555555555555, 0x5555555555555555},  // 1/3
@@ -125,6 +233,64 @@ inline U128 Series(const SeriesTable &t, U128 z) {
   for (int k = last - 1; k >= 0; --k)
     s = FixedOf(t.C[k]) - MulHigh(z, s);
   return s;
+}
+
+// A short series, c[0] - W (c[1] - W (c[2] - ...)) in 0.128 fixed point for W <= 1/4,
+// to the last term that reaches about 2^-115: its first terms in 0.128 fixed point
+// (Fixed), the rest in 64-bit words, Word[0] = c[Fixeds] 2^Scale, each next word scaled
+// Step places more (c[k + 1] < c[k] 2^-Step), so that each keeps 62 to 64 bits.
+struct ShortSeries {
+  FixedConstant Fixed[4];
+  int Fixeds;
+  int Scale, Step;
+  int Words;
+  std::uint64_t Word[7];
+};
+
+// For the table kernels, W = (64 d)^2, |d| <= 1/128: c[k] = 2^(-12 (k + 1)) / (2k + 3)!,
+// and 2^(-12 (k + 1)) / (2k + 2)!, rounded, so that W^(k + 1) c[k] is d^(2k + 2) / (2k + 3)!
+// and d^(2k + 2) / (2k + 2)!; the terms left out lie below 2^-123 in sin d and 1 - cos d.
+inline constexpr ShortSeries kShortSineSeries = {
+    {{0x0002AAAAAAAAAAAA, 0xAAAAAAAAAAAAAAAB}, {0x0000000222222222, 0x2222222222222222}},
+    2,
+    112,
+    18,
+    3,
+    {0xD00D00D00D00D00D, 0xB8EF1D2AB6399C7D, 0x6B99159FD5138E40}};
+inline constexpr ShortSeries kShortCosineSeries = {
+    {{0x0008000000000000, 0x0000000000000000}, {0x0000000AAAAAAAAA, 0xAAAAAAAAAAAAAAAB}},
+    2,
+    109,
+    18,
+    4,
+    {0xB60B60B60B60B60B, 0xD00D00D00D00D00D, 0x93F27DBBC4FAE397, 0x47BB63BFE3625ED5}};
+
+// For the arctangent, W = (16 u)^2, |u| <= 1/32: c[k] = 2^(-8 (k + 1)) / (2k + 3), rounded,
+// so that W^(k + 1) c[k] is u^(2k + 2) / (2k + 3); the terms left out lie below 2^-114.
+inline constexpr ShortSeries kShortAtanSeries = {
+    {{0x0055555555555555, 0x5555555555555555},
+     {0x0000333333333333, 0x3333333333333333},
+     {0x0000002492492492, 0x4924924924924925},
+     {0x000000001C71C71C, 0x71C71C71C71C71C7}},
+    4,
+    107,
+    8,
+    7,
+    {0xBA2E8BA2E8BA2E8C, 0x9D89D89D89D89D8A, 0x8888888888888889, 0x7878787878787878,
+     0x6BCA1AF286BCA1AF, 0x6186186186186186, 0x590B21642C8590B2}};
+
+// The value of a ShortSeries at W, within 2^-111 of the whole series' sum: each word
+// truncates by 2^-Scale or less, W's top 64 bits serve them, each fixed step truncates by
+// 3 2^-128 and W <= 1/4 damps what it passes on.
+inline U128 ShortSeriesOf(const ShortSeries &s, U128 w) {
+  const std::uint64_t top = High(w);
+  std::uint64_t x = s.Word[s.Words - 1];
+  for (int k = s.Words - 2; k >= 0; --k)
+    x = s.Word[k] - (High(Mul64(top, x)) >> s.Step);
+  U128 y = FixedOf(s.Fixed[s.Fixeds - 1]) - (MulWord(w, x) >> (s.Scale - 64));
+  for (int k = s.Fixeds - 2; k >= 0; --k)
+    y = FixedOf(s.Fixed[k]) - MulHighShort(w, y);
+  return y;
 }
 
 // Two series at one z, side by side: each the value Series gives, in two chains that do not

@@ -38,12 +38,94 @@ void Kernels(const Wide &r, Wide &sine, Wide &cosine) {
   cosine = OneMinus(MulHigh(z, c));
 }
 
+// TableSplit, TableValue
+// sin |r| and cos |r| in 0.128 fixed point for |r| = f 2^-70 in [1/128, P/2], from the
+// nearest a = i/64 and d = |r| - a, |d| <= 1/128 (i = 0, |r| < 1/128: false):
+//   sin(a + d) = sin a - sin a (1 - cos d) + cos a sin d
+//   cos(a + d) = cos a - cos a (1 - cos d) - sin a sin d
+// 1 - cos d = W C(W) and sin d = d - d W S(W), W = (64 d)^2 exactly, C and S the short
+// series. Error: C and S within 2^-111, W C and W S then within 2^-113 (W <= 1/4), sin d
+// within 2^-123; the table rounds by 2^-129 and the last products lose 3 2^-128 each:
+// either value within 2^-112.5 of the exact one.
+struct TableParts {
+  U128 SineA, CosineA, SineD, OneMinusCosineD;
+  bool Below;  // d < 0
+};
+
+bool TableSplit(U128 f, TableParts &parts) {
+  const int i = static_cast<int>(High(f + (U128(1) << 63)));
+  if (i == 0)
+    return false;
+  const U128 a = U128(i) << 64;
+  parts.Below = f < a;
+  const std::uint64_t d = Low(parts.Below ? a - f : f - a);  // |d| 2^70 <= 2^63
+  const U128 w = Mul64(d, d);
+  parts.OneMinusCosineD = MulHighShort(w, ShortSeriesOf(kShortCosineSeries, w));
+  const U128 t = MulHighShort(w, ShortSeriesOf(kShortSineSeries, w));
+  parts.SineD = (U128(d) << 58) - (MulWord(t, d) >> 6);
+  parts.SineA = FixedOf(kSineOfSixtyFourths[i - 1]);
+  parts.CosineA = FixedOf(kCosineOfSixtyFourths[i - 1]);
+  return true;
+}
+
+U128 TableValue(const TableParts &parts, bool cosine) {
+  const U128 first = cosine ? parts.CosineA : parts.SineA;
+  const U128 cross = MulHighShort(cosine ? parts.SineA : parts.CosineA, parts.SineD);
+  const U128 v = first - MulHighShort(first, parts.OneMinusCosineD);
+  return parts.Below != cosine ? v - cross : v + cross;
+}
+
+// Whether a value of the short kernels rounds as the long kernels' value of the same
+// argument: where it lies more than 2^26 of its last place below the rounded one's from a
+// half-way point. The short kernels' sine and cosine lie within 2^-112.5 of the exact
+// value, which is 2^-8 or more (within 2^22.5 of that place), the arctangent within
+// 2^-107 of it relative (2^21, from its quotient's 109 bits), and the long kernels' value
+// within 2^-126 (4).
+// The tests build the arithmetic once more with a margin of 2^63, which no value passes,
+// so that the long kernels give every result there.
+#ifndef SOFT80_SHORT_MARGIN_BITS
+#define SOFT80_SHORT_MARGIN_BITS 26
+#endif
+
+bool Decided(const Wide &w) {
+  const std::uint64_t rest = Low(w.Significand);
+  return (rest > kIntegerBit ? rest - kIntegerBit : kIntegerBit - rest) >
+         (std::uint64_t{1} << SOFT80_SHORT_MARGIN_BITS);
+}
+
 // AtanKernel
 // atan u = u (1 - w (1/3 - w (1/5 - ...))), w = u^2, |u| <= 1/32: to u^27/27 at most.
 Wide AtanKernel(const Wide &u) {
   const U128 w = SquareFixed(u);
   const U128 t = MulHigh(w, Series(kAtanSeries, w));
   return t == 0 ? u : Mul(u, OneMinus(t));
+}
+
+// AtanKernelShort
+// AtanKernel's value within 2^-114 relative, from the short series of W = (16 u)^2.
+Wide AtanKernelShort(const Wide &u) {
+  if (u.Significand == 0)
+    return u;
+  const int shift = -2 * u.Exponent - 10;  // u < 2^(Exponent + 1) <= 1/16
+  const U128 w = shift >= 128 ? 0 : MulHigh(u.Significand, u.Significand) >> shift;
+  const U128 t = MulHighShort(w, ShortSeriesOf(kShortAtanSeries, w));
+  return t == 0 ? u : Mul(u, OneMinus(t));
+}
+
+enum class Kernel { Long, Short };
+
+Wide AtanKernelOf(Kernel kernel, const Wide &u) {
+  switch (kernel) {
+    case Kernel::Long: return AtanKernel(u);
+    case Kernel::Short: return AtanKernelShort(u);
+  }
+  return AtanKernel(u);
+}
+
+// The kernel's u = n / d 2^exp: all 128 bits for the long kernel, 109 for the short one,
+// within 2^-108 relative, which two steps of the long division give for d < 2^74.
+Wide QuotientFor(Kernel kernel, U128 n, U128 d, int exp, bool negative) {
+  return Quotient(n, d, exp, negative, kernel == Kernel::Long ? 127 : 108);
 }
 
 // AtanOfMagnitude
@@ -58,12 +140,12 @@ Wide AtanKernel(const Wide &u) {
 // For t a power of two from 2^64 on, u = -1/t is one bit, its kernel's correction (u^3/3
 // and less) is lost below the 128 bits, and P + u can lie exactly half-way between two
 // results: the arctangent lies above it, as |atan u| < |u|, and above says so.
-Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
+Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above, Kernel kernel) {
   above = false;
   using I128 = __int128;
   const int top = e + 63;  // 2^top <= t < 2^(top + 1)
   if (top < -5)
-    return AtanKernel(WideOf(m, e, false));
+    return AtanKernelOf(kernel, WideOf(m, e, false));
   const int s = -e;
   if (top < 0 || (top == 0 && m == kIntegerBit)) {
     const int i = static_cast<int>(((m >> (s - 5)) + 1) >> 1);
@@ -72,7 +154,7 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
     const Wide a = FromConstant(kAtanOfSixteenths[i - 1]);
     if (n == 0)
       return a;
-    return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+    return Add(a, AtanKernelOf(kernel, QuotientFor(kernel, U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
   if (top < 5) {
     U128 ignored;
@@ -82,12 +164,12 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
     const Wide a = Sub(FromConstant(kHalfPiOfProcessor), FromConstant(kAtanOfSixteenths[j - 1]));
     if (n == 0)
       return a;
-    return Add(a, AtanKernel(Quotient(U128(n < 0 ? -n : n), d, 0, n < 0)));
+    return Add(a, AtanKernelOf(kernel, QuotientFor(kernel, U128(n < 0 ? -n : n), d, 0, n < 0)));
   }
-  const Wide u = Quotient(1, m, s, true);
-  const Wide kernel = AtanKernel(u);
-  above = m == kIntegerBit && kernel.Significand == u.Significand && kernel.Exponent == u.Exponent;
-  return Add(FromConstant(kHalfPiOfProcessor), kernel);
+  const Wide u = QuotientFor(kernel, 1, m, s, true);
+  const Wide k = AtanKernelOf(kernel, u);
+  above = m == kIntegerBit && k.Significand == u.Significand && k.Exponent == u.Exponent;
+  return Add(FromConstant(kHalfPiOfProcessor), k);
 }
 
 // Reduce
@@ -98,6 +180,7 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above) {
 struct Reduced {
   Wide R;
   int Quadrant;  // k mod 4
+  U128 Fixed;    // |r| 2^70 where that is an integer (from |x| = 1/128 on), else 0
 };
 
 // floor(n / C) and the remainder, for n < 2^125 (the quotient below 2^58): from the top
@@ -117,7 +200,7 @@ std::uint64_t DivideByHalfPi(U128 n, U128 &rest) {
 
 Reduced Reduce(std::uint64_t m, int e) {
   if (e + 63 < -1)
-    return {WideOf(m, e, false), 0};
+    return {WideOf(m, e, false), 0, e >= -70 ? U128(m) << (e + 70) : 0};
   // N = k C + rest, taken up to 57 bits of N at a time: (rest 2^step) by C, its quotient
   // below 2^57; k mod 4 follows along.
   U128 rest = m;
@@ -134,7 +217,7 @@ Reduced Reduce(std::uint64_t m, int e) {
     negative = true;
     quadrant = (quadrant + 1) & 3;
   }
-  return {WideOf(rest, kHalfPi66Exponent, negative), quadrant};
+  return {WideOf(rest, kHalfPi66Exponent, negative), quadrant, rest << (70 + kHalfPi66Exponent)};
 }
 
 enum class Trig { Sine, Cosine };
@@ -175,8 +258,22 @@ Float80 TrigOf(Wide kernel, int quadrant, bool negative, Trig which) {
   return Rounded(kernel);
 }
 
+// The kernel of r for that quadrant from the table: the cosine's, or the sine's with r's
+// sign.
+Wide TableKernel(const Reduced &reduced, int quadrant, const TableParts &parts) {
+  return (quadrant & 1) != 0 ? WideOf(TableValue(parts, true), -128, false)
+                             : WideOf(TableValue(parts, false), -128, reduced.R.Negative);
+}
+
+// From the table kernels where their value decides the rounding, else from the kernels.
 Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
   const int quadrant = QuadrantOf(reduced, which);
+  TableParts parts;
+  if (TableSplit(reduced.Fixed, parts)) {
+    const Wide kernel = TableKernel(reduced, quadrant, parts);
+    if (Decided(kernel))
+      return TrigOf(kernel, quadrant, negative, which);
+  }
   return TrigOf((quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R), quadrant,
                 negative, which);
 }
@@ -211,9 +308,19 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
   if (TrigSpecial(x, p, sine, cosine))
     return;
   const Reduced reduced = Reduce(p.Significand, p.Exponent);
+  const int s = QuadrantOf(reduced, Trig::Sine), c = QuadrantOf(reduced, Trig::Cosine);
+  TableParts parts;
+  if (TableSplit(reduced.Fixed, parts)) {
+    const Wide forSine = TableKernel(reduced, s, parts);
+    const Wide forCosine = TableKernel(reduced, c, parts);
+    if (Decided(forSine) && Decided(forCosine)) {
+      sine = TrigOf(forSine, s, p.Negative, Trig::Sine);
+      cosine = TrigOf(forCosine, c, p.Negative, Trig::Cosine);
+      return;
+    }
+  }
   Wide sineKernel, cosineKernel;
   Kernels(reduced.R, sineKernel, cosineKernel);
-  const int s = QuadrantOf(reduced, Trig::Sine), c = QuadrantOf(reduced, Trig::Cosine);
   sine = TrigOf((s & 1) != 0 ? cosineKernel : sineKernel, s, p.Negative, Trig::Sine);
   cosine = TrigOf((c & 1) != 0 ? cosineKernel : sineKernel, c, p.Negative, Trig::Cosine);
 }
@@ -232,7 +339,14 @@ Float80 Soft80Atan(Float80 q) {
     result = FromConstant(kHalfPiOfProcessor);
   } else {
     Normalize(p);
-    result = AtanOfMagnitude(p.Significand, p.Exponent, above);
+    if (p.Significand != kIntegerBit) {  // a power of two may need above, from the long kernel
+      result = AtanOfMagnitude(p.Significand, p.Exponent, above, Kernel::Short);
+      if (Decided(result)) {
+        result.Negative = p.Negative;
+        return Rounded(result);
+      }
+    }
+    result = AtanOfMagnitude(p.Significand, p.Exponent, above, Kernel::Long);
   }
   result.Negative = p.Negative;
   if (above)  // the magnitude lies a little above the Wide's: as a sticky bit

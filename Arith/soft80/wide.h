@@ -97,9 +97,10 @@ inline Wide Add(Wide a, Wide b) {
 
 inline Wide Sub(const Wide &a, const Wide &b) { return Add(a, Negated(b)); }
 
-// n / d * 2^exp for integers 0 < n, d < 2^100, truncated to 128 bits: long division,
-// as many quotient bits per step as the divisor leaves room for, 64 at most.
-inline Wide Quotient(U128 n, U128 d, int exp, bool negative) {
+// n / d * 2^exp for integers 0 < n, d < 2^100, truncated to bits + 1 <= 128 significant
+// bits: long division, as many quotient bits per step as the divisor leaves room for, 64
+// at most.
+inline Wide Quotient(U128 n, U128 d, int exp, bool negative, int bits) {
   const int topN = 127 - LeadingZeros(n), topD = 127 - LeadingZeros(d);
   if (topN > topD) {
     d <<= topN - topD;
@@ -114,13 +115,13 @@ inline Wide Quotient(U128 n, U128 d, int exp, bool negative) {
   }
   const int room = LeadingZeros(d) < 64 ? LeadingZeros(d) : 64;
   U128 q = 1, rest = n - d;
-  for (int bits = 127; bits > 0;) {
-    const int step = bits < room ? bits : room;
+  for (int left = bits; left > 0;) {
+    const int step = left < room ? left : room;
     const std::uint64_t digit = Divide(rest << step, d, rest);
     q = q << step | digit;
-    bits -= step;
+    left -= step;
   }
-  return {q, exp, negative};
+  return {q << (127 - bits), exp, negative};
 }
 
 // Round's result for a Wide: its top bit is bit 127, so the 64 below the result's round it
@@ -161,6 +162,17 @@ inline U128 MulHigh(U128 a, U128 b) {
   U128 high, low;
   Product(a, b, high, low);
   return high;
+}
+
+// floor(a b / 2^64), 128 bits, for a 64-bit b: two products.
+inline U128 MulWord(U128 a, std::uint64_t b) {
+  return Mul64(High(a), b) + (Mul64(Low(a), b) >> 64);
+}
+
+// a b / 2^128 less at most 3, from three products: the low halves' product is left out
+// and the carries of the two crossed ones below 2^128.
+inline U128 MulHighShort(U128 a, U128 b) {
+  return Mul64(High(a), High(b)) + (Mul64(High(a), Low(b)) >> 64) + (Mul64(Low(a), High(b)) >> 64);
 }
 
 // r^2 in fixed point, |r| < 1.

@@ -104,10 +104,9 @@ void ExpectSame(const RadiusSpread &a, const RadiusSpread &b, unsigned workers) 
     EXPECT_EQ(g.Bins[i], h.Bins[i]) << workers << " bin " << i;
 }
 
-// Errors so large that some samples have no radius, and a count that leaves the last
-// block short.
-// Many samples, drawn and solved in blocks over the cores and their quantiles selected in
-// two halves at once: the figures do not depend on the number of threads.
+// Many samples, drawn and solved in blocks over the cores, their quantiles selected and
+// their histogram counted in chunks on the threads: the figures do not depend on the
+// number of threads.
 TEST_F(Spread, ManySamplesTheSameOnAnyThreads) {
   const UncertaintyOptions options{0.5, 2.0, 300001, 3};
   RadiusSpread one = SampleRadius(kDefaults, options, 1);
@@ -116,16 +115,25 @@ TEST_F(Spread, ManySamplesTheSameOnAnyThreads) {
   EXPECT_LT(one.Low68, one.Median);
   EXPECT_LT(one.Median, one.High68);
   EXPECT_LT(one.High68, one.High95);
-  for (unsigned workers : {3u, 15u}) {
-    RadiusSpread many = SampleRadius(kDefaults, options, workers);
-    EXPECT_EQ(many.Low95, one.Low95);
-    EXPECT_EQ(many.Low68, one.Low68);
-    EXPECT_EQ(many.Median, one.Median);
-    EXPECT_EQ(many.High68, one.High68);
-    EXPECT_EQ(many.High95, one.High95);
+  // Counted in chunks: every radius once, about 95 % of them within the 95 % interval's
+  // bins.
+  const RadiusHistogram &h = one.Histogram;
+  ASSERT_TRUE(h.Drawn);
+  std::uint64_t counted = h.Below + h.Above, inside = 0;
+  for (int i = 0; i < h.Count; ++i) {
+    counted += h.Bins[i];
+    if ((h.First + i) * h.Step >= one.Low95 && (h.First + i + 1) * h.Step <= one.High95)
+      inside += h.Bins[i];
   }
+  EXPECT_EQ(counted, one.Solved);
+  EXPECT_GT(inside, one.Solved * 85 / 100);
+  EXPECT_LT(inside, one.Solved * 95 / 100);
+  for (unsigned workers : {3u, 15u})
+    ExpectSame(one, SampleRadius(kDefaults, options, workers), workers);
 }
 
+// Errors so large that some samples have no radius, and a count that leaves the last
+// block short.
 TEST_F(Spread, TheSameOnOneThreadAndOnMany) {
   const TypedObservation typed = {7.2, 39.5, 39.1, 43.0, 2035.0, 20.0};
   const UncertaintyOptions options{10.0, 5.0, 20001, 17};

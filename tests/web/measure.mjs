@@ -2,7 +2,8 @@
 // headless Chromium, over several loads (medians, in ms from the request): the page's
 // files read, the scripts run, the program's run started, its instance ready, its
 // first read, its end, the result shown; with "margin", the error margin's time in
-// the Worker too. Not a test: run by hand, node measure.mjs [RUNS [margin]].
+// the Worker too; "next-run", a run of the defaults after the first one (the module is
+// compiled once a page). Not a test: run by hand, node measure.mjs [RUNS [margin]].
 // EARTHRADIUS_PAGE and CHROMIUM as for the tests.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -30,6 +31,11 @@ for (let i = 0; i < runs; ++i) {
     const navigation = performance.getEntriesByType('navigation')[0];
     return {'response-end': navigation.responseEnd, 'dom-interactive': navigation.domInteractive,
             ...Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime]))};
+  });
+  marks['next-run'] = await page.evaluate(async () => {
+    const started = performance.now();
+    await Program.answer([], ['', '', '', '', '', '', 'n']);
+    return performance.now() - started;
   });
   for (const [name, t] of Object.entries({wall, ...marks}))
     (times[name] ??= []).push(t);
