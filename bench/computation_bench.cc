@@ -135,9 +135,10 @@ constexpr int StepTotal() {
 }
 constexpr int kSteps = StepTotal();
 
-// The steps dealt round the kinds, one of each kind that has some left per round, so that
-// the transcendental ones spread over the pass as they do in the code; on two chains each
-// kind's steps alternate between them, so that each chain has half of every kind.
+// The steps dealt round the kinds, so that the transcendental ones spread over the pass as
+// they do in the code: each round takes two of each kind that has them, the first for
+// chain 0 and the next for chain 1 right after it, as the two sites' same step stands
+// side by side; an odd one left goes to chain 0. Each chain has half of every kind.
 struct StepSequence {
   Step Of[kSteps];
   int Chain[kSteps];
@@ -149,10 +150,10 @@ constexpr StepSequence DealSteps() {
     left[k] = kDefaultsPass[k].Count;
   for (int n = 0; n < kSteps;)
     for (unsigned k = 0; k < sizeof kDefaultsPass / sizeof kDefaultsPass[0]; ++k)
-      if (left[k] > 0) {
+      for (int chain = 0; chain < 2 && left[k] > 0; ++chain) {
         --left[k];
         sequence.Of[n] = kDefaultsPass[k].Of;
-        sequence.Chain[n++] = left[k] % 2;
+        sequence.Chain[n++] = chain;
       }
   return sequence;
 }
