@@ -1,7 +1,10 @@
 // The transcendental functions of the software arithmetic: sine and cosine reduced by the
 // processor's 66-bit pi/2, the arctangent as fpatan takes it, each computed in Wide to
-// 2^-126 relative and rounded once. Written out here: no packaged library computes the
-// format in software with the processor's reduction by its 66-bit pi and its faults.
+// 2^-126 relative by the long kernels and rounded once. The short kernels come first:
+// within about 2^-107, they give the same result wherever their value lies clear of a
+// half-way point by more than both errors, all but about one value in 10^11. Written out
+// here: no packaged library computes the format in software with the processor's
+// reduction by its 66-bit pi and its faults.
 #include "Arith/soft80.h"
 
 #include <cstdint>
@@ -282,7 +285,9 @@ Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
 
 // Soft80Sin, Soft80Cos, Soft80SinCos
 // |x| < 2^63 reduced by the processor's pi/2 (Reduce), then sin or cos of the reduced
-// argument (SineKernel, CosineKernel; both at once for SinCos) by k mod 4, rounded once.
+// argument by k mod 4, rounded once: from the table (TableSplit, TableValue) where its
+// value decides the rounding, else from SineKernel and CosineKernel (both at once for
+// SinCos).
 // sin(+-0) = +-0, cos(+-0) = 1; an infinity is invalid; |x| >= 2^63 gives +0.
 Float80 Soft80Sin(Float80 x) {
   NoteCaller(CALLER_OF_OPERATION);
@@ -326,7 +331,8 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
 }
 
 // Soft80Atan
-// AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-P
+// AtanOfMagnitude with q's sign, rounded once, from the short kernel where its value
+// decides the rounding, else from the long one. atan(+-0) = +-0, atan(+-inf) = +-P
 // rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it, and pi/2 rounded too).
 Float80 Soft80Atan(Float80 q) {
   NoteCaller(CALLER_OF_OPERATION);
