@@ -181,10 +181,17 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above, Kernel kernel) {
 // by shifting up to 57 bits at a time, and k mod 4 with it. |r| <= P/2 has at most 68
 // significant bits. N mod C is never C/2 (C/4 is odd, 8 divides N): no ties.
 struct Reduced {
-  Wide R;
+  U128 Magnitude;  // |r| = Magnitude 2^Exponent
+  int Exponent;
+  bool Negative;
   int Quadrant;  // k mod 4
   U128 Fixed;    // |r| 2^70 where that is an integer (from |x| = 1/128 on), else 0
 };
+
+// r as the long kernels take it.
+Wide Argument(const Reduced &reduced) {
+  return WideOf(reduced.Magnitude, reduced.Exponent, reduced.Negative);
+}
 
 // floor(n / C) and the remainder, for n < 2^125 (the quotient below 2^58): from the top
 // 64 bits of n times R = floor(2^125 / C), at most 2 below the quotient, then corrected.
@@ -203,7 +210,7 @@ std::uint64_t DivideByHalfPi(U128 n, U128 &rest) {
 
 Reduced Reduce(std::uint64_t m, int e) {
   if (e + 63 < -1)
-    return {WideOf(m, e, false), 0, e >= -70 ? U128(m) << (e + 70) : 0};
+    return {m, e, false, 0, e >= -70 ? U128(m) << (e + 70) : 0};
   // N = k C + rest, taken up to 57 bits of N at a time: (rest 2^step) by C, its quotient
   // below 2^57; k mod 4 follows along.
   U128 rest = m;
@@ -220,7 +227,7 @@ Reduced Reduce(std::uint64_t m, int e) {
     negative = true;
     quadrant = (quadrant + 1) & 3;
   }
-  return {WideOf(rest, kHalfPi66Exponent, negative), quadrant, rest << (70 + kHalfPi66Exponent)};
+  return {rest, kHalfPi66Exponent, negative, quadrant, rest << (70 + kHalfPi66Exponent)};
 }
 
 enum class Trig { Sine, Cosine };
@@ -265,7 +272,7 @@ Float80 TrigOf(Wide kernel, int quadrant, bool negative, Trig which) {
 // sign.
 Wide TableKernel(const Reduced &reduced, int quadrant, const TableParts &parts) {
   return (quadrant & 1) != 0 ? WideOf(TableValue(parts, true), -128, false)
-                             : WideOf(TableValue(parts, false), -128, reduced.R.Negative);
+                             : WideOf(TableValue(parts, false), -128, reduced.Negative);
 }
 
 // From the table kernels where their value decides the rounding, else from the kernels.
@@ -277,8 +284,8 @@ Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
     if (Decided(kernel))
       return TrigOf(kernel, quadrant, negative, which);
   }
-  return TrigOf((quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R), quadrant,
-                negative, which);
+  const Wide r = Argument(reduced);
+  return TrigOf((quadrant & 1) != 0 ? CosineKernel(r) : SineKernel(r), quadrant, negative, which);
 }
 
 }  // namespace
@@ -325,7 +332,7 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
     }
   }
   Wide sineKernel, cosineKernel;
-  Kernels(reduced.R, sineKernel, cosineKernel);
+  Kernels(Argument(reduced), sineKernel, cosineKernel);
   sine = TrigOf((s & 1) != 0 ? cosineKernel : sineKernel, s, p.Negative, Trig::Sine);
   cosine = TrigOf((c & 1) != 0 ? cosineKernel : sineKernel, c, p.Negative, Trig::Cosine);
 }
