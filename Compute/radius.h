@@ -125,7 +125,8 @@ RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitude
 // The choices of triangles of two solved sites, their Reason, D and RE left 0; Count 0
 // where a site has no triangle.
 Choices ListChoices(const RadiusSolution &r);
-// Every choice of triangles with its radius, for sites that saw one sun (ComputeRadius).
+// Every choice of triangles with its radius, for sites that saw one sun: r is
+// ComputeRadius's, whose radius the choice taken keeps.
 Choices OneSunChoices(const Observation &o, const RadiusSolution &r);
 // RE := Distance / D, or why there is none: a distance of 0 km or below, coinciding
 // observations (D = 0), a radius beyond the range of a double, in this order.

@@ -1,9 +1,12 @@
 // The computation without the console: ComputeRadius on the default observation, on a
 // pair of sites with two solutions each and on a first site without one (the passes of
-// bench/run's session), TextToReal on typical answers (after the comma has become a
-// point) and the two real forms, under the armed x87 control word as in the program;
-// and the x87 instructions the computation stands on, each over a spread of arguments
-// (their time depends on the argument), which no rewriting of the code can make faster.
+// bench/run's session), a pass with every choice of triangles as the details show it,
+// TextToReal on typical answers (after the comma has become a point) and the two real
+// forms, under the armed x87 control word as in the program; the x87 instructions the
+// computation stands on, each over a spread of arguments (their time depends on the
+// argument), which no rewriting of the code can make faster; and those of a defaults pass
+// as one dependent chain (the plain sum of their latencies) and dealt to two independent
+// chains (the floor where the processor overlaps them).
 // The table goes to standard error, and --benchmark_out=FILE writes it to a file as well.
 #include <benchmark/benchmark.h>
 
@@ -12,8 +15,10 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "Arith/extended.h"
+#include "Compute/pass.h"
 #include "Compute/radius.h"
 #include "Compute/uncertainty.h"
 #include "KernDos/realform.h"
@@ -30,6 +35,18 @@ void ComputeRadiusOf(benchmark::State &state, TypedObservation typed) {
   for (auto _ : state) {
     RadiusSolution r = ComputeRadius(typed);
     benchmark::DoNotOptimize(r);
+  }
+}
+
+// A pass as the details show it: its result and every choice of triangles with its radius.
+void PassWithChoicesOf(benchmark::State &state, TypedObservation typed) {
+  Pass pass;
+  pass.Typed = typed;
+  for (auto _ : state) {
+    PassResult result = ComputePass(pass);
+    Choices choices = EveryChoice(result);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(choices);
   }
 }
 
@@ -97,11 +114,98 @@ void X87InstructionOf(benchmark::State &state, Instruction instruction) {
   }
 }
 
+// The x87 instructions a defaults pass computes with (ComputeRadius of the default
+// observation; bench/x87_mix.gdb counts them in the executable): the transcendental ones
+// and the arithmetic, without the loads, stores, exchanges, comparisons, absolute values
+// and sign changes, which take a cycle or none.
+enum class Step { Sin, Cos, SinCos, Atan, Sqrt, Mul, Div, Add };
+struct StepCount {
+  Step Of;
+  int Count;
+};
+constexpr StepCount kDefaultsPass[] = {{Step::Sin, 5},  {Step::Cos, 4},  {Step::SinCos, 10},
+                                       {Step::Atan, 5}, {Step::Sqrt, 3}, {Step::Mul, 42},
+                                       {Step::Div, 10}, {Step::Add, 28}};
+
+constexpr int StepTotal() {
+  int total = 0;
+  for (StepCount c : kDefaultsPass)
+    total += c.Count;
+  return total;
+}
+constexpr int kSteps = StepTotal();
+
+// The steps dealt round the kinds, one of each kind that has some left per round, so that
+// the transcendental ones spread over the pass as they do in the code; on two chains each
+// kind's steps alternate between them, so that each chain has half of every kind.
+struct StepSequence {
+  Step Of[kSteps];
+  int Chain[kSteps];
+};
+constexpr StepSequence DealSteps() {
+  StepSequence sequence{};
+  int left[sizeof kDefaultsPass / sizeof kDefaultsPass[0]] = {};
+  for (unsigned k = 0; k < sizeof kDefaultsPass / sizeof kDefaultsPass[0]; ++k)
+    left[k] = kDefaultsPass[k].Count;
+  for (int n = 0; n < kSteps;)
+    for (unsigned k = 0; k < sizeof kDefaultsPass / sizeof kDefaultsPass[0]; ++k)
+      if (left[k] > 0) {
+        --left[k];
+        sequence.Of[n] = kDefaultsPass[k].Of;
+        sequence.Chain[n++] = left[k] % 2;
+      }
+  return sequence;
+}
+constexpr StepSequence kSequence = DealSteps();
+
+// One step of a chain: each result is the next step's argument. Every kind keeps a
+// positive argument within (0, 1.6), where the code's angles and quotients lie, so no step
+// faults and none meets an unusual operand.
+template <Step step>
+inline void Apply(Extended &x) {
+  if constexpr (step == Step::Sin)
+    x = ExtendedSin(x);
+  else if constexpr (step == Step::Cos)
+    x = ExtendedCos(x);
+  else if constexpr (step == Step::SinCos) {
+    Extended cosine;  // dropped, but the instruction stays (Arith/x87.h)
+    ExtendedSinCos(x, x, cosine);
+  } else if constexpr (step == Step::Atan)
+    x = ExtendedAtan(x);
+  else if constexpr (step == Step::Sqrt)
+    x = ExtendedSqrt(x);
+  else if constexpr (step == Step::Mul)
+    x = x * 0x8.0000000000001p-3L;
+  else if constexpr (step == Step::Div)
+    x = x / 0x8.0000000000001p-3L;
+  else
+    x = x + 0x1p-20L;
+}
+
+// The whole sequence in straight-line code, on one chain or on the two it deals.
+template <int chains, std::size_t... n>
+inline void ApplySequence(Extended (&x)[2], std::index_sequence<n...>) {
+  (Apply<kSequence.Of[n]>(x[chains == 1 ? 0 : kSequence.Chain[n]]), ...);
+}
+
+// A defaults pass's instructions per iteration: on one chain each waits for the one
+// before; on two the processor may overlap the chains, as it could the two sites'.
+template <int chains>
+void X87PassOf(benchmark::State &state) {
+  Extended x[2] = {0x8p-3L, 0xcp-4L};
+  for (auto _ : state) {
+    ApplySequence<chains>(x, std::make_index_sequence<kSteps>{});
+    benchmark::DoNotOptimize(x);
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(ComputeRadiusOf, defaults, TypedObservation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
 BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, TypedObservation{125, 4, 110, 9, 2035, 20});
 BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, TypedObservation{90, 5, 39.1, 43.0, 2035, 20});
+BENCHMARK_CAPTURE(PassWithChoicesOf, defaults, TypedObservation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
+BENCHMARK_CAPTURE(PassWithChoicesOf, two_solutions, TypedObservation{125, 4, 110, 9, 2035, 20});
 BENCHMARK(SampleRadiusOn)
     ->ArgName("threads")
     ->Arg(1)
@@ -121,6 +225,8 @@ BENCHMARK_CAPTURE(X87InstructionOf, fcos, Instruction::Cos);
 BENCHMARK_CAPTURE(X87InstructionOf, fsincos, Instruction::SinCos);
 BENCHMARK_CAPTURE(X87InstructionOf, fpatan, Instruction::Atan);
 BENCHMARK_CAPTURE(X87InstructionOf, fsqrt, Instruction::Sqrt);
+BENCHMARK(X87PassOf<1>)->Name("X87PassOf/one_chain");
+BENCHMARK(X87PassOf<2>)->Name("X87PassOf/two_chains");
 
 int main(int argc, char **argv) {
   RuntimeStart();

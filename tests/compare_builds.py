@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Two builds of the program on the same random dialogue, compared line by line.
 
-    compare_builds.py [--runs N] [--seed S] [--identical] [--input FILE]
-                      EXE_A EXE_B [--emulator-a CMD] [--emulator-b CMD]
+    compare_builds.py [--runs N] [--seed S] [--identical] [--input FILE] [--batch]
+                      [--times] [--args ARGS] EXE_A EXE_B [--emulator-a CMD] [--emulator-b CMD]
 
 Writes one input of N passes (observations typed into the dialogue, then "y" to go on),
 runs both programs on it (either inside an emulator, e.g. "qemu-aarch64 -L ..."), and
@@ -11,12 +11,17 @@ lines of two solutions, and all others. Most passes are real geometry: two sites
 earth, the sun above both at one instant, their azimuths and altitudes as an observer
 would type them (to 0.1 to 0.0001 degree) and the distance on a sphere of 6371 km
 with an error of a few per cent; the rest are random numbers of the dialogue's ranges,
-most of which have no solution.
+most of which have no solution. With --batch the same observations go through the batch
+mode as the rows of one table (every figure in the shortest text of its double, so any
+bit that differs shows), with --times each site at an instant of its own in place of the
+declination (instants within a few hours of each other, 1900 to 2100); --args adds options to both command lines (e.g. "--details",
+which writes every choice of triangles with its radius).
 
 Exit status 1 when a result line differs, when fewer than 99.99 % of the phi lines are
 identical, when any other line differs, or with --identical when any byte differs.
 """
 import argparse
+import datetime
 import math
 import random
 import shlex
@@ -66,8 +71,28 @@ def observation(rng):
         return text
 
 
-def make_input(runs, seed):
+def instant(rng, day, minutes):
+    """An instant of the day given, the minutes after midnight UTC, as ISO 8601 text."""
+    when = day + datetime.timedelta(minutes=minutes)
+    return when.strftime("%Y-%m-%dT%H:%M:%S") + "Z"
+
+
+def make_input(runs, seed, batch, times=False):
     rng = random.Random(seed)
+    if batch and times:
+        rows = ["azimuth1;altitude1;azimuth2;altitude2;distance;time1;time2"]
+        for _ in range(runs):
+            answers = observation(rng)[:5]
+            day = datetime.datetime(rng.randint(1900, 2099), 1, 1) + datetime.timedelta(
+                days=rng.randint(0, 364))
+            minutes = rng.uniform(360, 1080)
+            rows.append(";".join(answers + [instant(rng, day, minutes),
+                                            instant(rng, day, minutes + rng.uniform(-300, 300))]))
+        return ("\n".join(rows) + "\n").encode()
+    if batch:
+        rows = ["azimuth1;altitude1;azimuth2;altitude2;distance;declination"]
+        rows += [";".join(observation(rng)) for _ in range(runs)]
+        return ("\n".join(rows) + "\n").encode()
     lines = []
     for i in range(runs):
         lines += observation(rng)
@@ -75,8 +100,8 @@ def make_input(runs, seed):
     return ("\n".join(lines) + "\n").encode()
 
 
-def run(exe, emulator, data):
-    command = shlex.split(emulator) + [exe] if emulator else [exe]
+def run(exe, emulator, options, data):
+    command = (shlex.split(emulator) if emulator else []) + [exe] + options
     start = time.monotonic()
     done = subprocess.run(command, input=data, stdout=subprocess.PIPE, check=False)
     return done.stdout, done.returncode, time.monotonic() - start
@@ -101,14 +126,20 @@ def main():
     parser.add_argument("--identical", action="store_true",
                         help="require the two outputs byte for byte")
     parser.add_argument("--input", help="also write the input to this file")
+    parser.add_argument("--batch", action="store_true",
+                        help="the observations as one table through --batch")
+    parser.add_argument("--times", action="store_true",
+                        help="with --batch, each site at its own instant")
+    parser.add_argument("--args", default="", help="options for both programs")
     args = parser.parse_args()
 
-    data = make_input(args.runs, args.seed)
+    data = make_input(args.runs, args.seed, args.batch, args.times)
     if args.input:
         with open(args.input, "wb") as f:
             f.write(data)
-    out_a, status_a, time_a = run(args.exe_a, args.emulator_a, data)
-    out_b, status_b, time_b = run(args.exe_b, args.emulator_b, data)
+    options = (["--batch"] if args.batch else []) + shlex.split(args.args)
+    out_a, status_a, time_a = run(args.exe_a, args.emulator_a, options, data)
+    out_b, status_b, time_b = run(args.exe_b, args.emulator_b, options, data)
     lines_a, lines_b = out_a.split(b"\n"), out_b.split(b"\n")
 
     counts = {k: [0, 0] for k in ("result", "phi", "other")}  # lines, differing

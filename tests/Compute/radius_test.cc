@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -90,6 +91,67 @@ TEST_F(Radius, IsoscelesTriangleTakesTheZenithAngle) {
   SiteSolution beyond = Solve(20, 30, 20, false);
   EXPECT_EQ(beyond.Case, SiteCase::Isosceles);
   EXPECT_EQ(beyond.Reason, NoTriangle::BeyondPole);
+}
+
+// Both sites solved side by side, sharing the sine of one polar distance, are each site
+// solved alone, to the bit; site 2 is left unexamined (zero) wherever site 1 has no
+// triangle, also where site 1's triangle fails only after site 2 was begun.
+void ExpectSameSite(const SiteSolution &a, const SiteSolution &b, const char *what) {
+  EXPECT_EQ(a.Case, b.Case) << what;
+  EXPECT_EQ(a.Reason, b.Reason) << what;
+  EXPECT_EQ(Bits(a.Latitude), Bits(b.Latitude)) << what;
+  EXPECT_EQ(Bits(a.HourAngle), Bits(b.HourAngle)) << what;
+  EXPECT_EQ(a.Taken, b.Taken) << what;
+  EXPECT_EQ(a.HasOther, b.HasOther) << what;
+  EXPECT_EQ(a.OtherReason, b.OtherReason) << what;
+  EXPECT_EQ(Bits(a.OtherLatitude), Bits(b.OtherLatitude)) << what;
+  EXPECT_EQ(Bits(a.OtherHourAngle), Bits(b.OtherHourAngle)) << what;
+}
+
+TEST_F(Radius, BothSitesAtOnceAreEachSiteAlone) {
+  struct Case {
+    const char *what;
+    TypedObservation typed;
+    double declination2;  // site 1 takes the typed one
+    ApproxLatitudes approx;
+  } cases[] = {
+      {"defaults", kDefaults, 1.13, {}},
+      {"two declinations", kDefaults, 5.5, {}},
+      {"two triangles at both", {125, 4, 110, 9, 2035, 20}, 20, {}},
+      {"two triangles, latitudes", {125, 4, 110, 9, 2035, 20}, 20, {true, true, -46.0, 1.6}},
+      {"two triangles, declinations", {125, 4, 110, 9, 2035, 20}, 19.5, {true, false, -46, 0}},
+      {"site 1 none", {90, 5, 39.1, 43.0, 2035, 20}, 20, {}},
+      {"site 1 beyond the pole", {30, 20, 39.1, 43.0, 2035, 20}, 20, {}},
+      {"site 1 sun east", {-80, 5, 39.1, 43.0, 2035, 20}, 20, {}},
+      {"site 2 beyond the pole", {7.2, 39.5, 30, 20, 2035, 20}, 20, {}},
+      {"site 2 impossible altitude", {7.2, 39.5, 39.1, 95, 2035, 1.13}, 1.13, {}},
+      {"site 2 impossible declination", kDefaults, 91, {}},
+  };
+  for (const Case &c : cases) {
+    const TypedObservation &t = c.typed;
+    RadiusSolution r = SolveSites(TakeObservation(t), t.Declination, c.declination2, c.approx);
+    auto approx = [](bool has, double latitude) {
+      return has ? std::optional(Radians(latitude)) : std::nullopt;
+    };
+    SiteSolution site1 = SolveSite(Radians(t.Declination), AzimuthRadians(t.Azimuth1),
+                                   Radians(t.Altitude1), approx(c.approx.Has1, c.approx.Latitude1));
+    ExpectSameSite(r.Site1, site1, c.what);
+    if (site1.Reason != NoTriangle::None) {
+      EXPECT_EQ(r.Reason, NoRadius::Site1) << c.what;
+      ExpectSameSite(r.Site2, SiteSolution{}, c.what);
+      continue;
+    }
+    SiteSolution site2{};
+    if (std::fabs(c.declination2) > 90 || std::fabs(t.Altitude2) > 90)
+      site2.Reason = std::fabs(t.Altitude2) > 90 ? NoTriangle::ImpossibleAltitude
+                                                 : NoTriangle::ImpossibleDeclination;
+    else
+      site2 = SolveSite(Radians(c.declination2), AzimuthRadians(t.Azimuth2), Radians(t.Altitude2),
+                        approx(c.approx.Has2, c.approx.Latitude2));
+    ExpectSameSite(r.Site2, site2, c.what);
+    EXPECT_EQ(r.Reason, site2.Reason == NoTriangle::None ? NoRadius::None : NoRadius::Site2)
+        << c.what;
+  }
 }
 
 // One direction, one answer: an azimuth typed a turn away is the same direction. The
