@@ -24,18 +24,21 @@ int ReadAll(const std::string &name, std::string &text) {
   BatchSource source;
   if (int error = BatchOpen(name, source))
     return error;
-  std::size_t got = 1;
+  // The room grows by 64 KiB once it is full, not at every read: a pipe's reads may be
+  // a few bytes each.
+  std::size_t size = 0, got = 1;
   int error = 0;
   while (got && !error) {
-    std::size_t size = text.size();
     if (size > kCampaignBytes) {
       error = -1;
       break;
     }
-    text.resize(size + (std::size_t{1} << 16));
+    if (text.size() == size)
+      text.resize(size + (std::size_t{1} << 16));
     error = BatchRead(source, text.data() + size, text.size() - size, got);
-    text.resize(size + (error ? 0 : got));
+    size += error ? 0 : got;
   }
+  text.resize(size);
   BatchClose(source);
   return error;
 }

@@ -10,6 +10,7 @@
 #include "KernDos/textreal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +73,49 @@ void DigitsInWideIntegers(std::uint64_t significand, int shift, Digits &d) {
     fraction &= mask;
   }
   d.sticky = d.sticky || fraction != 0;
+}
+
+// The powers of ten that fit 64 bits, 10^0 to 10^19.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{1};
+  for (std::size_t k = 1; k < powers.size(); ++k)
+    powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+// magnitude = significand / 2^shift with shift in 0..124, from 10^-2 to below 10^17 (false
+// elsewhere): the expansion in one product. With e the decimal exponent of the first digit,
+// the 18 digits are significand * 10^(17 - e) / 2^shift rounded half to even; 17 - e is at
+// most 19, so the product fits 128 bits. A carry to 10^18 moves the exponent up.
+bool ExpandInOneProduct(std::uint64_t significand, int shift, Expansion &x) {
+  using Wide = unsigned __int128;
+  const std::uint64_t whole = shift < 64 ? significand >> shift : 0;
+  int exponent = -1;
+  if (whole != 0) {
+    if (whole >= kPowersOfTen[17])
+      return false;
+    while (whole >= kPowersOfTen[exponent + 1])
+      ++exponent;
+  } else if ((Wide(significand) * 10) >> shift == 0) {
+    if ((Wide(significand) * 100) >> shift == 0)
+      return false;
+    exponent = -2;
+  }
+  const Wide product = Wide(significand) * kPowersOfTen[kExpansionDigits - 1 - exponent];
+  std::uint64_t digits = static_cast<std::uint64_t>(product >> shift);
+  if (shift > 0) {
+    const Wide rest = product & ((Wide(1) << shift) - 1), half = Wide(1) << (shift - 1);
+    if (rest > half || (rest == half && digits % 2 == 1))
+      ++digits;
+  }
+  if (digits == kPowersOfTen[kExpansionDigits]) {
+    digits = kPowersOfTen[kExpansionDigits - 1];
+    ++exponent;
+  }
+  for (int k = kExpansionDigits - 1; k >= 0; --k, digits /= 10)
+    x.digits[k] = static_cast<char>('0' + digits % 10);
+  x.exponent = exponent;
+  return true;
 }
 
 // Long arithmetic in 32-bit words, least significant first: room for the extended
@@ -157,6 +201,8 @@ Expansion Expand(Extended magnitude) {
     return x;
   }
   const int exponent = std::max(biased, 1) - 16383 - 63;
+  if (exponent <= 0 && exponent >= -124 && ExpandInOneProduct(significand, -exponent, x))
+    return x;
   Digits d;
   if (exponent <= 0 && exponent >= -124)
     DigitsInWideIntegers(significand, -exponent, d);
@@ -242,33 +288,53 @@ std::string FixedRealText(Extended value, int width, int decimals) {
     return ExponentText(x, negative, width);
   decimals = std::max(decimals, 0);
 
-  // The digits of magnitude * 10^decimals rounded to an integer: those down to the
-  // 10^-decimals place, of which the expansion supplies at most 18.
+  // The digits of magnitude * 10^decimals rounded to an integer, down to the 10^-decimals
+  // place: a carry's 1, those of the expansion (at most 18), then zeros; without leading
+  // zeros, but one. They are written once, in place, since the pictures write thousands.
   const long long count = static_cast<long long>(x.exponent) + decimals + 1;
-  std::string digits;
+  char lead[kExpansionDigits + 1];
+  std::size_t leads = 0, zeros = 0;
   if (count <= 0) {
-    digits.push_back(count == 0 && x.digits[0] >= '5' ? '1' : '0');
+    lead[leads++] = count == 0 && x.digits[0] >= '5' ? '1' : '0';
   } else {
     const int taken = static_cast<int>(std::min<long long>(count, kExpansionDigits));
     if (taken < kExpansionDigits && RoundAway(x.digits, taken, x.digits[taken]))
-      digits.push_back('1');
-    digits.append(x.digits, static_cast<std::size_t>(taken));
-    digits.append(static_cast<std::size_t>(count - taken), '0');
-    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
-    digits.erase(0, first);
+      lead[leads++] = '1';
+    std::memcpy(lead + leads, x.digits, static_cast<std::size_t>(taken));
+    leads += static_cast<std::size_t>(taken);
+    zeros = static_cast<std::size_t>(count - taken);
   }
-  std::string text(negative ? "-" : "");
-  if (decimals > 0) {
-    const std::size_t places = static_cast<std::size_t>(decimals);
-    if (digits.size() <= places)
-      digits = std::string(places + 1 - digits.size(), '0') + digits;
-    text.append(digits, 0, digits.size() - places);
-    text += '.';
-    text.append(digits, digits.size() - places);
-  } else {
-    text += digits;
+  std::size_t first = 0;
+  while (first < leads && lead[first] == '0')
+    ++first;
+  if (first == leads) {
+    first = leads - 1;
+    zeros = 0;
   }
-  return RightAligned(text, width);
+  // Zeros in front where the digits do not reach the units, and the point before the
+  // last `places` digits.
+  const std::size_t places = static_cast<std::size_t>(decimals), digits = leads - first + zeros;
+  const std::size_t pad = places > 0 && digits <= places ? places + 1 - digits : 0;
+  const std::size_t point = places > 0 ? pad + digits - places : SIZE_MAX;
+  const std::size_t length = (negative ? 1 : 0) + pad + digits + (places > 0 ? 1 : 0);
+  std::string text(std::max<std::size_t>(length, static_cast<std::size_t>(std::max(width, 0))),
+                   ' ');
+  char *out = text.data() + text.size() - length;
+  if (negative)
+    *out++ = '-';
+  std::size_t written = 0;
+  const auto put = [&out, &written, point](char digit) {
+    if (written++ == point)
+      *out++ = '.';
+    *out++ = digit;
+  };
+  for (std::size_t k = 0; k < pad; ++k)
+    put('0');
+  for (std::size_t k = first; k < leads; ++k)
+    put(lead[k]);
+  for (std::size_t k = 0; k < zeros; ++k)
+    put('0');
+  return text;
 }
 
 std::string DefaultRealText(Extended value) {

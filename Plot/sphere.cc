@@ -2,11 +2,18 @@
 
 #include "Arith/extended.h"
 
+SinCos SinCosOf(Extended angle) {
+  SinCos s;
+  ExtendedSinCos(angle, s.Sin, s.Cos);
+  return s;
+}
+
 Vec3 OnSphere(Extended latitude, Extended longitude) {
-  Extended sinLat, cosLat, sinLon, cosLon;
-  ExtendedSinCos(latitude, sinLat, cosLat);
-  ExtendedSinCos(longitude, sinLon, cosLon);
-  return {cosLat * cosLon, cosLat * sinLon, sinLat};
+  return OnSphere(SinCosOf(latitude), SinCosOf(longitude));
+}
+
+Vec3 OnSphere(const SinCos &latitude, const SinCos &longitude) {
+  return {latitude.Cos * longitude.Cos, latitude.Cos * longitude.Sin, latitude.Sin};
 }
 
 Extended Dot(const Vec3 &a, const Vec3 &b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }

@@ -23,7 +23,14 @@ struct PagePoint {
   bool Near;
 };
 
+// An angle's sine and cosine, for the points of a grid, which share their latitudes and
+// longitudes: the same point from them as from the angles.
+struct SinCos {
+  Extended Sin, Cos;
+};
+SinCos SinCosOf(Extended angle);
 Vec3 OnSphere(Extended latitude, Extended longitude);
+Vec3 OnSphere(const SinCos &latitude, const SinCos &longitude);
 Extended Dot(const Vec3 &a, const Vec3 &b);
 Vec3 Cross(const Vec3 &a, const Vec3 &b);
 Vec3 Sum(const Vec3 &a, Extended f, const Vec3 &b);  // a + f b

@@ -125,12 +125,17 @@ std::string NameLetters(std::string_view text, std::size_t letters) {
 }
 
 std::string Attr(std::string_view name, std::string_view value) {
-  std::string text = " ";
+  std::string text;
+  AppendAttr(text, name, value);
+  return text;
+}
+
+void AppendAttr(std::string &text, std::string_view name, std::string_view value) {
+  text += ' ';
   text += name;
   text += "=\"";
   text += value;
   text += '"';
-  return text;
 }
 
 std::string Point(Extended x, Extended y) {

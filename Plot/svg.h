@@ -28,7 +28,9 @@ std::string Letters(std::string_view text);
 // a character XML 1.0 lacks (U+FFFE, U+FFFF) a "?".
 std::string NameLetters(std::string_view text, std::size_t letters);
 std::string Attr(std::string_view name, std::string_view value);  // ` name="value"`
-std::string Point(Extended x, Extended y);                        // "x,y" of a points list
+// The same appended to text, which keeps its buffer from one element to the next.
+void AppendAttr(std::string &text, std::string_view name, std::string_view value);
+std::string Point(Extended x, Extended y);  // "x,y" of a points list
 // Path data, a command at a time: "M x,y", "L x,y", and the arc of radius r to x,y
 // clockwise on the page, the shorter way.
 void MoveTo(std::string &d, Extended x, Extended y);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Arith/extended.h"
@@ -58,7 +59,9 @@ Outcome RunOnce(const Options &options, std::string_view table, unsigned workers
     }
   }
   ExtendedMaskFaults();
-  return {status, MemoryConsoleOutput(), MemoryErrorOutput(), inOrder, names, MemoryFiles()};
+  MemoryWritten written = MemoryConsoleTake();
+  return {status, std::move(written.Output), std::move(written.Errors), inOrder,
+          names,  std::move(written.Files)};
 }
 
 [[noreturn]] void Fail(const char *what, const Outcome &run) {

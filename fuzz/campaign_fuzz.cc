@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Arith/extended.h"
@@ -36,7 +37,8 @@ Outcome RunOnce(const Options &options, std::string_view table, unsigned workers
                                   options.RefractionAir, options.MinimumAngle, options.SchoolsFile,
                                   options.PairsFile, options.HasPlot ? options.PlotFile : ""});
   ExtendedMaskFaults();
-  return {status, MemoryConsoleOutput(), MemoryErrorOutput(), MemoryFiles()};
+  MemoryWritten written = MemoryConsoleTake();
+  return {status, std::move(written.Output), std::move(written.Errors), std::move(written.Files)};
 }
 
 [[noreturn]] void Fail(const char *what, const Outcome &run) {

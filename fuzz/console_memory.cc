@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/batchio.h"
 #include "Runtime/errors.h"
@@ -50,7 +51,13 @@ void MemoryConsoleStart(const char *input, std::size_t size, bool pieces) {
 
 const std::string &MemoryConsoleOutput() { return output; }
 const std::string &MemoryErrorOutput() { return errors; }
-const std::map<std::string, std::string> &MemoryFiles() { return files; }
+MemoryWritten MemoryConsoleTake() {
+  MemoryWritten written{std::move(output), std::move(errors), std::move(files)};
+  output.clear();
+  errors.clear();
+  files.clear();
+  return written;
+}
 
 void ConsoleStart() {}
 bool ConsoleIsTerminal() { return false; }

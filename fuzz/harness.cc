@@ -1,6 +1,7 @@
 #include "fuzz/harness.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Arith/extended.h"
 #include "KernDos/kerndos.h"
@@ -59,34 +61,67 @@ DialogOutcome RunDialogOnce(const Options &options, std::string_view input, bool
     status = end.status;
   }
   ExtendedMaskFaults();
-  return {status,        MemoryConsoleOutput(), MemoryErrorOutput(),
-          MemoryFiles(), InputEnded(),          dialog.Answer};
+  MemoryWritten written = MemoryConsoleTake();
+  return {status,
+          std::move(written.Output),
+          std::move(written.Errors),
+          std::move(written.Files),
+          InputEnded(),
+          dialog.Answer};
 }
 
 namespace {
 
 void Quiet(void *, const char *, ...) {}
 
+// The parse looks at the root alone: the elements, their text and the rest build nothing,
+// while libxml2 checks every byte as it would for a tree.
+struct Root {
+  bool Seen = false, Svg = false;
+};
+
+void FirstElement(void *context, const xmlChar *name, const xmlChar *, const xmlChar *uri, int,
+                  const xmlChar **, int, int, const xmlChar **) {
+  Root &root = *static_cast<Root *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  if (root.Seen)
+    return;
+  root.Seen = true;
+  root.Svg = std::strcmp(reinterpret_cast<const char *>(name), "svg") == 0 && uri &&
+             std::strcmp(reinterpret_cast<const char *>(uri), "http://www.w3.org/2000/svg") == 0;
+}
+
+void NoEnd(void *, const xmlChar *, const xmlChar *, const xmlChar *) {}
+void NoText(void *, const xmlChar *, int) {}
+void NoComment(void *, const xmlChar *) {}
+void NoInstruction(void *, const xmlChar *, const xmlChar *) {}
+
 }  // namespace
 
 void CheckSvg(const std::string &name, const std::string &svg) {
   static const bool quiet = (xmlSetGenericErrorFunc(nullptr, Quiet), true);
   (void)quiet;
-  xmlResetLastError();
-  xmlDocPtr document =
-      xmlReadMemory(svg.data(), static_cast<int>(svg.size()), name.c_str(), nullptr,
-                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  const xmlNode *root = document ? xmlDocGetRootElement(document) : nullptr;
-  const bool svgRoot =
-      root && std::strcmp(reinterpret_cast<const char *>(root->name), "svg") == 0 && root->ns &&
-      std::strcmp(reinterpret_cast<const char *>(root->ns->href), "http://www.w3.org/2000/svg") ==
-          0;
-  xmlFreeDoc(document);
-  if (!svgRoot) {
-    const xmlError *error = xmlGetLastError();
+  xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(svg.data(), static_cast<int>(svg.size()));
+  if (!parser)
+    std::abort();
+  xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  Root root;
+  parser->_private = &root;
+  xmlSAXHandler &sax = *parser->sax;
+  sax.startElementNs = FirstElement;
+  sax.endElementNs = NoEnd;
+  sax.characters = sax.ignorableWhitespace = sax.cdataBlock = NoText;
+  sax.comment = NoComment;
+  sax.processingInstruction = NoInstruction;
+  xmlParseDocument(parser);
+  const bool wellFormed = parser->wellFormed != 0 && root.Svg;
+  const xmlError *error = xmlCtxtGetLastError(parser);
+  const int line = error ? error->line : 0;
+  const std::string reason = error && error->message ? error->message : "no svg root\n";
+  xmlFreeDoc(parser->myDoc);
+  xmlFreeParserCtxt(parser);
+  if (!wellFormed) {
     std::fprintf(stderr, "%s: %zu bytes, not well-formed XML with an svg root: line %d: %s\n",
-                 name.c_str(), svg.size(), error ? error->line : 0,
-                 error && error->message ? error->message : "no svg root\n");
+                 name.c_str(), svg.size(), line, reason.c_str());
     std::fwrite(svg.data(), 1, svg.size(), stderr);
     std::fputc('\n', stderr);
     std::abort();

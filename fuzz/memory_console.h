@@ -22,9 +22,18 @@ struct RunEnded {
   int status;
 };
 
+// What a run wrote: standard output, standard error, and the files written whole, by
+// name, each as last written.
+struct MemoryWritten {
+  std::string Output, Errors;
+  std::map<std::string, std::string> Files;
+};
+
 // Starts a run: the input, and everything written emptied.
 void MemoryConsoleStart(const char *input, std::size_t size, bool pieces);
 const std::string &MemoryConsoleOutput();
 const std::string &MemoryErrorOutput();
-// The files written whole, by name, each as last written.
-const std::map<std::string, std::string> &MemoryFiles();
+// Ends a run: what it wrote, moved out (the streams are left empty), so that the memory a
+// run takes goes with its outcome and the fuzzer sees every run free what it allocates
+// (else it runs the input again to look for a leak).
+MemoryWritten MemoryConsoleTake();

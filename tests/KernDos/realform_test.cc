@@ -129,7 +129,11 @@ TEST(DefaultRealText, WritesFifteenSignificantDigits) {
 
 // The exact expansion against the C library's correctly rounded %.17Le of the same value
 // as a long double (which holds every extended value exactly, in the x87's format or in
-// binary128), over the whole range: 18 digits rounded half away from zero to 15.
+// binary128): the fixed form with all 18 digits, and the 18 digits rounded half away from
+// zero to 15. Over the whole range, over the magnitudes of 10^-3 to 10^18 (where the
+// digits come from one 128-bit product, from 10^-2 to below 10^17), and at that range's
+// edges: just inside and outside them, ties at the 18th digit (to even), and a carry
+// through every digit.
 TEST(DefaultRealText, DigitsOfEveryMagnitudeAsTheLibraryPrintsThem) {
   // emscripten's printf takes a long double through double: 2^-16000 prints as 0 there,
   // and the reference is missing (the transcripts hold the real forms there).
@@ -137,15 +141,7 @@ TEST(DefaultRealText, DigitsOfEveryMagnitudeAsTheLibraryPrintsThem) {
   std::snprintf(tiny, sizeof tiny, "%.3Le", std::ldexp(1.0L, -16000));
   if (tiny[0] == '0')
     GTEST_SKIP() << "this C library prints a long double through double";
-  std::uint64_t state = 20261225;
-  auto next = [&state] {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return state;
-  };
-  for (int i = 0; i < 20000; ++i) {
-    const std::uint64_t significand = next() | (i % 7 == 0 ? 0 : 0x8000000000000000);
-    const int biased = i % 7 == 0 ? 0 : 1 + static_cast<int>(next() % 0x7FFE);
-    const bool negative = (next() & 1) != 0;
+  const auto check = [](std::uint64_t significand, int biased, bool negative) {
     const Extended x =
         ExtendedOfBits(significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased));
     const long double reference =
@@ -159,6 +155,18 @@ TEST(DefaultRealText, DigitsOfEveryMagnitudeAsTheLibraryPrintsThem) {
     int exponent = std::atoi(std::strchr(printed, 'e') + 1);
     if (significand == 0)
       exponent = 0;
+    // All 18 digits in the fixed form, where it has them: 17 - exponent decimals.
+    if (exponent >= -30 && exponent <= 17) {
+      std::string fixed(negative ? "-" : "");
+      if (exponent >= 0) {
+        fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+        if (exponent < 17)
+          fixed.append(1, '.').append(digits, static_cast<std::size_t>(exponent) + 1);
+      } else {
+        fixed.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+      }
+      ASSERT_EQ(FixedRealText(x, 1, 17 - exponent), fixed) << BitsText(x) << " " << printed;
+    }
     if (digits[15] >= '5') {
       int k = 14;
       for (; k >= 0 && digits[k] == '9'; --k)
@@ -174,6 +182,47 @@ TEST(DefaultRealText, DigitsOfEveryMagnitudeAsTheLibraryPrintsThem) {
     std::snprintf(expected, sizeof expected, "%c%c.%sE%c%04d", negative ? '-' : ' ', digits[0],
                   digits.substr(1, 14).c_str(), exponent < 0 ? '-' : '+', std::abs(exponent));
     ASSERT_EQ(DefaultRealText(x), expected) << BitsText(x) << " " << printed;
+  };
+  std::uint64_t state = 20261225;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state;
+  };
+  for (int i = 0; i < 40000; ++i) {
+    const std::uint64_t significand = next() | (i % 7 == 0 ? 0 : 0x8000000000000000);
+    // 2^-10 to 2^60 on every other value.
+    const int biased = i % 7 == 0 ? 0
+                       : i % 2    ? 16383 - 10 + static_cast<int>(next() % 70)
+                                  : 1 + static_cast<int>(next() % 0x7FFE);
+    check(significand, biased, (next() & 1) != 0);
+  }
+  // n * 2^e with n normalised to the top bit.
+  struct Edge {
+    std::uint64_t n;
+    int e;
+  };
+  const Edge edges[] = {
+      {1, -7},                     // 0.0078125, below 10^-2
+      {0xA3D70A3D70A3D70A, -70},   // just below 0.01
+      {0xA3D70A3D70A3D70B, -70},   // just above 0.01
+      {0xCCCCCCCCCCCCCCCC, -67},   // just below 0.1
+      {0xCCCCCCCCCCCCCCCD, -67},   // just above 0.1
+      {0xFFFFFFFFFFFFFFFF, -60},   // 16 - 2^-60: 16.0000 after the carry
+      {0xA000000000000000, -60},   // 10 exactly
+      {0x9FFFFFFFFFFFFFFF, -60},   // just below 10: carries to 10.0000
+      {49382715604938269, -2},     // 12345678901234567.25: tie, to even 2
+      {49382715604938271, -2},     // 12345678901234567.75: tie, to even 8
+      {399999999999999997, -2},    // 99999999999999999.25, below 10^17
+      {100000000000000000, 0},     // 10^17
+      {100000000000000001, 0},     // 10^17 + 1
+      {0xFFFFFFFFFFFFFFFF, 0},     // 2^64 - 1
+      {0xFFFFFFFFFFFFFFFF, -124},  // the smallest of 128-bit fractions
+      {1, 0},                      // 1
+  };
+  for (const Edge &edge : edges) {
+    const int top = 63 - __builtin_clzll(edge.n);
+    check(edge.n << (63 - top), 16383 + edge.e + top, false);
+    check(edge.n << (63 - top), 16383 + edge.e + top, true);
   }
 }
 
