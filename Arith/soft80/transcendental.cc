@@ -1,7 +1,10 @@
 // The transcendental functions of the software arithmetic: sine and cosine reduced by the
 // processor's 66-bit pi/2, the arctangent as fpatan takes it, each computed in Wide to
-// 2^-126 relative and rounded once. Written out here: no packaged library computes the
-// format in software with the processor's reduction by its 66-bit pi and its faults.
+// 2^-126 relative by the long kernels and rounded once. The short kernels come first:
+// within about 2^-107, they give the same result wherever their value lies clear of a
+// half-way point by more than both errors, all but about one value in 10^11. Written out
+// here: no packaged library computes the format in software with the processor's
+// reduction by its 66-bit pi and its faults.
 #include "Arith/soft80.h"
 
 #include <cstdint>
@@ -178,10 +181,17 @@ Wide AtanOfMagnitude(std::uint64_t m, int e, bool &above, Kernel kernel) {
 // by shifting up to 57 bits at a time, and k mod 4 with it. |r| <= P/2 has at most 68
 // significant bits. N mod C is never C/2 (C/4 is odd, 8 divides N): no ties.
 struct Reduced {
-  Wide R;
+  U128 Magnitude;  // |r| = Magnitude 2^Exponent
+  int Exponent;
+  bool Negative;
   int Quadrant;  // k mod 4
   U128 Fixed;    // |r| 2^70 where that is an integer (from |x| = 1/128 on), else 0
 };
+
+// r as the long kernels take it.
+Wide Argument(const Reduced &reduced) {
+  return WideOf(reduced.Magnitude, reduced.Exponent, reduced.Negative);
+}
 
 // floor(n / C) and the remainder, for n < 2^125 (the quotient below 2^58): from the top
 // 64 bits of n times R = floor(2^125 / C), at most 2 below the quotient, then corrected.
@@ -200,7 +210,7 @@ std::uint64_t DivideByHalfPi(U128 n, U128 &rest) {
 
 Reduced Reduce(std::uint64_t m, int e) {
   if (e + 63 < -1)
-    return {WideOf(m, e, false), 0, e >= -70 ? U128(m) << (e + 70) : 0};
+    return {m, e, false, 0, e >= -70 ? U128(m) << (e + 70) : 0};
   // N = k C + rest, taken up to 57 bits of N at a time: (rest 2^step) by C, its quotient
   // below 2^57; k mod 4 follows along.
   U128 rest = m;
@@ -217,7 +227,7 @@ Reduced Reduce(std::uint64_t m, int e) {
     negative = true;
     quadrant = (quadrant + 1) & 3;
   }
-  return {WideOf(rest, kHalfPi66Exponent, negative), quadrant, rest << (70 + kHalfPi66Exponent)};
+  return {rest, kHalfPi66Exponent, negative, quadrant, rest << (70 + kHalfPi66Exponent)};
 }
 
 enum class Trig { Sine, Cosine };
@@ -262,7 +272,7 @@ Float80 TrigOf(Wide kernel, int quadrant, bool negative, Trig which) {
 // sign.
 Wide TableKernel(const Reduced &reduced, int quadrant, const TableParts &parts) {
   return (quadrant & 1) != 0 ? WideOf(TableValue(parts, true), -128, false)
-                             : WideOf(TableValue(parts, false), -128, reduced.R.Negative);
+                             : WideOf(TableValue(parts, false), -128, reduced.Negative);
 }
 
 // From the table kernels where their value decides the rounding, else from the kernels.
@@ -274,15 +284,17 @@ Float80 TrigOf(const Reduced &reduced, bool negative, Trig which) {
     if (Decided(kernel))
       return TrigOf(kernel, quadrant, negative, which);
   }
-  return TrigOf((quadrant & 1) != 0 ? CosineKernel(reduced.R) : SineKernel(reduced.R), quadrant,
-                negative, which);
+  const Wide r = Argument(reduced);
+  return TrigOf((quadrant & 1) != 0 ? CosineKernel(r) : SineKernel(r), quadrant, negative, which);
 }
 
 }  // namespace
 
 // Soft80Sin, Soft80Cos, Soft80SinCos
 // |x| < 2^63 reduced by the processor's pi/2 (Reduce), then sin or cos of the reduced
-// argument (SineKernel, CosineKernel; both at once for SinCos) by k mod 4, rounded once.
+// argument by k mod 4, rounded once: from the table (TableSplit, TableValue) where its
+// value decides the rounding, else from SineKernel and CosineKernel (both at once for
+// SinCos).
 // sin(+-0) = +-0, cos(+-0) = 1; an infinity is invalid; |x| >= 2^63 gives +0.
 Float80 Soft80Sin(Float80 x) {
   NoteCaller(CALLER_OF_OPERATION);
@@ -320,13 +332,14 @@ void Soft80SinCos(Float80 x, Float80 &sine, Float80 &cosine) {
     }
   }
   Wide sineKernel, cosineKernel;
-  Kernels(reduced.R, sineKernel, cosineKernel);
+  Kernels(Argument(reduced), sineKernel, cosineKernel);
   sine = TrigOf((s & 1) != 0 ? cosineKernel : sineKernel, s, p.Negative, Trig::Sine);
   cosine = TrigOf((c & 1) != 0 ? cosineKernel : sineKernel, c, p.Negative, Trig::Cosine);
 }
 
 // Soft80Atan
-// AtanOfMagnitude with q's sign, rounded once. atan(+-0) = +-0, atan(+-inf) = +-P
+// AtanOfMagnitude with q's sign, rounded once, from the short kernel where its value
+// decides the rounding, else from the long one. atan(+-0) = +-0, atan(+-inf) = +-P
 // rounded (0xC90FDAA22168C235 * 2^-63, as fpatan gives it, and pi/2 rounded too).
 Float80 Soft80Atan(Float80 q) {
   NoteCaller(CALLER_OF_OPERATION);

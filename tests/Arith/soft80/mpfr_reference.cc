@@ -39,18 +39,6 @@ private:
   mpfr_exp_t min_, max_;
 };
 
-class Number {
-public:
-  explicit Number(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
-  ~Number() { mpfr_clear(x_); }
-  Number(const Number &) = delete;
-  Number &operator=(const Number &) = delete;
-  mpfr_ptr operator*() { return x_; }
-
-private:
-  mpfr_t x_;
-};
-
 bool Negative(Float80 x) { return (x.SignExponent & 0x8000) != 0; }
 
 void Set(mpfr_ptr y, Float80 x) {
@@ -121,7 +109,7 @@ using Unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 Reference Compute(Binary f, Float80 a, Float80 b) {
   Range range(kMinExponent, kMaxExponent);
-  Number x(kPrecision), y(kPrecision), r(kPrecision);
+  MpfrNumber x(kPrecision), y(kPrecision), r(kPrecision);
   Set(*x, a);
   Set(*y, b);
   mpfr_clear_flags();
@@ -132,7 +120,7 @@ Reference Compute(Binary f, Float80 a, Float80 b) {
 
 Reference Compute(Unary f, Float80 a) {
   Range range(kMinExponent, kMaxExponent);
-  Number x(kPrecision), r(kPrecision);
+  MpfrNumber x(kPrecision), r(kPrecision);
   Set(*x, a);
   mpfr_clear_flags();
   const int inexact = f(*r, *x, MPFR_RNDN);
@@ -146,7 +134,7 @@ enum class Trig { Sine, Cosine };
 // quadrant on.
 Reference Trigonometric(Float80 a, Trig which) {
   Range range(kMinExponent, kMaxExponent);
-  Number x(kPrecision);
+  MpfrNumber x(kPrecision);
   Set(*x, a);
   if (mpfr_inf_p(*x))
     return {true, Soft80FaultKind::InvalidOperation, {}};
@@ -154,7 +142,7 @@ Reference Trigonometric(Float80 a, Trig which) {
     return {false, {}, which == Trig::Sine ? a : Float80{0x8000000000000000, 0x3FFF}};
   if (mpfr_get_exp(*x) > 63)  // |x| >= 2^63
     return {false, {}, {0, 0}};
-  Number halfPi(kReductionPrecision), k(kReductionPrecision), product(kReductionPrecision),
+  MpfrNumber halfPi(kReductionPrecision), k(kReductionPrecision), product(kReductionPrecision),
       reduced(kReductionPrecision), r(kPrecision);
   mpz_t z;
   mpz_init_set_str(z, kHalfPi66, 16);
@@ -185,11 +173,11 @@ Reference Trigonometric(Float80 a, Trig which) {
 // enough to a half-way point of the format to round the other way).
 Reference Arctangent(Float80 a) {
   Range range(kMinExponent, kMaxExponent);
-  Number x(kPrecision);
+  MpfrNumber x(kPrecision);
   Set(*x, a);
   if (mpfr_cmpabs_ui(*x, 1) <= 0)
     return Compute(mpfr_atan, a);
-  Number halfPi(kReductionPrecision), inverse(kReductionPrecision), angle(kReductionPrecision),
+  MpfrNumber halfPi(kReductionPrecision), inverse(kReductionPrecision), angle(kReductionPrecision),
       r(kPrecision);
   mpz_t z;
   mpz_init_set_str(z, kHalfPi66, 16);
@@ -221,7 +209,7 @@ Reference MpfrCos(Float80 x) { return Trigonometric(x, Trig::Cosine); }
 // Rounded to 53 bits in the wide range, then brought into the double's (MPFR's way to
 // round once to a subnormal or overflow).
 DoubleReference MpfrToDouble(Float80 a) {
-  Number x(kPrecision), r(kDoublePrecision);
+  MpfrNumber x(kPrecision), r(kDoublePrecision);
   int inexact;
   {
     Range range(kMinExponent, kMaxExponent);

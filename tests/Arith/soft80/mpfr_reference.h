@@ -9,7 +9,22 @@
 // Atan is atan x rounded for |x| <= 1 and P - atan(1/x) rounded above, P that pi/2.
 #pragma once
 
+#include <mpfr.h>
+
 #include "Arith/soft80.h"
+
+// An MPFR number of the given precision, cleared at the end of its scope.
+class MpfrNumber {
+public:
+  explicit MpfrNumber(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
+  ~MpfrNumber() { mpfr_clear(x_); }
+  MpfrNumber(const MpfrNumber &) = delete;
+  MpfrNumber &operator=(const MpfrNumber &) = delete;
+  mpfr_ptr operator*() { return x_; }
+
+private:
+  mpfr_t x_;
+};
 
 struct Reference {
   bool Faults;

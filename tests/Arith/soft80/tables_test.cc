@@ -12,21 +12,15 @@
 #include <iterator>
 #include <string>
 
+#include "mpfr_reference.h"
+
 namespace {
 
 using soft80::U128;
 
-// An MPFR number of 256 bits.
-class Exact {
-public:
-  Exact() { mpfr_init2(x_, 256); }
-  ~Exact() { mpfr_clear(x_); }
-  Exact(const Exact &) = delete;
-  Exact &operator=(const Exact &) = delete;
-  mpfr_ptr operator*() { return x_; }
-
-private:
-  mpfr_t x_;
+// 256 bits: the exact values far beyond the tables' last places.
+struct Exact : MpfrNumber {
+  Exact() : MpfrNumber(256) {}
 };
 
 // x 2^scale rounded to the nearest integer, which must lie below 2^128.
