@@ -193,9 +193,16 @@ void DrawRadii(Svg &svg, const CampaignPlot &plot, std::vector<double> &radii) {
   double low = std::min({SortedQuantile(radii, 0.02), plot.Radius, plot.Target});
   double high = std::max({SortedQuantile(radii, 0.98), plot.Radius, plot.Target});
   RadiusHistogram h = BinRadii(radii, low, high, BinsForCount(radii.size()));
-  Scale across = HistogramScale(h, kChartLeft, kChartRight);
   SvgText(svg, kChartLeft, kBarsTop - 74.0L, Attr("class", "bold"),
           Letters("The pairs' radii (" + std::to_string(radii.size()) + ")"));
+  // Radii too far apart for bins of doubles give no scale: neither the bars nor the radii
+  // against distance, which share it, are drawn.
+  if (!h.Drawn) {
+    SvgText(svg, kChartLeft, kBarsTop, Attr("class", "small"),
+            Letters("The radii lie too far apart to draw."));
+    return;
+  }
+  Scale across = HistogramScale(h, kChartLeft, kChartRight);
   if (plot.Margin > 0.0)
     DrawBand(svg, across, (double)((Extended)plot.Radius - plot.Margin),
              (double)((Extended)plot.Radius + plot.Margin), kBarsTop, kBarsBase, "band68");

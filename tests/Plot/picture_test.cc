@@ -3,6 +3,7 @@
 // program's projection), the arrows along the great circle toward the sun, the bars
 // adding up to the samples and the rows.
 #include "Plot/batchplot.h"
+#include "Plot/campaignplot.h"
 #include "Plot/passplot.h"
 #include "Plot/pictures.h"
 
@@ -437,6 +438,35 @@ TEST_F(Picture, RadiiUpToTheLargestDouble) {
   const std::string svg = BatchSvg(radii);
   EXPECT_NE(svg.find("The radii lie too far apart to draw."), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+// A campaign whose radii no bins of doubles hold (a network radius of +Inf, as two
+// schools almost opposite give it, or pairs' radii from 1e-300 to the largest double)
+// says so on its chart, with the x87's faults armed, where dividing by the empty scale
+// faulted.
+TEST_F(Picture, CampaignRadiiTooFarApartToDraw) {
+  struct Case {
+    double radius;
+    std::vector<double> pairs;
+  };
+  const Case cases[] = {
+      {HUGE_VAL, {3.9290537411692568e16}},
+      {6371.0, {1e-300, 1.7976931315198606e308}},
+  };
+  for (const Case &c : cases) {
+    CampaignPlot plot{};
+    plot.Schools = {{"A", -11.55, -46.63, true, -23.55, -46.63, false},
+                    {"B", -73.55, -46.63, true, -23.55, -46.63, false}};
+    for (double radius : c.pairs)
+      plot.Pairs.push_back({0, 1, 6876.0, radius});
+    plot.HasRadius = true;
+    plot.Radius = c.radius;
+    plot.Median = c.pairs.front();
+    plot.Target = 6365.0;
+    const std::string svg = CampaignSvg(plot);
+    EXPECT_NE(svg.find("The radii lie too far apart to draw."), std::string::npos) << c.radius;
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  }
 }
 
 // The marks' labels over the bars stay on the page and apart, wherever the median falls
