@@ -391,25 +391,23 @@ Choices ListChoices(const RadiusSolution &r) {
       c.Latitude2 = site2[j].Latitude;
       c.HourAngle1 = site1[i].HourAngle;
       c.HourAngle2 = site2[j].HourAngle;
-      if (c.Triangle1 == r.Site1.Taken && c.Triangle2 == r.Site2.Taken)
+      if (c.Triangle1 == r.Site1.Taken && c.Triangle2 == r.Site2.Taken) {
         list.Chosen = list.Count;
+        c.Reason = r.Reason;
+        c.D = r.D;
+        c.RE = r.RE;
+      }
       ++list.Count;
     }
   return list;
 }
 
-// Each choice as ComputeRadius computes the one taken, so that choice has its radius: the
-// one taken is the result's own. Each site's triangles' plane normals and the altitudes'
-// sines and cosines are made once, for the others.
+// Each choice as ComputeRadius computes the one taken, so that choice has its radius (the
+// one taken has it from the result). Each site's triangles' plane normals and the
+// altitudes' sines and cosines are made once, for the others.
 Choices OneSunChoices(const Observation &o, const RadiusSolution &r) {
   Choices list = ListChoices(r);
-  if (list.Count == 0)
-    return list;
-  Choice &chosen = list.Of[list.Chosen];
-  chosen.Reason = r.Reason;
-  chosen.D = r.D;
-  chosen.RE = r.RE;
-  if (list.Count == 1)
+  if (list.Count <= 1)
     return list;
   Candidate site1[2], site2[2];
   int count1 = Candidates(r.Site1, site1), count2 = Candidates(r.Site2, site2);

@@ -122,11 +122,11 @@ RadiusSolution SolveSites(const TakenObservation &taken, double declination1, do
 // 0 km; with everything it found on the way.
 RadiusSolution ComputeRadius(const TakenObservation &taken, const ApproxLatitudes &approx = {});
 RadiusSolution ComputeRadius(const TypedObservation &typed, const ApproxLatitudes &approx = {});
-// The choices of triangles of two solved sites, their Reason, D and RE left 0; Count 0
-// where a site has no triangle.
+// The choices of triangles of two solved sites; Count 0 where a site has no triangle.
+// The one taken has the result's Reason, D and RE, the others' are left 0.
 Choices ListChoices(const RadiusSolution &r);
-// Every choice of triangles with its radius, for sites that saw one sun: r is
-// ComputeRadius's, whose radius the choice taken keeps.
+// Every choice of triangles with its radius, for sites that saw one sun (r is
+// ComputeRadius's).
 Choices OneSunChoices(const Observation &o, const RadiusSolution &r);
 // RE := Distance / D, or why there is none: a distance of 0 km or below, coinciding
 // observations (D = 0), a radius beyond the range of a double, in this order.

@@ -87,6 +87,8 @@ PassResult ComputeSites(const TakenObservation &taken, const SunSeen &sun1, cons
 Choices TwoSunChoices(const PassResult &result) {
   Choices list = ListChoices(result.Radius);
   for (int i = 0; i < list.Count; ++i) {
+    if (i == list.Chosen)  // the result's own
+      continue;
     Choice &c = list.Of[i];
     c.Reason = TwoSunRadius(result.Taken.Degrees.Distance, result.Sites, c.Latitude1, c.HourAngle1,
                             c.Latitude2, c.HourAngle2, c.D, c.RE);

@@ -20,6 +20,7 @@
 #include "Arith/extended.h"
 #include "Compute/pass.h"
 #include "Compute/radius.h"
+#include "Compute/sun.h"
 #include "Compute/uncertainty.h"
 #include "KernDos/realform.h"
 #include "KernDos/textreal.h"
@@ -38,10 +39,19 @@ void ComputeRadiusOf(benchmark::State &state, TypedObservation typed) {
   }
 }
 
-// A pass as the details show it: its result and every choice of triangles with its radius.
-void PassWithChoicesOf(benchmark::State &state, TypedObservation typed) {
+// A pass as the details show it: its result and every choice of triangles with its radius;
+// with two instants, each site under the sun of its own.
+void PassWithChoicesOf(benchmark::State &state, TypedObservation typed, const char *time1 = nullptr,
+                       const char *time2 = nullptr) {
   Pass pass;
   pass.Typed = typed;
+  if (time1 && time2) {
+    pass.How.Sun = SunBy::Instants;
+    if (!ParseInstant(time1, pass.Time1) || !ParseInstant(time2, pass.Time2)) {
+      state.SkipWithError("not an instant");
+      return;
+    }
+  }
   for (auto _ : state) {
     PassResult result = ComputePass(pass);
     Choices choices = EveryChoice(result);
@@ -135,9 +145,10 @@ constexpr int StepTotal() {
 }
 constexpr int kSteps = StepTotal();
 
-// The steps dealt round the kinds, one of each kind that has some left per round, so that
-// the transcendental ones spread over the pass as they do in the code; on two chains each
-// kind's steps alternate between them, so that each chain has half of every kind.
+// The steps dealt round the kinds, so that the transcendental ones spread over the pass as
+// they do in the code: each round takes two of each kind that has them, the first for
+// chain 0 and the next for chain 1 right after it, as the two sites' same step stands
+// side by side; an odd one left goes to chain 0. Each chain has half of every kind.
 struct StepSequence {
   Step Of[kSteps];
   int Chain[kSteps];
@@ -149,10 +160,10 @@ constexpr StepSequence DealSteps() {
     left[k] = kDefaultsPass[k].Count;
   for (int n = 0; n < kSteps;)
     for (unsigned k = 0; k < sizeof kDefaultsPass / sizeof kDefaultsPass[0]; ++k)
-      if (left[k] > 0) {
+      for (int chain = 0; chain < 2 && left[k] > 0; ++chain) {
         --left[k];
         sequence.Of[n] = kDefaultsPass[k].Of;
-        sequence.Chain[n++] = left[k] % 2;
+        sequence.Chain[n++] = chain;
       }
   return sequence;
 }
@@ -206,6 +217,11 @@ BENCHMARK_CAPTURE(ComputeRadiusOf, two_solutions, TypedObservation{125, 4, 110, 
 BENCHMARK_CAPTURE(ComputeRadiusOf, no_solution, TypedObservation{90, 5, 39.1, 43.0, 2035, 20});
 BENCHMARK_CAPTURE(PassWithChoicesOf, defaults, TypedObservation{7.2, 39.5, 39.1, 43.0, 2035, 1.13});
 BENCHMARK_CAPTURE(PassWithChoicesOf, two_solutions, TypedObservation{125, 4, 110, 9, 2035, 20});
+BENCHMARK_CAPTURE(PassWithChoicesOf, two_instants, TypedObservation{7.2, 39.5, 39.1, 43.0, 2035, 0},
+                  "2027-06-21T10:00", "2027-06-21T11:30");
+BENCHMARK_CAPTURE(PassWithChoicesOf, two_instants_two_solutions,
+                  TypedObservation{125, 4, 110, 9, 2035, 0}, "2027-05-20T10:00",
+                  "2027-05-20T11:30");
 BENCHMARK(SampleRadiusOn)
     ->ArgName("threads")
     ->Arg(1)
