@@ -28,7 +28,9 @@ Angles GridAngles() {
 // stops at its last near point leaves no visible gap.
 void DrawCurve(Svg &svg, const View &view, const std::vector<Vec3> &points,
                std::string_view attributes) {
+  // A point takes some 15 bytes with its blank on the page.
   std::string run, element;
+  run.reserve(points.size() * 16);
   int count = 0;
   auto flush = [&] {
     if (count >= 2) {
@@ -47,7 +49,7 @@ void DrawCurve(Svg &svg, const View &view, const std::vector<Vec3> &points,
     }
     if (count++)
       run += ' ';
-    run += Point(q.X, q.Y);
+    AppendPoint(run, q.X, q.Y);
   }
   flush();
 }

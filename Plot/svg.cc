@@ -139,10 +139,15 @@ void AppendAttr(std::string &text, std::string_view name, std::string_view value
 }
 
 std::string Point(Extended x, Extended y) {
-  std::string text = Num(x);
+  std::string text;
+  AppendPoint(text, x, y);
+  return text;
+}
+
+void AppendPoint(std::string &text, Extended x, Extended y) {
+  text += Num(x);
   text += ',';
   text += Num(y);
-  return text;
 }
 
 namespace {
@@ -151,7 +156,7 @@ void Command(std::string &d, char command, Extended x, Extended y) {
   if (!d.empty())
     d += ' ';
   d += command;
-  d += Point(x, y);
+  AppendPoint(d, x, y);
 }
 
 }  // namespace
@@ -161,12 +166,14 @@ void LineTo(std::string &d, Extended x, Extended y) { Command(d, 'L', x, y); }
 
 void ArcTo(std::string &d, Extended r, Extended x, Extended y) {
   d += " A";
-  d += Point(r, r);
+  AppendPoint(d, r, r);
   d += " 0 0,1 ";
-  d += Point(x, y);
+  AppendPoint(d, x, y);
 }
 
 void SvgBegin(Svg &svg, int width, int height, std::string_view title) {
+  // A picture takes some 20 to 30 KB: room for it at once, not doubled a dozen times.
+  svg.Text.reserve(std::size_t{1} << 15);
   svg.Text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg.Text += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
   svg.Text += Attr("width", Decimal(width / 4) + "mm") + Attr("height", Decimal(height / 4) + "mm");

@@ -31,6 +31,8 @@ std::string Attr(std::string_view name, std::string_view value);  // ` name="val
 // The same appended to text, which keeps its buffer from one element to the next.
 void AppendAttr(std::string &text, std::string_view name, std::string_view value);
 std::string Point(Extended x, Extended y);  // "x,y" of a points list
+// The same appended to text.
+void AppendPoint(std::string &text, Extended x, Extended y);
 // Path data, a command at a time: "M x,y", "L x,y", and the arc of radius r to x,y
 // clockwise on the page, the shorter way.
 void MoveTo(std::string &d, Extended x, Extended y);
