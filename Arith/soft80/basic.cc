@@ -111,16 +111,19 @@ constexpr RootSeeds kRootSeeds = MakeRootSeeds();
 
 // SquareRoot
 // Floor of sqrt(n), 2^126 <= n < 2^128. First s, the floor of the root of t, the top 64
-// bits of n: Newton's iteration from the seed, at or above the root, falls to its floor
-// and then stops falling. Then one step of Newton's iteration for n from x0 = s 2^32, at
+// bits of n: Newton's iteration from the seed, at or above the root and within 2^-7 of it,
+// stays at or above the floor and squares the error: within 2^-31 after two steps, at
+// most 2 above the floor, which two comparisons at most then reach. Then one step of Newton's iteration for n from x0 = s 2^32, at
 // or below the root: x1 = x0 + floor((n - x0^2) / (2 x0)) is at or above the floor of the
 // root (the tangent lies above the curve) and less than 1 above the root, as
 // sqrt(n) - x0 < 2^32; one comparison of x1^2 with n decides.
 std::uint64_t SquareRoot(U128 n) {
   const std::uint64_t t = High(n);
   std::uint64_t r = std::uint64_t{kRootSeeds.Below[(t >> 56) - 64]} + 1;
-  for (std::uint64_t next; (next = (r + t / r) >> 1) < r;)
-    r = next;
+  r = (r + t / r) >> 1;
+  r = (r + t / r) >> 1;
+  while (Mul64(r, r) > t)
+    --r;
   // (n - x0^2) / (2 x0) with both halved: (t - s^2) 2^63 + low / 2 over s 2^32.
   const std::uint64_t rest = t - r * r, low = Low(n);
   std::uint64_t ignored;

@@ -39,8 +39,20 @@ std::string LoadedFiles(const std::string &errors) {
   return files;
 }
 
+// A sanitizer's runtime, shared (GCC's) or linked in (clang's), needs libm and the C++
+// library itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(SharedLibraries, LibmOnlyForACampaign) {
   SKIP_UNDER_EMULATOR("the emulator's own loader would answer LD_DEBUG too");
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizers' runtime loads libm itself";
   const std::string pass = "\n\n\n\n\n\nn\n";
   const std::string plot =
       (std::filesystem::temp_directory_path() / "libraries_test_pass.svg").string();
@@ -63,9 +75,6 @@ TEST(SharedLibraries, LibmOnlyForACampaign) {
   for (const LibraryCase &c : cases) {
     testrun::Streams run = testrun::RunArguments(c.arguments, c.input);
     std::string files = LoadedFiles(run.errors);
-    if (files.find("file=libasan") != std::string::npos ||
-        files.find("file=libubsan") != std::string::npos)
-      GTEST_SKIP() << "the sanitizers' runtime loads the C++ library and libm itself";
     EXPECT_EQ(run.status, 0) << c.what << ":\n" << run.errors;
     EXPECT_NE(files.find("file=libc.so.6"), std::string::npos) << c.what << ":\n" << run.errors;
     EXPECT_EQ(files.find("file=libm.so.6") != std::string::npos, c.loadsLibm) << c.what << ":\n"
