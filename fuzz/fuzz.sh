@@ -34,10 +34,10 @@ run() {
   local seconds=$1
   shift
   mkdir -p "$out/artifacts"
-  local spec
-  for spec in "$@"; do
-    local target=${spec%%:*} workers=1
-    [[ $spec == *:* ]] && workers=${spec#*:}
+  local asked
+  for asked in "$@"; do
+    local target=${asked%%:*} workers=1
+    [[ $asked == *:* ]] && workers=${asked#*:}
     local logs="$out/logs/$target" work="$out/work/$target"
     rm -rf "$logs"
     mkdir -p "$work" "$logs"
