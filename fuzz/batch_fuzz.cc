@@ -81,13 +81,10 @@ bool SameRadii(const std::vector<double> &a, const std::vector<double> &b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   std::string_view table = Bytes(data, size);
-  std::vector<std::string> arguments{"--batch"};
-  for (std::string &argument : Arguments(FirstLine(table), ' '))
-    arguments.push_back(std::move(argument));
   Options options;
-  if (ParseArguments(arguments, options) != -1)
+  if (!CommandLine(table, {"--batch"}, options))
     return 0;
-  const unsigned workers = std::min(options.Jobs ? options.Jobs : 1u, kMostWorkers);
+  const unsigned workers = WorkersOf(options);
 
   const Outcome one = RunOnce(options, table, 1, false, true);
   if ((one.status != 0 && one.status != 1) || (one.status == 1) != !one.errors.empty())

@@ -53,13 +53,10 @@ Outcome RunOnce(const Options &options, std::string_view table, unsigned workers
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   std::string_view table = Bytes(data, size);
-  std::vector<std::string> arguments{"--campaign"};
-  for (std::string &argument : Arguments(FirstLine(table), ' '))
-    arguments.push_back(std::move(argument));
   Options options;
-  if (ParseArguments(arguments, options) != -1 || !options.Campaign)
+  if (!CommandLine(table, {"--campaign"}, options) || !options.Campaign)
     return 0;
-  const unsigned workers = std::min(options.Jobs ? options.Jobs : 1u, kMostWorkers);
+  const unsigned workers = WorkersOf(options);
 
   const Outcome one = RunOnce(options, table, 1, false);
   if ((one.status != 0 && one.status != 1) || (one.status == 1 && one.errors.empty()))

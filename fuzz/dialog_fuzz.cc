@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Options options;
   if (!input.empty() && input[0] == '\xFF') {
     input.remove_prefix(1);
-    if (ParseArguments(Arguments(FirstLine(input), ' '), options) != -1 || options.Batch)
+    if (!CommandLine(input, {}, options) || options.Batch)
       return 0;
   }
-  const unsigned workers = std::min(options.Jobs ? options.Jobs : 1u, kMostWorkers);
+  const unsigned workers = WorkersOf(options);
   const bool pictureAsked = options.HasPlot;
   options.Jobs = 1;
   const DialogOutcome whole = RunDialogOnce(options, input, false);

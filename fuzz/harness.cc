@@ -47,6 +47,16 @@ std::string_view FirstLine(std::string_view &input) {
   return line;
 }
 
+bool CommandLine(std::string_view &input, std::vector<std::string> first, Options &options) {
+  for (std::string &argument : Arguments(FirstLine(input), ' '))
+    first.push_back(std::move(argument));
+  return ParseArguments(first, options) == -1;
+}
+
+unsigned WorkersOf(const Options &options) {
+  return std::min(options.Jobs ? options.Jobs : 1u, kMostWorkers);
+}
+
 DialogOutcome RunDialogOnce(const Options &options, std::string_view input, bool pieces) {
   Options bounded = options;
   bounded.Uncertainty.Samples = std::min(bounded.Uncertainty.Samples, kMostSamples);

@@ -8,6 +8,10 @@
 // ParseOptions returns it, the usage error or help in the memory streams.
 // FirstLine splits the input at its first LF: the line before it, the rest after it (an
 // input without one is all line).
+// CommandLine takes the input's first line as the words after `first` (the options a
+// target always gives), parses them as ParseArguments does, and keeps the rest in input:
+// true where the run would go on (no usage error, no help). WorkersOf is the workers
+// --jobs names, 1 without it, at most kMostWorkers.
 // RunDialogOnce runs the dialogue with the options on the input, from a fresh state, as
 // the program runs it, with the x87 traps armed as there: what it wrote, its status and
 // the last once-more answer. --samples is bounded (kMostSamples) so an input with
@@ -42,6 +46,8 @@ struct DialogOutcome {
 std::vector<std::string> Arguments(std::string_view text, char separator);
 int ParseArguments(const std::vector<std::string> &arguments, Options &options);
 std::string_view FirstLine(std::string_view &input);
+bool CommandLine(std::string_view &input, std::vector<std::string> first, Options &options);
+unsigned WorkersOf(const Options &options);
 DialogOutcome RunDialogOnce(const Options &options, std::string_view input, bool pieces);
 void CheckSvg(const std::string &name, const std::string &svg);
 

@@ -36,11 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   }
   std::string_view input = Bytes(data, size);
-  std::vector<std::string> arguments{"--plot=p%n.svg"};
-  for (std::string &argument : Arguments(FirstLine(input), ' '))
-    arguments.push_back(std::move(argument));
   Options options;
-  if (ParseArguments(arguments, options) != -1 || options.Batch)
+  if (!CommandLine(input, {"--plot=p%n.svg"}, options) || options.Batch)
     return 0;
   options.Jobs = 1;
   for (const auto &[name, svg] : RunDialogOnce(options, input, false).files)
